@@ -1,0 +1,40 @@
+# make run   - install what is missing, build, start the game
+# make test  - the same set-up, then every test, headless
+# make test SANITIZE=1 - the whole suite under ASan and UBSan
+# make bench - solver benchmarks;  make fuzz - the data-file fuzzer
+
+SANITIZE ?= 0
+JOBS ?= $(shell nproc)
+ifeq ($(SANITIZE),1)
+BUILD ?= build-sanitize
+CMAKE_FLAGS += -DVELTRIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+BUILD ?= build
+endif
+
+.PHONY: all deps configure build run test bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/veltrix
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRIX_BENCH=ON -DVELTRIX_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target veltrix_bench
+	./build-bench/bench/veltrix_bench
+
+clean:
+	rm -rf build build-sanitize build-bench build-fuzz

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "cells.h"
+
+namespace veltrix {
+
+inline constexpr const char* kStageFile = "MENsample.txt";
+inline constexpr const char* kBestFile = "BESTsample.txt";
+inline constexpr const char* kPlayerFile = "DATAsample.txt";
+
+// The stage library tables. Slot 0 of every per-stage table holds no stage;
+// StageCells uses x and y 1..4. StageCount itself is Module1's.
+struct Library {
+  std::int32_t StageCells[kMaxStages + 1][5][5] = {};
+  std::int32_t Difficulty[kMaxStages + 1] = {};
+  std::int32_t BestMoves[kMaxStages + 1] = {};
+  std::int32_t BestJumps[kMaxStages + 1] = {};
+  std::int32_t YourMoves[kMaxStages + 1] = {};
+  std::int32_t YourJumps[kMaxStages + 1] = {};
+  std::int32_t Solved[kMaxStages + 1] = {};
+  std::string YourNotation[kMaxStages + 1][kMaxSteps + 1];
+  std::int32_t SolvedCount = 0;
+};
+
+// A data file that cannot be read or written. what() is the report for the
+// player: the file, where reading stopped and what was expected.
+class DataFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the three files from their contents, in the order the game loads
+// them; stageCount ends as the best-record file's count. Throws
+// DataFileError and never writes outside a table.
+void ParseLibrary(std::string_view stageText, std::string_view bestText,
+                  std::string_view playerText, Library& lib,
+                  std::int32_t& stageCount);
+
+// Reads dir + each file name (dir ends in "/"). Throws DataFileError.
+void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount);
+
+// The exact text of each file for stages 1..stageCount: CR LF lines.
+std::string FormatStageFile(const Library& lib, std::int32_t stageCount);
+std::string FormatBestFile(const Library& lib, std::int32_t stageCount);
+std::string FormatPlayerFile(const Library& lib, std::int32_t stageCount);
+
+// Replaces the file at path with content so that a crash at any moment
+// leaves either the old or the new file whole. Throws DataFileError.
+void SaveFileAtomically(const std::string& path, std::string_view content);
+
+// The directory of the running executable, ending in "/".
+std::string MyPath();
+
+}  // namespace veltrix

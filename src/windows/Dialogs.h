@@ -1,0 +1,12 @@
+#pragma once
+#include "Screen.h"
+
+class QWidget;
+
+namespace veltrix {
+
+// Runs one of the dialogs modally over the main window and returns when it
+// has closed. The dialogs read and write only Module1's globals.
+void RunDialog(Dialog dialog, QWidget* mainWindow);
+
+}  // namespace veltrix

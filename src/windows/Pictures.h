@@ -1,0 +1,25 @@
+#pragma once
+#include <QImage>
+
+namespace veltrix {
+
+// The picture list コマ: twenty 32 x 32 pictures, four sets of five (empty,
+// face-down, face-up, selected face-down, selected face-up), numbered from 1.
+// Each picture is decoded once, on first use.
+class PictureList {
+ public:
+  static const PictureList& コマ();
+  // Picture n (1..20); a null image for any other n.
+  const QImage& Picture(long long n) const;
+
+ private:
+  PictureList();
+  QImage pictures_[20];
+  QImage none_;
+};
+
+// The other art, from the same resource.
+const QImage& SolvedMarkImage();
+const QImage& IconImage();
+
+}  // namespace veltrix
