@@ -1,0 +1,78 @@
+#include "StageEntry.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace veltrix {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string StageSelectPrompt(std::int32_t stageCount) {
+  const std::string number = std::to_string(stageCount);
+  return "入力(0～" + (stageCount >= 0 ? " " + number : number) + ")";
+}
+
+std::optional<double> LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+
+  // Find the extent of the number first: the parser below would also take
+  // words such as "inf" and "nan", which are no numbers for a player.
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t mantissa = i;
+  std::size_t digits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  }
+  if (digits == 0) return 0.0;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      end = j;
+    }
+  }
+
+  // from_chars takes no '+', so the sign is applied afterwards.
+  double value = 0.0;
+  const char* first = text.data() + mantissa;
+  const char* last = text.data() + end;
+  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) return std::nullopt;
+  if (ec != std::errc() || ptr != last) return 0.0;
+  return negative ? -value : value;
+}
+
+double RoundHalfEven(double value) {
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  if (fraction < 0.5) return below;
+  if (fraction > 0.5) return below + 1.0;
+  return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
+}
+
+std::optional<std::int32_t> StageFromEntry(std::string_view text, std::int32_t stageCount) {
+  const std::optional<double> value = LeadingNumber(text);
+  if (!value) return std::nullopt;
+  // Compared as a double, so that a number beyond 32 bits cannot wrap into
+  // the range.
+  const double stage = RoundHalfEven(*value);
+  if (stage < 1.0 || stage > static_cast<double>(stageCount)) return std::nullopt;
+  return static_cast<std::int32_t>(stage);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veltrix {
+
+// The prompt of the stage-select dialog: "入力(0～ 30)" for 30 stages. The
+// count gets one leading blank where a sign would stand.
+std::string StageSelectPrompt(std::int32_t stageCount);
+
+// The value of the leading number of text (UTF-8): leading blanks skipped,
+// then an optional sign, digits, an optional fraction and an optional
+// exponent, up to the first character that cannot continue the number. A
+// text without a leading number is worth 0. Empty when a double cannot hold
+// the number (too large or too small in magnitude).
+std::optional<double> LeadingNumber(std::string_view text);
+
+// The nearest whole number; halves go to the even neighbour.
+double RoundHalfEven(double value);
+
+// The stage an entry of the stage-select dialog chooses, or empty when its
+// rounded value lies outside 1..stageCount.
+std::optional<std::int32_t> StageFromEntry(std::string_view text, std::int32_t stageCount);
+
+}  // namespace veltrix
