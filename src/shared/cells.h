@@ -19,8 +19,8 @@ constexpr int kJumpLimit = 99;
 constexpr std::int32_t kNoRecord = 99;
 
 // Column x and row y run 1..4; cell index 0..15 is x + 4y - 5.
-constexpr int CellX(int index) { return index % 4 + 1; }
-constexpr int CellY(int index) { return index / 4 + 1; }
+constexpr int ColumnOf(int index) { return index % 4 + 1; }
+constexpr int RowOf(int index) { return index / 4 + 1; }
 constexpr int CellIndexOf(int x, int y) { return x + 4 * y - 5; }
 constexpr bool OnBoard(int x, int y) { return x >= 1 && x <= 4 && y >= 1 && y <= 4; }
 

@@ -1,0 +1,97 @@
+#include <climits>
+
+#include "Game.h"
+#include "Module1.h"
+
+namespace veltrix {
+
+void Game::AcceptTarget() {
+  DestCell = CellIndex;
+  DestX = CellX;
+  DestY = CellY;
+  ProbeHit = 0;
+  for (int n = 1; n <= TargetCount; ++n) {
+    if (TargetCell[n] == DestCell) {
+      ProbeHit = 1;
+      DirX = TargetDirX[n];
+      DirY = TargetDirY[n];
+      return;
+    }
+  }
+  screen_.Message(kMsgBadLanding);
+  DeselectPiece();
+  --JumpCount;
+  ShowJumpCount();
+}
+
+void Game::ExecuteJump() {
+  const std::int32_t v = History[JumpCount][SelX][SelY] - 2;
+  History[JumpCount][DestX][DestY] = v;
+  DrawCell(DestCell, v);
+  History[JumpCount][SelX][SelY] = 0;
+  DrawCell(SelCell, 0);
+  if (DirY == 0) FlipRow();
+  if (DirX == 0) FlipColumn();
+  if (DirX != 0 && DirY != 0) FlipDiagonal();
+  JumpLog[JumpCount][0] = SelCell;
+  JumpLog[JumpCount][1] = DestCell;
+  PieceSelected = 0;
+  CheckSolved();
+  if (SolvedNow == 1) {
+    BuildNotation();
+    RecordSolve();
+  }
+}
+
+void Game::FlipRow() {
+  ScanY = SelY;
+  for (ScanX = SelX + DirX; ScanX != DestX; ScanX += DirX) FlipCell();
+}
+
+void Game::FlipColumn() {
+  ScanX = SelX;
+  for (ScanY = SelY + DirY; ScanY != DestY; ScanY += DirY) FlipCell();
+}
+
+void Game::FlipDiagonal() {
+  int n = 1;
+  for (ScanX = SelX + DirX; ScanX != DestX; ScanX += DirX, ++n) {
+    ScanY = SelY + n * DirY;
+    FlipCell();
+  }
+}
+
+void Game::FlipCell() {
+  std::int32_t& c = History[JumpCount][ScanX][ScanY];
+  // 3 - c leaves 32 bits only for codes no game writes; such a cell keeps it.
+  if (c >= 3 - INT32_MAX) c = 3 - c;
+  CellIndex = ScanX + 4 * ScanY - 5;
+  DrawCell(CellIndex, c);
+}
+
+void Game::CheckSolved() {
+  SolvedNow = 0;
+  for (int i = 0; i < kCells; ++i)
+    if (History[JumpCount][ColumnOf(i)][RowOf(i)] == 1) return;
+  SolvedNow = 1;
+}
+
+void Game::JumpLimitTest() {
+  if (JumpCount != kJumpLimit) return;
+  screen_.Message(kMsgJumpLimit);
+  StartStage();
+}
+
+// Undo. With a piece selected, the step before the selection carries no
+// mark, so the selection is dropped with it.
+void Game::Label18_Click() {
+  --JumpCount;
+  if (JumpCount < 0) JumpCount = 0;
+  PieceSelected = 0;
+  ShowJumpCount();
+  DrawBoard(JumpCount);
+}
+
+void Game::Label19_Click() { StartStage(); }
+
+}  // namespace veltrix

@@ -1,0 +1,112 @@
+#include <climits>
+
+#include "Game.h"
+#include "Module1.h"
+
+namespace veltrix {
+
+void Game::Image1_Click(int index) {
+  CellIndex = index;
+  CellX = CellIndex % 4 + 1;
+  CellY = CellIndex / 4 + 1;
+  if (EditorMode == 1) {
+    EditorToggleCell();
+    return;
+  }
+  ShowJumpCount();
+  const std::int32_t c = History[JumpCount][CellX][CellY];
+  if (c != 0) {
+    // A code from a hand-edited file may be too large to take the mark.
+    if (PieceSelected == 1 || c > INT32_MAX - 2) {
+      screen_.Beep();
+      return;
+    }
+    SelectPiece();
+    FindJumpTargets();
+    return;
+  }
+  if (PieceSelected == 0) {
+    screen_.Beep();
+    return;
+  }
+  AcceptTarget();
+  if (ProbeHit == 1 && PieceSelected == 1) ExecuteJump();
+  JumpLimitTest();
+}
+
+void Game::SelectPiece() {
+  PushSnapshot();
+  History[JumpCount][CellX][CellY] += 2;
+  DrawCell(CellIndex, History[JumpCount][CellX][CellY]);
+  SelCell = CellIndex;
+  SelX = CellX;
+  SelY = CellY;
+}
+
+void Game::PushSnapshot() {
+  for (int y = 1; y <= 4; ++y)
+    for (int x = 1; x <= 4; ++x) History[JumpCount + 1][x][y] = History[JumpCount][x][y];
+  ++JumpCount;
+}
+
+void Game::FindJumpTargets() {
+  TargetCount = 0;
+  ProbeHit = 0;
+  for (int n = 1; n <= 3; ++n) TargetCell[n] = -1;
+  for (DirY = -1; DirY <= 1; ++DirY) {
+    for (DirX = -1; DirX <= 1; ++DirX) {
+      ScanX = SelX + DirX;
+      ScanY = SelY + DirY;
+      ProbeNeighbour();
+      if (ProbeHit == 1 && !(DirX == 0 && DirY == 0)) ProbeLanding();
+    }
+  }
+  if (TargetCount > 0) {
+    PieceSelected = 1;
+    return;
+  }
+  screen_.Message(kMsgCannotJump);
+  DeselectPiece();
+  --JumpCount;
+  ShowJumpCount();
+}
+
+void Game::ProbeNeighbour() {
+  if (!OnBoard(ScanX, ScanY)) {
+    ProbeHit = 0;
+    return;
+  }
+  ProbeHit = History[JumpCount][ScanX][ScanY] != 0 ? 1 : 0;
+}
+
+void Game::ProbeLanding() {
+  ScanX = SelX + 2 * DirX;
+  ScanY = SelY + 2 * DirY;
+  CellIndex = ScanX + 4 * ScanY - 5;
+  if (!OnBoard(ScanX, ScanY)) {
+    ProbeHit = 0;
+    return;
+  }
+  if (History[JumpCount][ScanX][ScanY] != 0) {
+    ScanX = SelX + 3 * DirX;
+    ScanY = SelY + 3 * DirY;
+    CellIndex = ScanX + 4 * ScanY - 5;
+    if (!OnBoard(ScanX, ScanY) || History[JumpCount][ScanX][ScanY] != 0) {
+      ProbeHit = 0;
+      return;
+    }
+  }
+  ProbeHit = 1;
+  ++TargetCount;
+  TargetCell[TargetCount] = CellIndex;
+  TargetDirX[TargetCount] = DirX;
+  TargetDirY[TargetCount] = DirY;
+}
+
+void Game::DeselectPiece() {
+  History[JumpCount][SelX][SelY] -= 2;
+  DrawCell(SelCell, History[JumpCount][SelX][SelY]);
+  PieceSelected = 0;
+}
+
+}  // namespace veltrix

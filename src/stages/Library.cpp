@@ -1,0 +1,319 @@
+#include "Library.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace veltrix {
+
+namespace {
+
+// Items of the shared text form: separated by commas and line ends alike
+// (CR LF, LF or CR), strings between double quotes. Blank lines are passed
+// over. Every read says what it expects, so a failure can name it.
+class ItemReader {
+ public:
+  ItemReader(std::string_view text, std::string name) : text_(text), name_(std::move(name)) {}
+
+  std::int32_t Int(const std::string& what) {
+    const std::string_view item = Next(what);
+    const std::string_view digits = Trim(item);
+    std::int64_t value = 0;
+    const char* first = digits.data();
+    const char* last = digits.data() + digits.size();
+    if (first != last && *first == '+') ++first;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (digits.empty() || end != last || ec == std::errc::invalid_argument || quoted_)
+      Fail(what + " (a whole number)", item);
+    if (ec == std::errc::result_out_of_range || value < INT32_MIN || value > INT32_MAX)
+      Fail(what + " (a whole number of at most 32 bits)", item);
+    return static_cast<std::int32_t>(value);
+  }
+
+  std::string String(const std::string& what) { return std::string(Next(what)); }
+
+  // Reports a value that was read but cannot be used.
+  [[noreturn]] void Reject(const std::string& why) const {
+    throw DataFileError(Where() + why);
+  }
+
+ private:
+  static std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+  }
+  static bool LineEnd(char c) { return c == '\r' || c == '\n'; }
+
+  void SkipLineEnd() {
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+    itemInLine_ = 0;
+  }
+
+  std::string_view Next(const std::string& what) {
+    if (afterComma_) {
+      afterComma_ = false;  // an item follows a comma even at a line end
+    } else {
+      while (pos_ < text_.size() && LineEnd(text_[pos_])) SkipLineEnd();
+    }
+    if (pos_ >= text_.size())
+      throw DataFileError(name_ + ": the file ends at line " + std::to_string(line_) +
+                          ", but " + what + " is still expected.");
+    itemLine_ = line_;
+    itemNumber_ = ++itemInLine_;
+    quoted_ = false;
+    std::string_view item;
+    std::size_t start = pos_;
+    while (start < text_.size() && (text_[start] == ' ' || text_[start] == '\t')) ++start;
+    if (start < text_.size() && text_[start] == '"') {
+      const std::size_t close = text_.find('"', start + 1);
+      const std::size_t eol = text_.find_first_of("\r\n", start + 1);
+      if (close == std::string_view::npos || (eol != std::string_view::npos && eol < close))
+        Fail(what + " (a string closed by a double quote)", text_.substr(start, 20));
+      item = text_.substr(start + 1, close - start - 1);
+      quoted_ = true;
+      pos_ = close + 1;
+      while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+      if (pos_ < text_.size() && text_[pos_] != ',' && !LineEnd(text_[pos_]))
+        Fail("a comma or a line end after the string", text_.substr(pos_, 20));
+    } else {
+      std::size_t end = pos_;
+      while (end < text_.size() && text_[end] != ',' && !LineEnd(text_[end])) ++end;
+      item = text_.substr(pos_, end - pos_);
+      pos_ = end;
+    }
+    if (pos_ < text_.size()) {
+      if (text_[pos_] == ',') {
+        ++pos_;
+        afterComma_ = true;
+      } else {
+        SkipLineEnd();
+      }
+    }
+    return item;
+  }
+
+  std::string Where() const {
+    return name_ + ", line " + std::to_string(itemLine_) + ", item " + std::to_string(itemNumber_) + ": ";
+  }
+
+  [[noreturn]] void Fail(const std::string& expected, std::string_view found) const {
+    std::string shown;
+    for (char c : found.substr(0, 24)) shown += (c >= 0x20 && c < 0x7f) ? c : '?';
+    throw DataFileError(Where() + "expected " + expected + ", found \"" + shown + "\".");
+  }
+
+  std::string_view text_;
+  std::string name_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+  int itemLine_ = 1;
+  int itemInLine_ = 0;
+  int itemNumber_ = 0;
+  bool afterComma_ = false;
+  bool quoted_ = false;
+};
+
+std::string Stage(int s) { return " of stage " + std::to_string(s); }
+
+void ReadStageFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
+  stageCount = in.Int("the stage count");
+  if (stageCount < 0 || stageCount > kMaxStages)
+    in.Reject("the stage count is " + std::to_string(stageCount) + "; a library holds 0 to 100 stages.");
+  for (int s = 1; s <= stageCount; ++s) {
+    lib.Difficulty[s] = in.Int("the difficulty" + Stage(s));
+    for (int y = 1; y <= 4; ++y)
+      for (int x = 1; x <= 4; ++x)
+        lib.StageCells[s][x][y] = in.Int("the cell in column " + std::to_string(x) + ", row " +
+                                         std::to_string(y) + Stage(s));
+  }
+}
+
+void ReadBestFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
+  stageCount = in.Int("the stage count");
+  if (stageCount < 0 || stageCount > kMaxStages)
+    in.Reject("the stage count is " + std::to_string(stageCount) + "; a library holds 0 to 100 stages.");
+  for (int s = 1; s <= stageCount; ++s) {
+    lib.BestMoves[s] = in.Int("the best MOVE count" + Stage(s));
+    lib.BestJumps[s] = in.Int("the best JUMP count" + Stage(s));
+  }
+}
+
+void ReadPlayerFile(ItemReader& in, Library& lib, std::int32_t stageCount) {
+  lib.SolvedCount = in.Int("the number of solved stages");
+  for (int s = 1; s <= stageCount; ++s) {
+    lib.YourMoves[s] = in.Int("the player's MOVE count" + Stage(s));
+    if (lib.YourMoves[s] > kMaxSteps)
+      in.Reject("the player's MOVE count" + Stage(s) + " is " + std::to_string(lib.YourMoves[s]) +
+                "; the move list holds at most 100 lines.");
+    lib.YourJumps[s] = in.Int("the player's JUMP count" + Stage(s));
+    lib.Solved[s] = in.Int("the solved flag" + Stage(s));
+    for (int j = 1; j <= lib.YourMoves[s]; ++j)
+      lib.YourNotation[s][j] = in.String("line " + std::to_string(j) + " of the move list" + Stage(s));
+  }
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw DataFileError(path + " cannot be read: " + std::strerror(errno) + ".");
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      throw DataFileError(path + " cannot be read: " + std::strerror(error) + ".");
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+void Line(std::string& out, std::initializer_list<std::int32_t> items) {
+  bool first = true;
+  for (std::int32_t item : items) {
+    if (!first) out += ',';
+    out += std::to_string(item);
+    first = false;
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+void ParseLibrary(std::string_view stageText, std::string_view bestText, std::string_view playerText,
+                  Library& lib, std::int32_t& stageCount) {
+  ItemReader stages(stageText, kStageFile);
+  ReadStageFile(stages, lib, stageCount);
+  ItemReader best(bestText, kBestFile);
+  ReadBestFile(best, lib, stageCount);
+  ItemReader player(playerText, kPlayerFile);
+  ReadPlayerFile(player, lib, stageCount);
+}
+
+void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount) {
+  // Each file is read whole before the next is opened; a report names the
+  // full path of the file it is about.
+  auto parse = [&](const char* name, auto&& read) {
+    const std::string path = dir + name;
+    const std::string text = ReadWholeFile(path);
+    ItemReader in(text, path);
+    read(in);
+  };
+  parse(kStageFile, [&](ItemReader& in) { ReadStageFile(in, lib, stageCount); });
+  parse(kBestFile, [&](ItemReader& in) { ReadBestFile(in, lib, stageCount); });
+  parse(kPlayerFile, [&](ItemReader& in) { ReadPlayerFile(in, lib, stageCount); });
+}
+
+std::string FormatStageFile(const Library& lib, std::int32_t stageCount) {
+  std::string out;
+  Line(out, {stageCount});
+  for (int s = 1; s <= stageCount; ++s) {
+    Line(out, {lib.Difficulty[s]});
+    for (int y = 1; y <= 4; ++y)
+      Line(out, {lib.StageCells[s][1][y], lib.StageCells[s][2][y], lib.StageCells[s][3][y],
+                 lib.StageCells[s][4][y]});
+  }
+  return out;
+}
+
+std::string FormatBestFile(const Library& lib, std::int32_t stageCount) {
+  std::string out;
+  Line(out, {stageCount});
+  for (int s = 1; s <= stageCount; ++s) Line(out, {lib.BestMoves[s], lib.BestJumps[s]});
+  return out;
+}
+
+std::string FormatPlayerFile(const Library& lib, std::int32_t stageCount) {
+  std::string out;
+  Line(out, {lib.SolvedCount});
+  for (int s = 1; s <= stageCount; ++s) {
+    Line(out, {lib.YourMoves[s], lib.YourJumps[s], lib.Solved[s]});
+    for (int j = 1; j <= lib.YourMoves[s] && j <= kMaxSteps; ++j)
+      out += '"' + lib.YourNotation[s][j] + "\"\r\n";
+  }
+  return out;
+}
+
+void SaveFileAtomically(const std::string& path, std::string_view content) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const std::string staging = path + ".new";
+  auto fail = [&](const char* what, int error) {
+    throw DataFileError(path + " cannot be " + what + ": " + std::strerror(error) +
+                        ". The file on disk is as it was before.");
+  };
+
+  // An unnamed file vanishes by itself if the program dies while writing;
+  // only the short step from link to rename ever leaves a named one, and the
+  // next save replaces it.
+  bool named = false;
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    ::unlink(staging.c_str());
+    fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) fail("written", errno);
+    named = true;
+  }
+  auto abandon = [&](int error) {
+    ::close(fd);
+    if (named) ::unlink(staging.c_str());
+    fail("written", error);
+  };
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      abandon(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) abandon(errno);
+  if (!named) {
+    ::unlink(staging.c_str());
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, staging.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      abandon(errno);
+    named = true;
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(staging.c_str());
+    fail("written", error);
+  }
+  if (::rename(staging.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(staging.c_str());
+    fail("replaced", error);
+  }
+  // Make the rename itself durable.
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
+std::string MyPath() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  std::string path = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("./");
+  path.erase(path.rfind('/') + 1);
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+}  // namespace veltrix
