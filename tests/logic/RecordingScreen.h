@@ -22,7 +22,10 @@ class RecordingScreen : public Screen {
 
   void SetText(Ctl c, int i, const std::string& text) override { texts[{c, i}] = text; }
   void SetVisible(Ctl c, int i, bool v) override { visible[{c, i}] = v; }
-  void SetPicture(int cell, long long n) override { pictures[cell] = n; }
+  void SetPicture(int cell, long long n) override {
+    pictures[cell] = n;
+    pictureLog.push_back(cell);
+  }
   void Message(const std::string& text) override {
     messages.push_back(text);
     events.push_back("message");
@@ -55,6 +58,7 @@ class RecordingScreen : public Screen {
   std::map<Key, std::string> texts;
   std::map<Key, bool> visible;
   long long pictures[16] = {};
+  std::vector<int> pictureLog;  // cells in the order they were drawn
   std::vector<std::string> messages;
   std::vector<std::string> events;
   std::vector<Dialog> dialogs;
