@@ -1,0 +1,77 @@
+#pragma once
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "Game.h"
+#include "Screen.h"
+
+class QAction;
+class QMenu;
+class QPushButton;
+
+namespace veltrix {
+
+class ClickLabel;
+class PixelPicture;
+
+// The main window: the board, the labels, the two editor buttons and the
+// menu bar. It holds the game and does what the game tells it through
+// Screen; every click and menu command goes straight to the game.
+class Form1 : public QMainWindow, public Screen {
+ public:
+  // dataDir: where the three data files live, ending in "/". The game's
+  // start-up runs here, so the window holds stage 1 before it is shown.
+  explicit Form1(const std::string& dataDir, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  Game& game() { return *game_; }
+  // The control the game knows as (control, index); nullptr for an index
+  // outside its array.
+  QWidget* Control(Ctl control, int index = 0) const;
+  // The client area below the menu bar, in which the layout is given.
+  QWidget* ClientArea() const { return client_; }
+
+  // Screen
+  using Screen::SetText;
+  using Screen::SetVisible;
+  void SetText(Ctl control, int index, const std::string& text) override;
+  void SetVisible(Ctl control, int index, bool visible) override;
+  void SetPicture(int cell, long long picture) override;
+  void Message(const std::string& text) override;
+  void Beep() override;
+  void OpenDialog(Dialog dialog) override;
+  void Quit() override;
+  [[noreturn]] void Fatal(const std::string& report) override;
+
+  QMenu* メニューパズル = nullptr;
+  QAction* メニュー最初 = nullptr;
+  QAction* メニュー続き = nullptr;
+  QAction* メニュー面選択 = nullptr;
+  QAction* 区分線 = nullptr;
+  QAction* メニュー終了 = nullptr;
+  QMenu* メニューオプション = nullptr;
+  QAction* メニューエディタ = nullptr;
+  QAction* メニュー駒変更 = nullptr;
+  QMenu* メニューヘルプ = nullptr;
+  QAction* メニュールール = nullptr;
+  QAction* メニューバージョン = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void PlaceOnScreen();
+
+  std::unique_ptr<Game> game_;
+  QWidget* client_ = nullptr;
+  // Controls without an index, by Ctl; arrays below.
+  QWidget* single_[static_cast<int>(Ctl::Command2) + 1] = {};
+  ClickLabel* label2_[kCells] = {};
+  ClickLabel* label17_[30] = {};
+  PixelPicture* image1_[kCells] = {};
+};
+
+}  // namespace veltrix
