@@ -64,9 +64,12 @@ class ItemReader {
     } else {
       while (pos_ < text_.size() && LineEnd(text_[pos_])) SkipLineEnd();
     }
-    if (pos_ >= text_.size())
-      throw DataFileError(name_ + ": the file ends at line " + std::to_string(line_) +
-                          ", but " + what + " is still expected.");
+    if (pos_ >= text_.size()) {
+      if (text_.empty()) throw DataFileError(name_ + ": the file is empty, but " + what + " is expected.");
+      const int last = LineEnd(text_.back()) ? line_ - 1 : line_;
+      throw DataFileError(name_ + ": the file ends after line " + std::to_string(last) + ", but " +
+                          what + " is still expected.");
+    }
     itemLine_ = line_;
     itemNumber_ = ++itemInLine_;
     quoted_ = false;

@@ -110,7 +110,7 @@ TEST(LibraryFiles, BrokenFilesAreReportedWithFileLineAndItem) {
   const std::string stage1 = Crlf({"1", "2", "0,1,0,0", "0,0,0,0", "0,0,0,0", "2,0,0,2"});
   const BrokenCase cases[] = {
       {"stage file ends early", Crlf({"1", "2", "0,1,0,0", "0,0"}), "1\r\n99,99\r\n", fresh1,
-       "MENsample.txt", "ends at line 5", "row 2"},
+       "MENsample.txt", "ends after line 4", "row 2"},
       {"not an integer", Crlf({"1", "2", "0,1,x,0", "0,0,0,0", "0,0,0,0", "2,0,0,2"}),
        "1\r\n99,99\r\n", fresh1, "MENsample.txt", "line 3, item 3", "whole number"},
       {"integer beyond 32 bits", stage1, "1\r\n99,2147483648\r\n", fresh1, "BESTsample.txt",
@@ -124,8 +124,8 @@ TEST(LibraryFiles, BrokenFilesAreReportedWithFileLineAndItem) {
       {"move list beyond the table", stage1, "1\r\n99,99\r\n", Crlf({"0", "101,99,0"}),
        "DATAsample.txt", "line 2, item 1", "100 lines"},
       {"player file too short", stage1, "1\r\n99,99\r\n", Crlf({"0", "99,99,0", "\"\""}),
-       "DATAsample.txt", "ends at line 4", "line 2 of the move list"},
-      {"empty file", "", "0\r\n", "0\r\n", "MENsample.txt", "ends at line 1", "stage count"},
+       "DATAsample.txt", "ends after line 3", "line 2 of the move list"},
+      {"empty file", "", "0\r\n", "0\r\n", "MENsample.txt", "is empty", "stage count"},
       {"unclosed string", stage1, "1\r\n99,99\r\n", Crlf({"0", "1,1,1", "\"A-C"}),
        "DATAsample.txt", "line 3, item 1", "double quote"},
       {"quoted number", stage1, "1\r\n\"99\",99\r\n", fresh1, "BESTsample.txt", "line 2, item 1",
