@@ -1,0 +1,69 @@
+#include "Dialogs.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include "Form2.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "Units.h"
+
+namespace veltrix {
+
+namespace {
+
+// Left edge at the middle of the main window, top edge a tenth of its height
+// below its top, all from its outer frame and worked in twips. Read at every
+// opening, so the dialog follows the main window; nothing pulls it back onto
+// the screen.
+void Place(QWidget& dialog, const QWidget* mainWindow) {
+  if (!mainWindow) return;
+  const QRect outer = mainWindow->frameGeometry();
+  const int left = outer.x() * kTwipsPerPixel;
+  const int top = outer.y() * kTwipsPerPixel;
+  const int width = outer.width() * kTwipsPerPixel;
+  const int height = outer.height() * kTwipsPerPixel;
+  dialog.move(Px(left + width / 2), Px(top + height / 10));
+}
+
+// Each opening builds the window afresh and destroys it when it closes. The
+// guard covers the main window taking the dialog with it meanwhile.
+template <class Form>
+void Run(QWidget* mainWindow) {
+  QPointer<Form> form = new Form(mainWindow);
+  Place(*form, mainWindow);
+  form->exec();
+  delete form.data();
+}
+
+void ShowVersion(QWidget* mainWindow) {
+  QPointer<QMessageBox> box = new QMessageBox(mainWindow);
+  box->setWindowTitle(QStringLiteral("バージョン情報"));
+  box->setIcon(QMessageBox::NoIcon);
+  box->setTextFormat(Qt::PlainText);
+  box->setText(QStringLiteral("「VELTRIX」 by VELTRIX Team\n\n2026年12月 制作"));
+  box->setStandardButtons(QMessageBox::Ok);
+  box->exec();
+  delete box.data();
+}
+
+}  // namespace
+
+void RunDialog(Dialog dialog, QWidget* mainWindow) {
+  switch (dialog) {
+    case Dialog::StageSelect:
+      Run<Form2>(mainWindow);
+      break;
+    case Dialog::Rules:
+      Run<Form3>(mainWindow);
+      break;
+    case Dialog::PieceSet:
+      Run<Form4>(mainWindow);
+      break;
+    case Dialog::Version:
+      ShowVersion(mainWindow);
+      break;
+  }
+}
+
+}  // namespace veltrix

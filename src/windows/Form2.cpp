@@ -1,0 +1,61 @@
+#include "Form2.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "Fonts.h"
+#include "Module1.h"
+#include "Pictures.h"
+#include "StageEntry.h"
+#include "Units.h"
+
+namespace veltrix {
+
+Form2::Form2(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("パズル面選択"));
+  setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setFixedSize(Px(3300), Px(1095));
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(TwipRect(120, 120, 3015, 255));
+  Label1->setFont(GameFont(12));
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1->setText(QString::fromStdString(StageSelectPrompt(Module1::StageCount)));
+
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setGeometry(TwipRect(840, 600, 855, 375));
+  Text1->setFont(GameFont(12));
+  Text1->setAlignment(Qt::AlignCenter);
+
+  Command1 = new QPushButton(QStringLiteral("OK"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setGeometry(TwipRect(2280, 600, 735, 375));
+  Command1->setFont(GameFont(14.25));
+  // Enter in the entry box confirms.
+  Command1->setDefault(true);
+  connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+  setTabOrder(Text1, Command1);
+  Text1->setFocus();
+}
+
+// A refused entry gets the beep and no second try: the dialog closes either
+// way, and the caller restarts the stage in force.
+void Form2::Command1_Click() {
+  const std::optional<std::int32_t> stage =
+      StageFromEntry(Text1->text().toStdString(), Module1::StageCount);
+  if (stage)
+    Module1::CurrentStage = *stage;
+  else
+    QApplication::beep();
+  accept();
+}
+
+}  // namespace veltrix

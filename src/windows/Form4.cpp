@@ -1,0 +1,78 @@
+#include "Form4.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "Fonts.h"
+#include "Module1.h"
+#include "Pictures.h"
+#include "PixelPicture.h"
+#include "Units.h"
+
+namespace veltrix {
+
+namespace {
+const QColor kBackground(0xFF, 0xFF, 0xC0);
+const char* const kOptionTexts[4] = {"カメ", "白黒", "動物", "お金"};
+}  // namespace
+
+Form4::Form4(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("駒の変更"));
+  setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setFixedSize(Px(5790), Px(3900));
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kBackground);
+  setPalette(palette);
+
+  Frame1 = new QGroupBox(QStringLiteral("駒を選んで下さい"), this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setGeometry(TwipRect(240, 240, 5295, 2895));
+  Frame1->setFont(GameFont(15.75, true));
+  Frame1->setAutoFillBackground(true);
+
+  // The options share the frame, so choosing one clears the others.
+  for (int k = 0; k < 4; ++k) {
+    QRadioButton* option = new QRadioButton(QString::fromUtf8(kOptionTexts[k]), Frame1);
+    option->setObjectName(QStringLiteral("Option%1").arg(k + 1));
+    option->setGeometry(TwipRect(120 + 1320 * k, 2280, 1095, 495));
+    option->setFont(GameFont(14.25, true));
+    Option[k] = option;
+
+    auto* faceDown = new PixelPicture(Frame1, false);
+    faceDown->setObjectName(QStringLiteral("Image1_%1").arg(2 * k));
+    const int size = k == 0 ? 720 : 735;
+    faceDown->setGeometry(TwipRect(240 + 1320 * k, 480, size, size));
+    faceDown->SetImage(PictureList::コマ().Picture(5 * (k + 1) - 3));
+    Image1[2 * k] = faceDown;
+
+    auto* faceUp = new PixelPicture(Frame1, false);
+    faceUp->setObjectName(QStringLiteral("Image1_%1").arg(2 * k + 1));
+    faceUp->setGeometry(TwipRect(240 + 1320 * k, 1320, 735, 735));
+    faceUp->SetImage(PictureList::コマ().Picture(5 * (k + 1) - 2));
+    Image1[2 * k + 1] = faceUp;
+  }
+  const std::int32_t set = Module1::PieceSet;
+  Option[set >= 1 && set <= 4 ? set - 1 : 0]->setChecked(true);
+
+  Command1 = new QPushButton(QStringLiteral("OK"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setGeometry(TwipRect(4440, 3360, 1095, 375));
+  Command1->setFont(GameFont(14.25));
+  Command1->setDefault(true);
+  connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+}
+
+// The close box rejects the dialog and leaves PieceSet alone.
+void Form4::Command1_Click() {
+  for (int k = 0; k < 4; ++k) {
+    if (Option[k]->isChecked()) Module1::PieceSet = k + 1;
+  }
+  accept();
+}
+
+}  // namespace veltrix

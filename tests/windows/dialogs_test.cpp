@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <optional>
+#include <ostream>
+
+#include "Dialogs.h"
+#include "ModalHelper.h"
+#include "Module1.h"
+#include "Pictures.h"
+#include "PixelPicture.h"
+
+// Lets failures show points as numbers.
+inline void PrintTo(const QPoint& point, std::ostream* os) {
+  *os << "(" << point.x() << ", " << point.y() << ")";
+}
+
+namespace veltrix {
+namespace {
+
+// A stand-in for the main window: a plain window with a frame.
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main_.setGeometry(300, 200, 644, 555);
+    main_.show();
+    Module1::StageCount = 30;
+    Module1::CurrentStage = 3;
+    Module1::PieceSet = 1;
+  }
+
+  // Opens the dialog through RunDialog and hands it to answer, which must
+  // close it. Fails, and closes it, when answer leaves it open.
+  void Open(Dialog dialog, const std::function<void(QWidget*)>& answer) {
+    bool answered = false;
+    testing::OnNextModal([&](QWidget* modal) {
+      answered = true;
+      answer(modal);
+      if (modal->isVisible()) {
+        ADD_FAILURE() << "the dialog stayed open";
+        modal->close();
+      }
+    });
+    RunDialog(dialog, &main_);
+    EXPECT_TRUE(answered) << "no modal window opened";
+  }
+
+  QWidget main_;
+};
+
+template <class T>
+T* Child(QWidget* parent, const char* name) {
+  T* child = parent->findChild<T*>(QLatin1String(name));
+  if (!child) ADD_FAILURE() << "no control " << name;
+  return child;
+}
+
+// --- Form2 -------------------------------------------------------------------
+
+enum class Confirm { Enter, ClickOk, CloseBox };
+
+struct EntryCase {
+  const char* typed;
+  Confirm confirm;
+  std::int32_t expectedStage;
+};
+
+TEST_F(DialogTest, StageSelectSetsTheStageOnlyForAValidConfirmedEntry) {
+  const EntryCase cases[] = {
+      {"7", Confirm::Enter, 7},
+      {"12abc", Confirm::ClickOk, 12},
+      {"31", Confirm::Enter, 3},  // refused: the stage stays
+      {"", Confirm::Enter, 3},
+      {"7", Confirm::CloseBox, 3},
+  };
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Module1::CurrentStage = 3;
+    Open(Dialog::StageSelect, [&](QWidget* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("パズル面選択"));
+      EXPECT_EQ(Child<QLabel>(dialog, "Label1")->text(), QStringLiteral("入力(0～ 30)"));
+      auto* entry = Child<QLineEdit>(dialog, "Text1");
+      ASSERT_TRUE(entry);
+      EXPECT_TRUE(entry->text().isEmpty());
+      EXPECT_EQ(dialog->focusWidget(), entry);
+      EXPECT_EQ(entry->nextInFocusChain(), Child<QPushButton>(dialog, "Command1"));
+      QTest::keyClicks(entry, QString::fromUtf8(c.typed));
+      switch (c.confirm) {
+        case Confirm::Enter:
+          QTest::keyClick(entry, Qt::Key_Return);
+          break;
+        case Confirm::ClickOk:
+          QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+          break;
+        case Confirm::CloseBox:
+          dialog->close();
+          break;
+      }
+    });
+    EXPECT_EQ(Module1::CurrentStage, c.expectedStage);
+    EXPECT_EQ(Module1::StageCount, 30);
+  }
+}
+
+TEST_F(DialogTest, StageSelectWithAnEmptyLibraryRefusesEveryEntry) {
+  Module1::StageCount = 0;
+  Module1::CurrentStage = 1;
+  Open(Dialog::StageSelect, [](QWidget* dialog) {
+    EXPECT_EQ(Child<QLabel>(dialog, "Label1")->text(), QStringLiteral("入力(0～ 0)"));
+    QTest::keyClicks(Child<QLineEdit>(dialog, "Text1"), QStringLiteral("1"));
+    QTest::keyClick(Child<QLineEdit>(dialog, "Text1"), Qt::Key_Return);
+  });
+  EXPECT_EQ(Module1::CurrentStage, 1);
+}
+
+// --- Form3 -------------------------------------------------------------------
+
+TEST_F(DialogTest, RulesWindowShowsGoalAndRulesLineByLine) {
+  const QString goal = QStringLiteral(
+      "●目的\n"
+      "・お腹を見せて裏返っているカメをみんな起こして\n"
+      "\u3000甲らが上になるようにしてあげます。\n"
+      "・全員甲らが上になればオーケー。１匹でもお腹\n"
+      "\u3000が上になってはいけません。\n");
+  const QString rules = QStringLiteral(
+      "●ルール\n"
+      "・カメはタテ・ヨコ・ナナメの隣\n"
+      "\u3000にいるカメを飛び越えること\n"
+      "\u3000ができます。\n"
+      "・飛び越されたカメはひっくり\n"
+      "\u3000返します。お腹が上のカメ\n"
+      "\u3000は甲らを上に、甲らが上に\n"
+      "\u3000なっているカメはお腹が上\n"
+      "\u3000になります。\n"
+      "・隣にカメがいない場合は、\n"
+      "\u3000飛び越せないので動けませ\n"
+      "\u3000ん。飛び越す場合だけ動け\n"
+      "\u3000るのです。\n"
+      "・２匹並んでいるカメも一度に\n"
+      "\u3000飛び越すことができます。\n");
+  Open(Dialog::Rules, [&](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ルールの説明"));
+    EXPECT_EQ(dialog->size(), QSize(378, 469));
+    EXPECT_EQ(Child<QLabel>(dialog, "Label1")->text(), QStringLiteral("VELTRIX"));
+    EXPECT_EQ(Child<QTextEdit>(dialog, "Text1")->toPlainText(), goal);
+    EXPECT_EQ(Child<QTextEdit>(dialog, "Text2")->toPlainText(), rules);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+  });
+  EXPECT_EQ(Module1::CurrentStage, 3);
+  EXPECT_EQ(Module1::PieceSet, 1);
+}
+
+// --- Form4 -------------------------------------------------------------------
+
+struct PieceSetCase {
+  std::int32_t before;
+  int checkedAtOpen;  // option number
+  int choose;         // option to click, 0 for none
+  bool ok;            // OK, or the close box
+  std::int32_t after;
+};
+
+TEST_F(DialogTest, PieceSetOkTakesTheChosenOptionAndTheCloseBoxKeepsTheSet) {
+  const PieceSetCase cases[] = {
+      {3, 3, 0, true, 3},
+      {1, 1, 2, true, 2},
+      {2, 2, 4, true, 4},
+      {4, 4, 1, true, 1},
+      {3, 3, 4, false, 3},
+      {7, 1, 0, true, 1},  // an unknown set leaves the first option chosen
+      {0, 1, 3, false, 0},
+  };
+  for (const PieceSetCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "set " << c.before << ", option " << c.choose);
+    Module1::PieceSet = c.before;
+    Open(Dialog::PieceSet, [&](QWidget* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("駒の変更"));
+      EXPECT_EQ(Child<QGroupBox>(dialog, "Frame1")->title(), QStringLiteral("駒を選んで下さい"));
+      for (int n = 1; n <= 4; ++n) {
+        auto* option = Child<QRadioButton>(dialog, qPrintable(QStringLiteral("Option%1").arg(n)));
+        ASSERT_TRUE(option);
+        EXPECT_EQ(option->isChecked(), n == c.checkedAtOpen) << "Option" << n;
+      }
+      if (c.choose) {
+        auto* option = Child<QRadioButton>(dialog, qPrintable(QStringLiteral("Option%1").arg(c.choose)));
+        QTest::mouseClick(option, Qt::LeftButton);
+        EXPECT_TRUE(option->isChecked());
+      }
+      if (c.ok)
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+      else
+        dialog->close();
+    });
+    EXPECT_EQ(Module1::PieceSet, c.after);
+  }
+}
+
+// The pieces shown in Form4's previews and beside the rules come from the
+// picture list.
+TEST_F(DialogTest, PiecePicturesComeFromThePictureList) {
+  const PictureList& list = PictureList::コマ();
+  if (list.Picture(2).isNull()) GTEST_SKIP() << "the piece pictures are not built in";
+  const int previews[8] = {2, 3, 7, 8, 12, 13, 17, 18};
+  Open(Dialog::PieceSet, [&](QWidget* dialog) {
+    for (int i = 0; i < 8; ++i) {
+      auto* preview = Child<PixelPicture>(dialog, qPrintable(QStringLiteral("Image1_%1").arg(i)));
+      ASSERT_TRUE(preview);
+      EXPECT_EQ(preview->Image(), list.Picture(previews[i])) << "Image1(" << i << ")";
+    }
+    dialog->close();
+  });
+  Open(Dialog::Rules, [&](QWidget* dialog) {
+    EXPECT_EQ(Child<PixelPicture>(dialog, "Image2")->Image(), list.Picture(2));
+    EXPECT_EQ(Child<PixelPicture>(dialog, "Image3")->Image(), list.Picture(3));
+    dialog->close();
+  });
+}
+
+// --- version box ---------------------------------------------------------------
+
+TEST_F(DialogTest, VersionBoxOffersOnlyOkAndChangesNothing) {
+  Open(Dialog::Version, [](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    const QStringList lines = box->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("「VELTRIX」 by "))) << lines[0].toStdString();
+    EXPECT_GT(lines[0].size(), QStringLiteral("「VELTRIX」 by ").size());
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_FALSE(lines[2].isEmpty());
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  EXPECT_EQ(Module1::StageCount, 30);
+  EXPECT_EQ(Module1::CurrentStage, 3);
+  EXPECT_EQ(Module1::PieceSet, 1);
+}
+
+// --- placement ---------------------------------------------------------------------
+
+TEST_F(DialogTest, EachDialogOpensWhereTheMainWindowIsNow) {
+  for (Dialog dialog : {Dialog::StageSelect, Dialog::Rules, Dialog::PieceSet}) {
+    SCOPED_TRACE(static_cast<int>(dialog));
+    // The second place lies partly off the screen: the dialog follows and is
+    // not pulled back.
+    for (QPoint place : {QPoint(300, 200), QPoint(-500, 1000)}) {
+      main_.move(place);
+      QApplication::processEvents();
+      // Left edge at the middle of the outer width, top edge a tenth of the
+      // outer height down with the remainder dropped (an outer height of 555
+      // or, offscreen, 559 gives 55, not 56).
+      const QRect outer = main_.frameGeometry();
+      const QPoint expected(outer.x() + outer.width() / 2, outer.y() + outer.height() / 10);
+      std::optional<QPoint> at;
+      Open(dialog, [&](QWidget* modal) {
+        at = modal->frameGeometry().topLeft();
+        modal->close();
+      });
+      EXPECT_EQ(at, expected) << "main window at " << place.x() << ", " << place.y();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltrix
