@@ -125,7 +125,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
   Label2 = MakeLabel(this, "Label2", TwipRect(120, 840, 1935, 495), QStringLiteral("VX工房"), 24,
                      Qt::AlignHCenter);
   Image1 = MakePicture(this, "Image1", TwipRect(2280, 240, 795, 1095),
-                       QImage(QStringLiteral(":/rules/portrait.xpm")));
+                       LoadArt(QStringLiteral(":/rules/portrait.xpm")));
   Image2 = MakePicture(this, "Image2", TwipRect(3600, 240, 495, 495), PictureList::コマ().Picture(2));
   Image3 = MakePicture(this, "Image3", TwipRect(4320, 240, 495, 495), PictureList::コマ().Picture(3));
   Label3 = MakeLabel(this, "Label3", TwipRect(3240, 840, 2055, 495),
@@ -133,7 +133,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
   Text1 = MakeTextBox(this, "Text1", TwipRect(120, 1440, 5415, 1335), GoalText());
   Text2 = MakeTextBox(this, "Text2", TwipRect(120, 2880, 3255, 3855), RulesText());
   Image4 = MakePicture(this, "Image4", TwipRect(3480, 2880, 2055, 3375),
-                       QImage(QStringLiteral(":/rules/turtles.xpm")));
+                       LoadArt(QStringLiteral(":/rules/turtles.xpm")));
 
   Command1 = new QPushButton(QStringLiteral("OK"), this);
   Command1->setObjectName(QStringLiteral("Command1"));

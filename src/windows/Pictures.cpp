@@ -2,19 +2,23 @@
 
 #include <QString>
 
+// The art is compiled into a static library, whose resource registration
+// the linker would drop unless something calls it.
+static void RegisterArt() { Q_INIT_RESOURCE(veltrix); }
+
 namespace veltrix {
 
-namespace {
-QImage Load(const QString& path) {
+QImage LoadArt(const QString& path) {
+  static const bool registered = (RegisterArt(), true);
+  (void)registered;
   QImage image(path);
   Q_ASSERT_X(!image.isNull(), "Pictures", qPrintable(path));
   return image;
 }
-}  // namespace
 
 PictureList::PictureList() {
   for (int n = 1; n <= 20; ++n)
-    pictures_[n - 1] = Load(QStringLiteral(":/pieces/%1.xpm").arg(n, 2, 10, QLatin1Char('0')));
+    pictures_[n - 1] = LoadArt(QStringLiteral(":/pieces/%1.xpm").arg(n, 2, 10, QLatin1Char('0')));
 }
 
 const PictureList& PictureList::コマ() {
@@ -27,12 +31,12 @@ const QImage& PictureList::Picture(long long n) const {
 }
 
 const QImage& SolvedMarkImage() {
-  static const QImage image = Load(QStringLiteral(":/solved.xpm"));
+  static const QImage image = LoadArt(QStringLiteral(":/solved.xpm"));
   return image;
 }
 
 const QImage& IconImage() {
-  static const QImage image = Load(QStringLiteral(":/icon.xpm"));
+  static const QImage image = LoadArt(QStringLiteral(":/icon.xpm"));
   return image;
 }
 

@@ -18,6 +18,9 @@ class PictureList {
   QImage none_;
 };
 
+// Any picture of the compiled-in art, by resource path.
+QImage LoadArt(const QString& path);
+
 // The other art, from the same resource.
 const QImage& SolvedMarkImage();
 const QImage& IconImage();
