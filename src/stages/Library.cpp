@@ -36,7 +36,14 @@ class ItemReader {
     return static_cast<std::int32_t>(value);
   }
 
-  std::string String(const std::string& what) { return std::string(Next(what)); }
+  // A bare item with a double quote in it could not be written back: the
+  // saved file would no longer load.
+  std::string String(const std::string& what) {
+    const std::string_view item = Next(what);
+    if (!quoted_ && item.find('"') != std::string_view::npos)
+      Fail(what + " (a string between double quotes)", item);
+    return std::string(item);
+  }
 
   // Reports a value that was read but cannot be used.
   [[noreturn]] void Reject(const std::string& why) const {
