@@ -16,11 +16,17 @@ void PixelPicture::SetImage(const QImage& image) {
 void PixelPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  const QRect inner = framed_ ? rect().adjusted(1, 1, -1, -1) : rect();
-  if (!image_.isNull()) painter.drawImage(inner, image_);
+  // The whole control, frame included: a 32-pixel picture in a 64-pixel cell
+  // then scales by exactly 2, and every picture pixel stays square.
+  if (!image_.isNull()) painter.drawImage(rect(), image_);
   if (framed_) {
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // Filled edges, not a pen: a 1-pixel pen falls half outside the control
+    // at a device pixel ratio of 2.
+    const QRect r = rect();
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), Qt::black);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), Qt::black);
   }
 }
 
