@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "Form1.h"
+#include "ModalHelper.h"
+#include "Pictures.h"
+#include "PixelPicture.h"
+
+namespace veltrix {
+namespace {
+
+// Stage 1 of the fixture: difficulty 3 and a layout that is not symmetric,
+// so a swapped row and column shows.
+constexpr int kDifficulty = 3;
+constexpr int kLayout[4][4] = {  // [row][column]
+    {0, 1, 2, 0},
+    {2, 0, 0, 1},
+    {1, 1, 0, 2},
+    {0, 2, 0, 0},
+};
+
+// The real window over copies of the shipped data files, with stage 1
+// replaced by the layout above.
+class Form1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    for (const char* name : {"MENsample.txt", "BESTsample.txt", "DATAsample.txt"})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIX_DATA_DIR) + name, dir_.filePath(name))) << name;
+    ReplaceStageOne();
+    form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
+    form_->show();
+  }
+
+  void ReplaceStageOne() {
+    QFile file(dir_.filePath("MENsample.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    ASSERT_GE(lines.size(), 6);
+    lines[1] = QByteArray::number(kDifficulty);
+    for (int y = 0; y < 4; ++y) {
+      QByteArray row;
+      for (int x = 0; x < 4; ++x) row += (x ? "," : "") + QByteArray::number(kLayout[y][x]);
+      lines[2 + y] = row;
+    }
+    QByteArray text;
+    for (QByteArray& line : lines) {
+      if (line.endsWith('\r')) line.chop(1);
+      if (!line.isEmpty()) text += line + "\r\n";
+    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+  }
+
+  QWidget* At(Ctl control, int index = 0) {
+    QWidget* widget = form_->Control(control, index);
+    EXPECT_NE(widget, nullptr);
+    return widget;
+  }
+  QString Text(Ctl control, int index = 0) {
+    QWidget* widget = At(control, index);
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
+    ADD_FAILURE() << "no text on this control";
+    return {};
+  }
+  bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
+  const QImage& CellImage(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image(); }
+  const QImage& PictureNumber(int n) { return PictureList::コマ().Picture(n); }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<Form1> form_;
+};
+
+TEST_F(Form1Test, ClientAreaSitsAtItsPlaceWithItsSizeAndCannotBeResized) {
+  QWidget* client = form_->ClientArea();
+  EXPECT_EQ(client->size(), QSize(644, 533));
+  EXPECT_EQ(client->mapToGlobal(QPoint(0, 0)), QPoint(21, 61));
+  EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
+  EXPECT_EQ(form_->windowTitle(), "VELTRIX");
+  EXPECT_FALSE(form_->windowIcon().isNull());
+  EXPECT_EQ(client->palette().color(QPalette::Window), QColor(0xFF, 0xE0, 0xC0));
+}
+
+TEST_F(Form1Test, ControlsHaveTheirPixelGeometry) {
+  struct Case {
+    Ctl control;
+    int index;
+    QRect rect;
+  };
+  const Case cases[] = {
+      {Ctl::Image1, 0, {48, 120, 64, 64}},   {Ctl::Image1, 5, {112, 184, 64, 64}},
+      {Ctl::Image1, 15, {240, 312, 64, 64}}, {Ctl::Label2, 5, {112, 184, 25, 25}},
+      {Ctl::Label17, 0, {360, 144, 121, 25}}, {Ctl::Label17, 29, {488, 480, 121, 25}},
+      {Ctl::Label3, 0, {56, 48, 41, 41}},    {Ctl::Label1, 0, {88, 48, 65, 41}},
+      {Ctl::Label5, 0, {112, 88, 57, 25}},   {Ctl::Command2, 0, {248, 72, 57, 33}},
+      {Ctl::Label13, 0, {520, 72, 65, 25}},  {Ctl::Label7, 0, {48, 384, 65, 17}},
+      {Ctl::Label8, 0, {112, 384, 129, 25}}, {Ctl::Image3, 0, {248, 392, 32, 32}},
+      {Ctl::Label20, 0, {56, 432, 49, 41}},  {Ctl::Label19, 0, {136, 456, 81, 25}},
+      {Ctl::Label24, 0, {320, 456, 305, 33}},
+  };
+  for (const Case& c : cases) {
+    QWidget* widget = At(c.control, c.index);
+    EXPECT_EQ(widget->parentWidget(), form_->ClientArea());
+    EXPECT_EQ(widget->geometry(), c.rect) << "control " << static_cast<int>(c.control) << " (" << c.index << ")";
+  }
+  EXPECT_EQ(form_->Control(Ctl::Label17, 30), nullptr);
+  EXPECT_EQ(form_->Control(Ctl::Image1, -1), nullptr);
+}
+
+TEST_F(Form1Test, TextsUseABoldJapaneseGothicAtTheirSizes) {
+  struct Case {
+    Ctl control;
+    double points;
+    bool italic;
+  };
+  const Case cases[] = {
+      {Ctl::Label3, 27.75, false}, {Ctl::Label5, 12, true},     {Ctl::Label2, 15.75, false},
+      {Ctl::Label7, 14.25, true},  {Ctl::Command1, 14.25, false}, {Ctl::Label22, 24, false},
+  };
+  for (const Case& c : cases) {
+    const QFont font = At(c.control)->font();
+    const QFontInfo info(font);
+    SCOPED_TRACE(info.family().toStdString());
+    EXPECT_TRUE(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Japanese));
+    EXPECT_TRUE(info.bold());
+    EXPECT_EQ(font.italic(), c.italic);
+    EXPECT_DOUBLE_EQ(info.pointSizeF(), c.points);
+  }
+}
+
+TEST_F(Form1Test, StartUpShowsStageOneWithLettersAndStaticTexts) {
+  EXPECT_EQ(Text(Ctl::Label1), " 1");
+  EXPECT_TRUE(Shown(Ctl::Label1));
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(Text(Ctl::Label2, i), QString(QChar('A' + i)));
+    EXPECT_TRUE(Shown(Ctl::Label2, i));
+    EXPECT_TRUE(Shown(Ctl::Image1, i));
+  }
+  EXPECT_EQ(Text(Ctl::Label8), "★★★");
+
+  struct Static {
+    Ctl control;
+    const char* text;
+    bool shown;
+  };
+  const Static statics[] = {
+      {Ctl::Label3, "第", true},       {Ctl::Label4, "問", true},       {Ctl::Label5, "BACK", true},
+      {Ctl::Label6, "NEXT", true},     {Ctl::Label7, "難易度", true},   {Ctl::Label9, "MOVE", true},
+      {Ctl::Label10, "JUMP", true},    {Ctl::Label11, "BEST", true},    {Ctl::Label14, "YOU", true},
+      {Ctl::Label21, "JUMP", true},    {Ctl::Label18, "１手戻し", true}, {Ctl::Label19, "やり直し", true},
+      {Ctl::Label20, "", true},        {Ctl::Label22, "", true},        {Ctl::Label23, "", true},
+      {Ctl::Label24, "", true},        {Ctl::Command1, "OK", false},    {Ctl::Command2, "DEL", false},
+  };
+  for (const Static& s : statics) {
+    EXPECT_EQ(Text(s.control), QString::fromUtf8(s.text)) << s.text;
+    EXPECT_EQ(Shown(s.control), s.shown) << s.text;
+  }
+  // The fixture's stage 1 is unsolved: no mark, no move list.
+  EXPECT_FALSE(Shown(Ctl::Image3));
+  for (int k = 0; k < 30; ++k) EXPECT_FALSE(Shown(Ctl::Label17, k));
+}
+
+TEST_F(Form1Test, EveryCellShowsItsCodeInTheFirstSet) {
+  for (int i = 0; i < 16; ++i) {
+    const int code = kLayout[i / 4][i % 4];
+    ASSERT_FALSE(CellImage(i).isNull()) << "cell " << i;
+    EXPECT_EQ(CellImage(i).cacheKey(), PictureNumber(code + 1).cacheKey()) << "cell " << i;
+  }
+  EXPECT_EQ(static_cast<PixelPicture*>(At(Ctl::Image3))->Image().cacheKey(), SolvedMarkImage().cacheKey());
+}
+
+TEST_F(Form1Test, ClicksOnACellOrItsLetterReachTheBoard) {
+  // Empty cells: the click is taken and the jump counter appears.
+  QTest::mouseClick(At(Ctl::Label2, 5), Qt::LeftButton);
+  EXPECT_EQ(form_->game().CellIndex, 5);
+  EXPECT_EQ(Text(Ctl::Label20), "0");
+  QTest::mouseClick(At(Ctl::Image1, 10), Qt::LeftButton, {}, QPoint(50, 50));
+  EXPECT_EQ(form_->game().CellIndex, 10);
+
+  // B holds a face-down piece that can jump C: its letter selects it.
+  QTest::mouseClick(At(Ctl::Label2, 1), Qt::LeftButton);
+  EXPECT_EQ(form_->game().PieceSelected, 1);
+  EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(4).cacheKey());
+}
+
+// Each of these takes the selection back; together they show that the
+// labels and menu items are wired to the game.
+TEST_F(Form1Test, LabelsAndMenuItemsReachTheGame) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* counterAfter;
+    bool staysOnStage;  // BACK and NEXT go elsewhere in a larger library
+  };
+  auto click = [this](Ctl control) { return [this, control] { QTest::mouseClick(At(control), Qt::LeftButton); }; };
+  const Case cases[] = {
+      {"BACK", click(Ctl::Label5), "", false},
+      {"NEXT", click(Ctl::Label6), "", false},
+      {"undo", click(Ctl::Label18), "0", true},
+      {"restart", click(Ctl::Label19), "", true},
+      {"first stage", [this] { form_->メニュー最初->trigger(); }, "", true},
+      {"piece set, dialog closed",
+       [this] {
+         testing::OnNextModal([](QWidget* dialog) { dialog->close(); });
+         form_->メニュー駒変更->trigger();
+       },
+       "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::mouseClick(At(Ctl::Image1, 1), Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_EQ(form_->game().PieceSelected, 1);
+    c.act();
+    EXPECT_EQ(form_->game().PieceSelected, 0);
+    EXPECT_EQ(Text(Ctl::Label20), c.counterAfter);
+    if (c.staysOnStage) {
+      EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(2).cacheKey());
+    }
+    form_->メニュー最初->trigger();
+  }
+}
+
+// Both end the main loop at once, in the middle of a play, and write
+// nothing.
+TEST_F(Form1Test, ExitItemAndCloseBoxEndTheProgramLeavingTheFiles) {
+  const char* const names[] = {"MENsample.txt", "BESTsample.txt", "DATAsample.txt"};
+  auto contents = [&] {
+    QList<QByteArray> all;
+    for (const char* name : names) {
+      QFile file(dir_.filePath(name));
+      EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+      all << file.readAll();
+    }
+    return all;
+  };
+  const QList<QByteArray> before = contents();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"exit item", [this] { form_->メニュー終了->trigger(); }},
+      {"close box", [this] { form_->close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->show();
+    QTest::mouseClick(At(Ctl::Image1, 1), Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_EQ(form_->game().PieceSelected, 1);
+    QTimer::singleShot(0, c.act);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(contents(), before);
+  }
+}
+
+TEST_F(Form1Test, MenuBarHoldsTheMenusAndItemsInOrder) {
+  struct Entry {
+    const char* name;
+    const char* caption;
+  };
+  const std::vector<std::pair<Entry, std::vector<Entry>>> expected = {
+      {{"メニューパズル", "パズル"},
+       {{"メニュー最初", "最初の面から始める"},
+        {"メニュー続き", "続きの面から始める"},
+        {"メニュー面選択", "面を選択する"},
+        {"区分線", ""},
+        {"メニュー終了", "ＶＥＬＴＲＩＸ\u3000の終了"}}},
+      {{"メニューオプション", "オプション"}, {{"メニューエディタ", "面エディタ"}, {"メニュー駒変更", "駒の変更"}}},
+      {{"メニューヘルプ", "ヘルプ"}, {{"メニュールール", "ルールの説明"}, {"メニューバージョン", "バージョン情報"}}},
+  };
+  const QList<QAction*> menus = form_->menuBar()->actions();
+  ASSERT_EQ(menus.size(), static_cast<qsizetype>(expected.size()));
+  for (size_t m = 0; m < expected.size(); ++m) {
+    QMenu* menu = menus[static_cast<qsizetype>(m)]->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QString::fromUtf8(expected[m].first.name));
+    EXPECT_EQ(menu->title(), QString::fromUtf8(expected[m].first.caption));
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(expected[m].second.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      const Entry& entry = expected[m].second[static_cast<size_t>(i)];
+      QAction* item = items[i];
+      EXPECT_EQ(item->objectName(), QString::fromUtf8(entry.name));
+      EXPECT_EQ(item->isSeparator(), *entry.caption == '\0') << entry.name;
+      EXPECT_EQ(item->text(), QString::fromUtf8(entry.caption));
+      EXPECT_TRUE(item->shortcut().isEmpty()) << entry.name;
+    }
+  }
+  EXPECT_EQ(form_->区分線, form_->メニューパズル->actions()[3]);
+  EXPECT_EQ(form_->メニュー終了, form_->メニューパズル->actions()[4]);
+}
+
+}  // namespace
+}  // namespace veltrix
