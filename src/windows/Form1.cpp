@@ -25,7 +25,7 @@ namespace {
 
 constexpr QRgb kDefaultText = 0x000000;
 
-struct LabelSpec {
+struct LabelDesign {
   Ctl control;
   int left, top, width, height;  // twips
   const char* text;              // UTF-8
@@ -38,7 +38,7 @@ struct LabelSpec {
 };
 
 // The single labels, in the designer's order.
-constexpr LabelSpec kLabels[] = {
+constexpr LabelDesign kLabels[] = {
     {Ctl::Label3, 840, 720, 615, 615, "第", 27.75, false, kDefaultText, false, true, true},
     {Ctl::Label1, 1320, 720, 975, 615, "", 24, false, kDefaultText, false, true, false},
     {Ctl::Label4, 2280, 720, 615, 615, "問", 27.75, false, kDefaultText, false, true, true},
@@ -61,7 +61,7 @@ constexpr LabelSpec kLabels[] = {
 };
 
 // Drawn after the move list, so they lie above its lower rows.
-constexpr LabelSpec kResultLines[] = {
+constexpr LabelDesign kResultLines[] = {
     {Ctl::Label22, 4800, 5640, 4575, 495, "", 24, false, 0xFF0000, false, true, true},
     {Ctl::Label23, 4800, 6240, 4575, 495, "", 24, false, 0x00C000, false, true, true},
     {Ctl::Label24, 4800, 6840, 4575, 495, "", 24, false, 0x0000FF, false, true, true},
@@ -78,21 +78,21 @@ QString NameOf(Ctl control) {
   return QString::fromLatin1(kNames[static_cast<int>(control)]);
 }
 
-ClickLabel* MakeLabel(QWidget* parent, const LabelSpec& spec) {
-  auto* label = new ClickLabel(parent, spec.button);
-  label->setObjectName(NameOf(spec.control));
-  label->setGeometry(TwipRect(spec.left, spec.top, spec.width, spec.height));
-  label->setFont(GameFont(spec.pointSize, spec.italic));
-  label->setText(QString::fromUtf8(spec.text));
-  label->setAlignment(Qt::AlignTop | (spec.centred ? Qt::AlignHCenter : Qt::AlignLeft));
+ClickLabel* MakeLabel(QWidget* parent, const LabelDesign& design) {
+  auto* label = new ClickLabel(parent, design.button);
+  label->setObjectName(NameOf(design.control));
+  label->setGeometry(TwipRect(design.left, design.top, design.width, design.height));
+  label->setFont(GameFont(design.pointSize, design.italic));
+  label->setText(QString::fromUtf8(design.text));
+  label->setAlignment(Qt::AlignTop | (design.centred ? Qt::AlignHCenter : Qt::AlignLeft));
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(spec.color));
-  if (spec.button) {
+  palette.setColor(QPalette::WindowText, QColor(design.color));
+  if (design.button) {
     palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     label->setAutoFillBackground(true);
   }
   label->setPalette(palette);
-  label->setVisible(spec.shown);
+  label->setVisible(design.shown);
   return label;
 }
 
@@ -140,14 +140,14 @@ Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) 
 Form1::~Form1() = default;
 
 void Form1::BuildControls() {
-  for (const LabelSpec& spec : kLabels) single_[static_cast<int>(spec.control)] = MakeLabel(client_, spec);
+  for (const LabelDesign& design : kLabels) single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
   for (int k = 0; k < 30; ++k) {
-    const LabelSpec spec{Ctl::Label17, k % 2 == 0 ? 5400 : 7320, 2160 + 360 * (k / 2), 1815, 375, "", 15.75, true,
+    const LabelDesign design{Ctl::Label17, k % 2 == 0 ? 5400 : 7320, 2160 + 360 * (k / 2), 1815, 375, "", 15.75, true,
                          kDefaultText, false, false, false};
-    label17_[k] = MakeLabel(client_, spec);
+    label17_[k] = MakeLabel(client_, design);
   }
-  for (const LabelSpec& spec : kResultLines) single_[static_cast<int>(spec.control)] = MakeLabel(client_, spec);
+  for (const LabelDesign& design : kResultLines) single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
   for (int i = 0; i < kCells; ++i) {
     const int left = 720 + 960 * (i % 4);
@@ -160,8 +160,8 @@ void Form1::BuildControls() {
     image1_[i] = cell;
 
     // The letter stands over the cell's corner and is part of the cell.
-    const LabelSpec spec{Ctl::Label2, left, top, 375, 375, "", 15.75, false, 0x000000, false, true, true};
-    label2_[i] = MakeLabel(client_, spec);
+    const LabelDesign design{Ctl::Label2, left, top, 375, 375, "", 15.75, false, 0x000000, false, true, true};
+    label2_[i] = MakeLabel(client_, design);
     label2_[i]->raise();
     connect(label2_[i], &ClickLabel::clicked, this, [this, i] { game_->Image1_Click(i); });
   }
