@@ -184,12 +184,22 @@ TEST_F(Form1Test, EveryCellShowsItsCodeInTheFirstSet) {
 }
 
 TEST_F(Form1Test, ClicksOnACellOrItsLetterReachTheBoard) {
-  // Empty cells: the click is taken and the jump counter appears.
-  QTest::mouseClick(At(Ctl::Label2, 5), Qt::LeftButton);
-  EXPECT_EQ(form_->game().CellIndex, 5);
-  EXPECT_EQ(Text(Ctl::Label20), "0");
-  QTest::mouseClick(At(Ctl::Image1, 10), Qt::LeftButton, {}, QPoint(50, 50));
-  EXPECT_EQ(form_->game().CellIndex, 10);
+  // A click where the player would make it, in client coordinates: on the
+  // letter of cell 5 (which must lie above the cell) and on cell 10 beside
+  // its letter. Both cells are empty, so the click only shows the counter.
+  struct Case {
+    QPoint at;
+    Ctl hit;
+    int cell;
+  };
+  const Case cases[] = {{{118, 190}, Ctl::Label2, 5}, {{226, 298}, Ctl::Image1, 10}};
+  for (const Case& c : cases) {
+    QWidget* widget = form_->ClientArea()->childAt(c.at);
+    ASSERT_EQ(widget, At(c.hit, c.cell)) << "cell " << c.cell;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->mapFrom(form_->ClientArea(), c.at));
+    EXPECT_EQ(form_->game().CellIndex, c.cell);
+    EXPECT_EQ(Text(Ctl::Label20), "0");
+  }
 
   // B holds a face-down piece that can jump C: its letter selects it.
   QTest::mouseClick(At(Ctl::Label2, 1), Qt::LeftButton);
