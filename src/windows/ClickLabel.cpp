@@ -1,5 +1,7 @@
 #include "ClickLabel.h"
 
+#include "Frame.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,14 +18,8 @@ ClickLabel::ClickLabel(QWidget* parent, bool framed) : QLabel(parent), framed_(f
 void ClickLabel::paintEvent(QPaintEvent* event) {
   QLabel::paintEvent(event);
   if (!framed_) return;
-  // Filled edges, not a pen: a 1-pixel pen falls half outside the label at
-  // a device pixel ratio of 2.
   QPainter painter(this);
-  const QRect r = rect();
-  painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
-  painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
-  painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), Qt::black);
-  painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), Qt::black);
+  DrawSingleLineFrame(painter, rect());
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {

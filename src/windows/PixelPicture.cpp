@@ -1,5 +1,7 @@
 #include "PixelPicture.h"
 
+#include "Frame.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,15 +21,7 @@ void PixelPicture::paintEvent(QPaintEvent*) {
   // The whole control, frame included: a 32-pixel picture in a 64-pixel cell
   // then scales by exactly 2, and every picture pixel stays square.
   if (!image_.isNull()) painter.drawImage(rect(), image_);
-  if (framed_) {
-    // Filled edges, not a pen: a 1-pixel pen falls half outside the control
-    // at a device pixel ratio of 2.
-    const QRect r = rect();
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), Qt::black);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), Qt::black);
-  }
+  if (framed_) DrawSingleLineFrame(painter, rect());
 }
 
 void PixelPicture::mousePressEvent(QMouseEvent* event) {
