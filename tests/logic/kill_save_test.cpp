@@ -71,6 +71,14 @@ TEST(KillSave, AFileKilledMidSaveIsTheOldOrTheNewOneWhole) {
   const std::set<std::string> expected = {kStageFile, kBestFile, kPlayerFile};
   const std::string staging = std::string(kPlayerFile) + ".new";
 
+  // Both contents load, so a file equal to one of them is loadable.
+  for (const std::string* content : {&files.fresh, &files.played}) {
+    Library lib;
+    std::int32_t count = 0;
+    ASSERT_NO_THROW(ParseLibrary(files.stage, files.best, *content, lib, count));
+    ASSERT_EQ(count, 40);
+  }
+
   // How long one save takes here decides the spread of the kill moments.
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < 5; ++i) SaveFileAtomically(path, i % 2 ? files.played : files.fresh);
@@ -121,9 +129,6 @@ TEST(KillSave, AFileKilledMidSaveIsTheOldOrTheNewOneWhole) {
         << "kill " << kill << " left a file of " << now.size() << " bytes";
     sawFresh += now == files.fresh;
     sawPlayed += now == files.played;
-    Library lib;
-    std::int32_t count = 0;
-    EXPECT_NO_THROW(ParseLibrary(files.stage, files.best, now, lib, count));
 
     // A kill between naming the new file and renaming it may leave the one
     // staging file; the next save takes it over, so nothing piles up.
