@@ -36,5 +36,22 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target veltrix_bench
 	./build-bench/bench/veltrix_bench
 
+# The fuzzer keeps what it learns in build-fuzz/corpus and writes any input
+# that fails to build-fuzz/findings/; copy such an input into fuzz/corpus as
+# regress-<what> when fixing it. FUZZ_WORKERS=n runs n processes.
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
+FUZZ_FLAGS = -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+	-artifact_prefix=build-fuzz/findings/ -print_final_stats=1
+ifneq ($(FUZZ_WORKERS),1)
+FUZZ_FLAGS += -fork=$(FUZZ_WORKERS)
+endif
+
+fuzz: deps
+	@cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target library_fuzzer
+	@mkdir -p build-fuzz/corpus build-fuzz/findings
+	./build-fuzz/library_fuzzer $(FUZZ_FLAGS) build-fuzz/corpus fuzz/corpus
+
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz
