@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "Form1.h"
+#include "ModalHelper.h"
+#include "Module1.h"
+#include "Pictures.h"
+#include "PixelPicture.h"
+#include "Solver.h"
+
+namespace veltrix {
+namespace {
+
+// VELTRIX_SHOTS=dir keeps screenshots of the steps there, to be looked at.
+void SaveShot(const QPixmap& shot, const char* name) {
+  const QString dir = qEnvironmentVariable("VELTRIX_SHOTS");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  EXPECT_TRUE(shot.save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"))) << name;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return file.readAll();
+}
+
+// The lines of a data file, which must all end in CR LF.
+QList<QByteArray> Lines(const QByteArray& text) {
+  EXPECT_TRUE(text.endsWith("\r\n"));
+  QList<QByteArray> lines = text.split('\n');
+  lines.removeLast();
+  for (QByteArray& line : lines) {
+    EXPECT_TRUE(line.endsWith('\r')) << line.toStdString();
+    line.chop(1);
+  }
+  return lines;
+}
+
+// The real window over a copy of the shipped library, played with the mouse.
+class PlayWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    for (const char* name : {"MENsample.txt", "BESTsample.txt", "DATAsample.txt"})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIX_DATA_DIR) + name, dir_.filePath(name))) << name;
+    form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
+    form_->show();
+    ASSERT_TRUE(BoardFromCells(form_->game().lib.StageCells[1], layout_));
+  }
+
+  QWidget* At(Ctl control, int index = 0) {
+    QWidget* widget = form_->Control(control, index);
+    EXPECT_NE(widget, nullptr);
+    return widget;
+  }
+  QString Text(Ctl control, int index = 0) { return qobject_cast<QLabel*>(At(control, index))->text(); }
+  bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
+  qint64 CellPicture(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image().cacheKey(); }
+  static qint64 Picture(long long n) { return PictureList::コマ().Picture(n).cacheKey(); }
+  // The picture of code c in the first set, which the game starts with.
+  static qint64 SetOne(std::int32_t code) { return Picture(code + 1); }
+
+  // A click where the player sees the control: at its centre, on whatever
+  // the window has there, which must be the control itself.
+  void ClickOn(Ctl control, int index = 0) {
+    QWidget* target = At(control, index);
+    const QPoint at = target->mapTo(form_.get(), target->rect().center());
+    QWidget* hit = form_->childAt(at);
+    ASSERT_EQ(hit, target) << "another control covers the centre of control " << static_cast<int>(control) << "("
+                           << index << ")";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form_.get(), at));
+  }
+  void ClickCell(int cell) { ClickOn(Ctl::Image1, cell); }
+
+  void ExpectBoard(Board board, const char* when) {
+    for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), SetOne(CodeAt(board, i))) << when << ", cell " << i;
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<Form1> form_;
+  Board layout_ = 0;
+};
+
+TEST_F(PlayWindowTest, ScriptedSolveOfStageOneWithARefusedLandingCellOnTheWay) {
+  const Solution solution = Solve(layout_);
+  ASSERT_TRUE(solution.solvable) << FormatLayout(layout_);
+  ASSERT_FALSE(solution.path.empty());
+  const Record optimum = solution.optimum;
+
+  const Library& lib = form_->game().lib;
+  const Record best{lib.BestMoves[1], lib.BestJumps[1]};
+  const Record yours{lib.YourMoves[1], lib.YourJumps[1]};
+  const QByteArray bestBefore = ReadAll(dir_.filePath("BESTsample.txt"));
+  const QByteArray playerBefore = ReadAll(dir_.filePath("DATAsample.txt"));
+
+  // The refusal: the first piece of the solution, then an empty cell that
+  // is none of its landing cells.
+  const Jump& first = solution.path.front();
+  Jump targets[3];
+  const int targetCount = ListJumpsFrom(layout_, first.from, targets);
+  int wrong = -1;
+  for (int i = 0; i < kCells && wrong < 0; ++i) {
+    bool landing = false;
+    for (int t = 0; t < targetCount; ++t) landing = landing || targets[t].to == i;
+    if (CodeAt(layout_, i) == kEmpty && !landing) wrong = i;
+  }
+  ASSERT_GE(wrong, 0) << "stage 1 has no empty cell to refuse";
+
+  const std::int32_t code = CodeAt(layout_, first.from);
+  ClickCell(first.from);
+  EXPECT_EQ(CellPicture(first.from), SetOne(code + 2));
+  EXPECT_EQ(Text(Ctl::Label20), "0");
+  SaveShot(form_->grab(), "play-1-selected");
+
+  bool answered = false;
+  testing::OnNextModal([&](QWidget* modal) {
+    answered = true;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      ADD_FAILURE() << "not a message box";
+      modal->close();
+      return;
+    }
+    EXPECT_EQ(box->windowTitle(), "VELTRIX");
+    EXPECT_EQ(box->text(), QStringLiteral("この駒はそこには行けません\n\n他の駒を飛び越して下さい"));
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->buttons().size(), 1);
+    // The piece keeps its mark until the box is closed.
+    EXPECT_EQ(CellPicture(first.from), SetOne(code + 2));
+    SaveShot(form_->grab(), "play-2-refused-window");
+    SaveShot(box->grab(), "play-2-refused-box");
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  ClickCell(wrong);
+  ASSERT_TRUE(answered) << "no message for a wrong landing cell";
+  EXPECT_EQ(CellPicture(first.from), SetOne(code));
+  EXPECT_EQ(Text(Ctl::Label20), "0");
+  ExpectBoard(layout_, "after the refusal");
+
+  for (const Jump& jump : solution.path) {
+    ClickCell(jump.from);
+    ClickCell(jump.to);
+    ExpectBoard(jump.after, "during the solution");
+  }
+  SaveShot(form_->grab(), "play-3-solved");
+
+  const int moves = optimum.moves;
+  const auto noWorse = [&](Record record) {
+    return moves < record.moves || (moves == record.moves && optimum.jumps <= record.jumps);
+  };
+  const auto beats = [&](Record record) {
+    return moves < record.moves || (moves == record.moves && optimum.jumps < record.jumps);
+  };
+  EXPECT_EQ(Text(Ctl::Label20), QString::number(optimum.jumps));
+  EXPECT_EQ(Text(Ctl::Label22), QStringLiteral("クリア　おめでとう！"));
+  EXPECT_EQ(Text(Ctl::Label23), noWorse(best) ? QStringLiteral("Best solution!") : QString());
+  EXPECT_EQ(Text(Ctl::Label24), beats(yours) ? QStringLiteral("あなたの記録更新！") : QString());
+  for (Ctl line : {Ctl::Label22, Ctl::Label23, Ctl::Label24}) EXPECT_TRUE(Shown(line));
+  EXPECT_TRUE(Shown(Ctl::Image3));
+
+  const Record shownBest = beats(best) ? optimum : best;
+  EXPECT_EQ(Text(Ctl::Label12), QString::number(shownBest.moves));
+  EXPECT_EQ(Text(Ctl::Label13), QString::number(shownBest.jumps));
+  if (!beats(yours)) {
+    // Records that already hold the optimum: nothing to store.
+    EXPECT_EQ(ReadAll(dir_.filePath("DATAsample.txt")), playerBefore);
+    return;
+  }
+
+  EXPECT_TRUE(Shown(Ctl::Label15));
+  EXPECT_TRUE(Shown(Ctl::Label16));
+  EXPECT_EQ(Text(Ctl::Label15), QString::number(optimum.moves));
+  EXPECT_EQ(Text(Ctl::Label16), QString::number(optimum.jumps));
+  for (int k = 0; k < 30; ++k) {
+    EXPECT_EQ(Shown(Ctl::Label17, k), k < moves) << "Label17(" << k << ")";
+    EXPECT_EQ(Text(Ctl::Label17, k), k < moves ? QString::fromStdString(solution.notation[static_cast<size_t>(k)]) : "")
+        << "Label17(" << k << ")";
+  }
+
+  // The best-record file changes only for a better solution.
+  const QByteArray bestAfter = ReadAll(dir_.filePath("BESTsample.txt"));
+  if (beats(best)) {
+    const QList<QByteArray> lines = Lines(bestAfter);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1], QByteArray::number(optimum.moves) + "," + QByteArray::number(optimum.jumps));
+  } else {
+    EXPECT_EQ(bestAfter, bestBefore);
+  }
+
+  // The player-record file: a recounted first line, stage 1's new block,
+  // and every other stage's block as it was.
+  const QList<QByteArray> before = Lines(playerBefore);
+  const QList<QByteArray> after = Lines(ReadAll(dir_.filePath("DATAsample.txt")));
+  int solvedBefore = 0;
+  bool oneSolvedBefore = false;
+  qsizetype next = 1;
+  qsizetype stageOneEnd = 0;
+  for (int s = 1; s <= Module1::StageCount; ++s) {
+    ASSERT_LT(next, before.size());
+    const QList<QByteArray> fields = before[next].split(',');
+    ASSERT_EQ(fields.size(), 3);
+    if (fields[2] == "1") ++solvedBefore;
+    if (s == 1) oneSolvedBefore = fields[2] == "1";
+    next += 1 + std::max(0, fields[0].toInt());
+    if (s == 1) stageOneEnd = next;
+  }
+  QList<QByteArray> expected;
+  expected << QByteArray::number(solvedBefore + (oneSolvedBefore ? 0 : 1));
+  expected << QByteArray::number(optimum.moves) + "," + QByteArray::number(optimum.jumps) + ",1";
+  for (const std::string& move : solution.notation) expected << "\"" + QByteArray::fromStdString(move) + "\"";
+  expected << before.mid(stageOneEnd);
+  EXPECT_EQ(after, expected);
+}
+
+// The counter shows the jumps made once a click on the board has refreshed
+// it; undo by the label walks the board back and stops at the layout.
+TEST_F(PlayWindowTest, JumpCounterFollowsJumpsAndUndoClicks) {
+  EXPECT_EQ(Text(Ctl::Label20), "");
+  std::vector<Board> boards{layout_};
+  for (int n = 0; n < 3; ++n) {
+    const std::vector<Jump> jumps = ListJumps(boards.back());
+    if (jumps.empty()) break;
+    ClickCell(jumps.front().from);
+    EXPECT_EQ(Text(Ctl::Label20), QString::number(n));
+    ClickCell(jumps.front().to);
+    EXPECT_EQ(Text(Ctl::Label20), QString::number(n + 1));
+    boards.push_back(jumps.front().after);
+    ExpectBoard(boards.back(), "after a jump");
+  }
+  const int made = static_cast<int>(boards.size()) - 1;
+  ASSERT_GE(made, 2) << "stage 1 allows fewer than two jumps in a row: " << FormatLayout(layout_);
+
+  for (int n = made - 1; n >= -1; --n) {
+    ClickOn(Ctl::Label18);
+    const int step = std::max(n, 0);
+    EXPECT_EQ(Text(Ctl::Label20), QString::number(step));
+    ExpectBoard(boards[static_cast<size_t>(step)], "after undo");
+  }
+  EXPECT_EQ(form_->game().PieceSelected, 0);
+
+  // Play goes on from the layout after the undos.
+  ClickCell(ListJumps(layout_).front().from);
+  ClickCell(ListJumps(layout_).front().to);
+  EXPECT_EQ(Text(Ctl::Label20), "1");
+  ExpectBoard(boards[1], "after jumping again");
+}
+
+}  // namespace
+}  // namespace veltrix
