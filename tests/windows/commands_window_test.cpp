@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Form1.h"
+#include "ModalHelper.h"
+#include "Module1.h"
+#include "Pictures.h"
+#include "PixelPicture.h"
+#include "Solver.h"
+
+namespace veltrix {
+namespace {
+
+// VELTRIX_SHOTS=dir keeps screenshots of the steps there, to be looked at.
+void SaveShot(const QPixmap& shot, const char* name) {
+  const QString dir = qEnvironmentVariable("VELTRIX_SHOTS");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  EXPECT_TRUE(shot.save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"))) << name;
+}
+
+// Three stages: the first solved, the others not, each with a jump open.
+struct StageDesign {
+  int difficulty;
+  const char* layout;  // row by row from the top-left cell
+  const char* best;
+  bool solved;
+};
+constexpr StageDesign kStages[] = {
+    {1, "2100000000000000", "1,1", true},
+    {2, "2210000000000000", "1,1", false},
+    {4, "0000012002100000", "2,3", false},
+};
+constexpr int kStageCount = 3;
+
+QByteArray Crlf(const QList<QByteArray>& lines) {
+  QByteArray text;
+  for (const QByteArray& line : lines) text += line + "\r\n";
+  return text;
+}
+
+QList<QByteArray> StageBlock(int difficulty, Board board) {
+  QList<QByteArray> lines{QByteArray::number(difficulty)};
+  for (int y = 0; y < 4; ++y) {
+    QByteArray row;
+    for (int x = 0; x < 4; ++x) row += (x ? "," : "") + QByteArray::number(CodeAt(board, 4 * y + x));
+    lines << row;
+  }
+  return lines;
+}
+
+QList<QByteArray> NoRecordBlock() {
+  QList<QByteArray> lines{"99,99,0"};
+  for (int n = 0; n < 99; ++n) lines << "\"\"";
+  return lines;
+}
+
+class CommandsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QList<QByteArray> stages{QByteArray::number(kStageCount)}, best{QByteArray::number(kStageCount)}, player{"1"};
+    for (const StageDesign& stage : kStages) {
+      Board board = 0;
+      ASSERT_TRUE(ParseLayout(stage.layout, board));
+      layouts_.push_back(board);
+      stages << StageBlock(stage.difficulty, board);
+      best << stage.best;
+      if (stage.solved)
+        player << QByteArray(stage.best) + ",1" << "\"A-C\"";
+      else
+        player << NoRecordBlock();
+    }
+    Write("MENsample.txt", Crlf(stages));
+    Write("BESTsample.txt", Crlf(best));
+    Write("DATAsample.txt", Crlf(player));
+    form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
+    form_->show();
+  }
+
+  void Write(const char* name, const QByteArray& text) {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  QByteArray Read(const char* name) {
+    QFile file(dir_.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+  }
+  QList<QByteArray> Files() { return {Read("MENsample.txt"), Read("BESTsample.txt"), Read("DATAsample.txt")}; }
+
+  QWidget* At(Ctl control, int index = 0) {
+    QWidget* widget = form_->Control(control, index);
+    EXPECT_NE(widget, nullptr);
+    return widget;
+  }
+  QString Text(Ctl control, int index = 0) { return qobject_cast<QLabel*>(At(control, index))->text(); }
+  bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
+  qint64 CellPicture(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image().cacheKey(); }
+  static qint64 Picture(long long n) { return PictureList::コマ().Picture(n).cacheKey(); }
+  static qint64 InSet(int set, std::int32_t code) { return Picture(5 * set + code - 4); }
+
+  // A click at the control's centre, on whatever the window shows there.
+  void ClickOn(Ctl control, int index = 0) {
+    QWidget* target = At(control, index);
+    const QPoint at = target->mapTo(form_.get(), target->rect().center());
+    QWidget* hit = form_->childAt(at);
+    ASSERT_EQ(hit, target) << "another control covers the centre of control " << static_cast<int>(control) << "("
+                           << index << ")";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form_.get(), at));
+  }
+
+  // Runs a menu item and hands the modal window it opens to answer, which
+  // must close it.
+  void Answer(QAction* item, const std::function<void(QWidget*)>& answer) {
+    bool answered = false;
+    testing::OnNextModal([&](QWidget* modal) {
+      answered = true;
+      answer(modal);
+      if (modal->isVisible()) {
+        ADD_FAILURE() << "the window stayed open";
+        modal->close();
+      }
+    });
+    item->trigger();
+    EXPECT_TRUE(answered) << item->text().toStdString() << " opened no window";
+  }
+
+  template <class T>
+  static T* Child(QWidget* parent, const char* name) {
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (!child) ADD_FAILURE() << "no control " << name;
+    return child;
+  }
+
+  // Stage n at its start, drawn in the given set.
+  void ExpectStageStart(int stage, int set) {
+    EXPECT_EQ(Text(Ctl::Label1), " " + QString::number(stage));
+    EXPECT_EQ(Text(Ctl::Label8), QString(kStages[stage - 1].difficulty, QChar(u'★')));
+    EXPECT_EQ(Text(Ctl::Label20), "");
+    EXPECT_EQ(Shown(Ctl::Image3), kStages[stage - 1].solved);
+    for (int i = 0; i < kCells; ++i)
+      EXPECT_EQ(CellPicture(i), InSet(set, CodeAt(layouts_[static_cast<size_t>(stage - 1)], i)))
+          << "stage " << stage << ", cell " << i;
+  }
+
+  // Selects the first piece of the stage on the board that can jump.
+  Jump SelectAPiece(int stage) {
+    const std::vector<Jump> jumps = ListJumps(layouts_[static_cast<size_t>(stage - 1)]);
+    EXPECT_FALSE(jumps.empty());
+    if (jumps.empty()) return {};
+    ClickOn(Ctl::Image1, jumps.front().from);
+    EXPECT_EQ(form_->game().PieceSelected, 1);
+    return jumps.front();
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<Form1> form_;
+  std::vector<Board> layouts_;
+};
+
+enum class Confirm { Enter, ClickOk, CloseBox };
+
+TEST_F(CommandsWindowTest, StageSelectShowsTheTypedStageAndOtherwiseRestarts) {
+  struct Case {
+    const char* typed;
+    Confirm confirm;
+    int stageAfter;
+  };
+  const Case cases[] = {
+      {"3", Confirm::Enter, 3},
+      {"2", Confirm::ClickOk, 2},
+      {"4", Confirm::Enter, 2},  // one above the count: refused
+      {"1", Confirm::CloseBox, 2},
+  };
+  bool first = true;
+  int stage = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SelectAPiece(stage);
+    Answer(form_->メニュー面選択, [&](QWidget* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("パズル面選択"));
+      EXPECT_EQ(Child<QLabel>(dialog, "Label1")->text(), QStringLiteral("入力(0～ 3)"));
+      auto* entry = Child<QLineEdit>(dialog, "Text1");
+      ASSERT_TRUE(entry);
+      QTest::keyClicks(entry, QString::fromLatin1(c.typed));
+      if (first) SaveShot(dialog->grab(), "form2-stage-select");
+      first = false;
+      if (c.confirm == Confirm::Enter)
+        QTest::keyClick(entry, Qt::Key_Return);
+      else if (c.confirm == Confirm::ClickOk)
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+      else
+        dialog->close();
+    });
+    stage = c.stageAfter;
+    EXPECT_EQ(form_->game().PieceSelected, 0);
+    ExpectStageStart(stage, 1);
+  }
+}
+
+TEST_F(CommandsWindowTest, PieceSetChosenWithOkRedrawsTheBoardAndTheCloseBoxKeepsIt) {
+  Answer(form_->メニュー駒変更, [&](QWidget* dialog) {
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "Option1")->isChecked());
+    auto* option = Child<QRadioButton>(dialog, "Option2");
+    ASSERT_TRUE(option);
+    EXPECT_EQ(option->text(), QStringLiteral("白黒"));
+    QTest::mouseClick(option, Qt::LeftButton);
+    SaveShot(dialog->grab(), "form4-piece-set");
+    QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+  });
+  ExpectStageStart(1, 2);
+
+  const Jump jump = SelectAPiece(1);
+  Answer(form_->メニュー駒変更, [&](QWidget* dialog) {
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "Option2")->isChecked());
+    QTest::mouseClick(Child<QRadioButton>(dialog, "Option4"), Qt::LeftButton);
+    dialog->close();
+  });
+  // The stage starts again either way, still in set 2.
+  EXPECT_EQ(form_->game().PieceSelected, 0);
+  ExpectStageStart(1, 2);
+  SelectAPiece(1);
+  EXPECT_EQ(CellPicture(jump.from), InSet(2, CodeAt(layouts_[0], jump.from) + 2));
+  SaveShot(form_->grab(), "main-set2-selected");
+}
+
+TEST_F(CommandsWindowTest, RulesAndVersionLeaveASelectedPieceSelected) {
+  struct Case {
+    const char* name;
+    QAction* item;
+    const char* caption;
+    std::function<void(QWidget*)> close;
+  };
+  const Case cases[] = {
+      {"rules, OK", form_->メニュールール, "ルールの説明",
+       [](QWidget* dialog) { QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton); }},
+      {"rules, close box", form_->メニュールール, "ルールの説明", [](QWidget* dialog) { dialog->close(); }},
+      {"version", form_->メニューバージョン, "バージョン情報",
+       [](QWidget* box) {
+         auto* messageBox = qobject_cast<QMessageBox*>(box);
+         ASSERT_TRUE(messageBox);
+         QTest::mouseClick(messageBox->button(QMessageBox::Ok), Qt::LeftButton);
+       }},
+  };
+  const Jump jump = SelectAPiece(1);
+  const qint64 marked = CellPicture(jump.from);
+  EXPECT_EQ(marked, InSet(1, CodeAt(layouts_[0], jump.from) + 2));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answer(c.item, [&](QWidget* window) {
+      EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
+      SaveShot(window->grab(), c.item == form_->メニュールール ? "form3-rules" : "version-box");
+      c.close(window);
+    });
+    EXPECT_EQ(form_->game().PieceSelected, 1);
+    EXPECT_EQ(CellPicture(jump.from), marked);
+    EXPECT_EQ(Text(Ctl::Label20), "0");
+    EXPECT_EQ(Text(Ctl::Label1), " 1");
+  }
+  // The selection still leads to its jump.
+  ClickOn(Ctl::Image1, jump.to);
+  EXPECT_EQ(form_->game().PieceSelected, 0);
+  EXPECT_EQ(Text(Ctl::Label20), "1");
+  for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), InSet(1, CodeAt(jump.after, i))) << "cell " << i;
+}
+
+// BACK and NEXT wrap at both ends and drop the play; 続き finds the first
+// unsolved stage, also one solved just now on the board.
+TEST_F(CommandsWindowTest, BackNextWrapAndContinueFindsTheFirstUnsolvedStage) {
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int stageAfter;
+  };
+  auto back = [this] { ClickOn(Ctl::Label5); };
+  auto next = [this] { ClickOn(Ctl::Label6); };
+  auto resume = [this] { form_->メニュー続き->trigger(); };
+  const Step steps[] = {
+      {"BACK on 1", back, 3}, {"NEXT on 3", next, 1}, {"NEXT on 1", next, 2}, {"NEXT on 2", next, 3},
+      {"BACK on 3", back, 2}, {"続き", resume, 2},     {"NEXT on 2", next, 3}, {"続き from 3", resume, 2},
+  };
+  int stage = 1;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    SelectAPiece(stage);
+    step.act();
+    stage = step.stageAfter;
+    EXPECT_EQ(form_->game().PieceSelected, 0);
+    ExpectStageStart(stage, 1);
+  }
+
+  const Solution solution = Solve(layouts_[1]);
+  ASSERT_TRUE(solution.solvable);
+  for (const Jump& jump : solution.path) {
+    ClickOn(Ctl::Image1, jump.from);
+    ClickOn(Ctl::Image1, jump.to);
+  }
+  ASSERT_EQ(Text(Ctl::Label22), QStringLiteral("クリア　おめでとう！"));
+  resume();
+  ExpectStageStart(3, 1);
+}
+
+TEST_F(CommandsWindowTest, DialogsOpenWhereTheMovedMainWindowPlacesThem) {
+  struct Case {
+    const char* name;
+    QAction* item;
+  };
+  const Case cases[] = {
+      {"stage select", form_->メニュー面選択},
+      {"rules", form_->メニュールール},
+      {"piece set", form_->メニュー駒変更},
+  };
+  for (const QPoint place : {QPoint(403, 257), QPoint(61, 590)}) {
+    form_->move(place);
+    QApplication::processEvents();
+    ASSERT_EQ(form_->pos(), place);
+    // In twips, from the outer frame, with the remainders dropped.
+    const QRect outer = form_->frameGeometry();
+    const int left = outer.x() * 15 + outer.width() * 15 / 2;
+    const int top = outer.y() * 15 + outer.height() * 15 / 10;
+    const QPoint expected(left / 15, top / 15);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << " at " << place.x() << ", " << place.y());
+      std::optional<QPoint> at;
+      Answer(c.item, [&](QWidget* dialog) {
+        EXPECT_EQ(dialog->parentWidget(), form_.get());
+        at = dialog->frameGeometry().topLeft();
+        dialog->close();
+      });
+      ASSERT_TRUE(at);
+      EXPECT_EQ(at->x(), expected.x());
+      EXPECT_EQ(at->y(), expected.y());
+    }
+  }
+}
+
+TEST_F(CommandsWindowTest, EditorDrawsInTheFirstSetAndOkAppendsTheStageToAllThreeFiles) {
+  Answer(form_->メニュー駒変更, [&](QWidget* dialog) {
+    QTest::mouseClick(Child<QRadioButton>(dialog, "Option3"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+  });
+  ExpectStageStart(1, 3);
+  const QList<QByteArray> before = Files();
+
+  form_->メニューエディタ->trigger();
+  EXPECT_EQ(Text(Ctl::Label1), " 4");
+  EXPECT_EQ(Text(Ctl::Label8), "★");
+  EXPECT_TRUE(Shown(Ctl::Command1));
+  EXPECT_TRUE(Shown(Ctl::Command2));
+  EXPECT_FALSE(Shown(Ctl::Label5));
+  EXPECT_FALSE(Shown(Ctl::Label18));
+  for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), Picture(1)) << "cell " << i;
+
+  // Cell 6 twice: drawn, then empty again.
+  Board drawn = 0;
+  for (int cell : {0, 6, 9, 15, 6}) {
+    ClickOn(Ctl::Image1, cell);
+    drawn = WithCode(drawn, cell, 1 - CodeAt(drawn, cell));
+    EXPECT_EQ(CellPicture(cell), Picture(CodeAt(drawn, cell) + 1)) << "cell " << cell;
+  }
+  EXPECT_EQ(Text(Ctl::Label20), "") << "an editor click is no move";
+  ClickOn(Ctl::Label7);
+  ClickOn(Ctl::Label7);
+  EXPECT_EQ(Text(Ctl::Label8), "★★★");
+  SaveShot(form_->grab(), "editor-drawing");
+
+  ClickOn(Ctl::Command1);
+  auto grown = [](const QByteArray& file, const QList<QByteArray>& added, bool countFirst) {
+    QList<QByteArray> lines = file.split('\n');
+    lines.removeLast();
+    for (QByteArray& line : lines) line.chop(1);
+    if (countFirst) lines[0] = QByteArray::number(lines[0].toInt() + 1);
+    return Crlf(lines + added);
+  };
+  const QList<QByteArray> after = Files();
+  EXPECT_EQ(after[0], grown(before[0], StageBlock(3, drawn), true));
+  EXPECT_EQ(after[1], grown(before[1], {"99,99"}, true));
+  EXPECT_EQ(after[2], grown(before[2], NoRecordBlock(), false));
+
+  // The new stage, ready to play in the set in use, without records.
+  EXPECT_EQ(Text(Ctl::Label1), " 4");
+  EXPECT_EQ(Text(Ctl::Label8), "★★★");
+  EXPECT_FALSE(Shown(Ctl::Command1));
+  EXPECT_FALSE(Shown(Ctl::Command2));
+  EXPECT_TRUE(Shown(Ctl::Label5));
+  EXPECT_TRUE(Shown(Ctl::Label18));
+  EXPECT_FALSE(Shown(Ctl::Label12));
+  EXPECT_FALSE(Shown(Ctl::Label15));
+  EXPECT_FALSE(Shown(Ctl::Image3));
+  for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), InSet(3, CodeAt(drawn, i))) << "cell " << i;
+  SaveShot(form_->grab(), "editor-after-ok");
+
+  // DEL throws a drawing away and writes nothing.
+  form_->メニューエディタ->trigger();
+  EXPECT_EQ(Text(Ctl::Label1), " 5");
+  ClickOn(Ctl::Image1, 3);
+  ClickOn(Ctl::Label7);
+  ClickOn(Ctl::Command2);
+  EXPECT_EQ(Files(), after);
+  ExpectStageStart(1, 3);
+  EXPECT_EQ(Module1::StageCount, 4);
+}
+
+}  // namespace
+}  // namespace veltrix
