@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <unordered_map>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace veltrix {
 namespace {
@@ -12,34 +19,44 @@ constexpr Board kLowBits = 0x55555555u;
 
 // For each cell, the three directions in which a piece can jump at all (the
 // cell two steps away lies on the board), in the game's scan order: the
-// cells one, two and three steps away, the last -1 when off the board.
+// cells one, two and three steps away (the last -1 when off the board) and
+// their bits (0 for none).
 struct Ray {
   std::int8_t c1, c2, c3;
+  std::uint32_t m1, m2, m3;
 };
 
-struct Tables {
-  Ray rays[kCells][3];
-  std::uint16_t combRank[1 << 16];  // rank of a mask among masks of its size
-  std::uint8_t gather8[256][256];   // bits of v under mask m, packed low
-  std::uint32_t binom[17][17];
-};
-
-void BuildTables(Tables& t) {
+constexpr std::array<std::array<Ray, 3>, kCells> MakeRays() {
+  std::array<std::array<Ray, 3>, kCells> rays{};
   for (int cell = 0; cell < kCells; ++cell) {
     const int x = ColumnOf(cell), y = RowOf(cell);
     int n = 0;
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         if ((dx == 0 && dy == 0) || !OnBoard(x + 2 * dx, y + 2 * dy)) continue;
-        Ray& r = t.rays[cell][n++];
+        Ray& r = rays[static_cast<std::size_t>(cell)][static_cast<std::size_t>(n++)];
         r.c1 = static_cast<std::int8_t>(CellIndexOf(x + dx, y + dy));
         r.c2 = static_cast<std::int8_t>(CellIndexOf(x + 2 * dx, y + 2 * dy));
         r.c3 = OnBoard(x + 3 * dx, y + 3 * dy)
                    ? static_cast<std::int8_t>(CellIndexOf(x + 3 * dx, y + 3 * dy))
                    : std::int8_t{-1};
+        r.m1 = 1u << r.c1;
+        r.m2 = 1u << r.c2;
+        r.m3 = r.c3 >= 0 ? 1u << r.c3 : 0u;
       }
     }
   }
+  return rays;
+}
+constexpr auto kRays = MakeRays();
+
+struct Tables {
+  std::uint16_t combRank[1 << 16];  // rank of a mask among masks of its size
+  std::uint8_t gather8[256][256];   // bits of v under mask m, packed low
+  std::uint32_t binom[17][17];
+};
+
+void BuildTables(Tables& t) {
   for (int n = 0; n <= 16; ++n) {
     t.binom[n][0] = 1;
     for (int k = 1; k <= n; ++k) t.binom[n][k] = t.binom[n - 1][k - 1] + (k <= n - 1 ? t.binom[n - 1][k] : 0);
@@ -79,6 +96,14 @@ const Tables& T() {
   return *tables;
 }
 
+// Without -mpopcnt std::popcount is a library call; this stays inline.
+inline int Bits32(std::uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555u);
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((x * 0x01010101u) >> 24);
+}
+
 // Packs the even bits of x into the low 16 bits.
 inline std::uint32_t PackEven(std::uint32_t x) {
   x &= kLowBits;
@@ -88,8 +113,19 @@ inline std::uint32_t PackEven(std::uint32_t x) {
   x = (x | (x >> 8)) & 0x0000FFFFu;
   return x;
 }
-inline std::uint32_t Occupied(Board b) { return PackEven(b | (b >> 1)); }
-inline std::uint32_t FaceUp(Board b) { return PackEven(b >> 1); }
+// Inside the searches a board is planar: the occupied cells in the low 16
+// bits, the face-up pieces in the high 16. Jumps and ranks are cheaper so.
+using Planar = std::uint32_t;
+inline Planar ToPlanar(Board b) { return PackEven(b | (b >> 1)) | (PackEven(b >> 1) << 16); }
+inline Board FromPlanar(Planar p) {
+  Board b = 0;
+  for (int i = 0; i < kCells; ++i) {
+    if ((p >> i) & 1u) b = WithCode(b, i, ((p >> (16 + i)) & 1u) ? 2 : 1);
+  }
+  return b;
+}
+inline std::uint32_t Occupied(Planar p) { return p & 0xFFFFu; }
+inline bool Solved(Planar p) { return (p & 0xFFFFu) == (p >> 16); }
 
 // Dense numbering of the boards with a fixed number of pieces: the set of
 // occupied cells, then the faces of the pieces in cell order.
@@ -97,11 +133,11 @@ class Ranker {
  public:
   explicit Ranker(int pieces) : t_(T()), pieces_(pieces) {}
   std::uint64_t Size() const { return std::uint64_t{t_.binom[16][pieces_]} << pieces_; }
-  std::uint32_t operator()(Board b) const {
-    const std::uint32_t occ = Occupied(b), up = FaceUp(b);
+  std::uint32_t operator()(Planar p) const {
+    const std::uint32_t occ = p & 0xFFFFu, up = p >> 16;
     const std::uint32_t lo = occ & 0xFFu, hi = occ >> 8;
     const std::uint32_t faces = t_.gather8[lo][up & 0xFFu] |
-                                (std::uint32_t{t_.gather8[hi][up >> 8]} << std::popcount(lo));
+                                (std::uint32_t{t_.gather8[hi][up >> 8]} << Bits32(lo));
     return (std::uint32_t{t_.combRank[occ]} << pieces_) | faces;
   }
 
@@ -110,41 +146,92 @@ class Ranker {
   int pieces_;
 };
 
+// Zeroed memory for the dense tables. Big tables are touched at random, so
+// on Linux they come as fresh anonymous pages asked to be huge pages: a
+// search then takes a few dozen page faults instead of thousands.
+template <class T>
+class ZeroArray {
+ public:
+  explicit ZeroArray(std::uint64_t n) : bytes_(std::max<std::uint64_t>(n, 1) * sizeof(T)) {
+#ifdef __linux__
+    if (bytes_ >= kHuge) {
+      bytes_ = (bytes_ + kHuge - 1) / kHuge * kHuge;
+      void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) throw std::bad_alloc();
+      madvise(p, bytes_, MADV_HUGEPAGE);
+      p_ = static_cast<T*>(p);
+      mapped_ = true;
+      return;
+    }
+#endif
+    p_ = static_cast<T*>(std::calloc(bytes_, 1));
+    if (p_ == nullptr) throw std::bad_alloc();
+  }
+  ~ZeroArray() {
+#ifdef __linux__
+    if (mapped_) {
+      munmap(p_, bytes_);
+      return;
+    }
+#endif
+    std::free(p_);
+  }
+  ZeroArray(const ZeroArray&) = delete;
+  ZeroArray& operator=(const ZeroArray&) = delete;
+  T& operator[](std::uint64_t i) { return p_[i]; }
+  const T& operator[](std::uint64_t i) const { return p_[i]; }
+
+ private:
+  static constexpr std::uint64_t kHuge = std::uint64_t{2} << 20;
+  std::uint64_t bytes_;
+  T* p_ = nullptr;
+  bool mapped_ = false;
+};
+
 class Bits {
  public:
-  explicit Bits(std::uint64_t n) : words_((n + 63) / 64, 0) {}
+  explicit Bits(std::uint64_t n) : words_((n + 63) / 64) {}
   bool Test(std::uint64_t i) const { return (words_[i >> 6] >> (i & 63)) & 1u; }
   void Set(std::uint64_t i) { words_[i >> 6] |= std::uint64_t{1} << (i & 63); }
   void Clear(std::uint64_t i) { words_[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
+  void Prefetch(std::uint64_t i) const { __builtin_prefetch(&words_[i >> 6]); }
 
  private:
-  std::vector<std::uint64_t> words_;
+  ZeroArray<std::uint64_t> words_;
 };
 
 // Calls f(from, to, after) for each jump of the piece on `cell`.
 template <class F>
-inline void ForEachJump(Board b, int cell, F&& f) {
-  const Board piece = (b >> (2 * cell)) & 3u;
-  const Board lifted = b & ~(3u << (2 * cell));
-  for (const Ray& r : T().rays[cell]) {
-    if (CodeAt(b, r.c1) == 0) continue;
-    if (CodeAt(b, r.c2) == 0) {
-      f(cell, r.c2, (lifted | (piece << (2 * r.c2))) ^ (3u << (2 * r.c1)));
-    } else if (r.c3 >= 0 && CodeAt(b, r.c3) == 0) {
-      f(cell, r.c3,
-        (lifted | (piece << (2 * r.c3))) ^ (3u << (2 * r.c1)) ^ (3u << (2 * r.c2)));
+inline void ForEachJump(Planar p, int cell, F&& f) {
+  const std::uint32_t occ = p & 0xFFFFu, bit = 1u << cell;
+  // Lift the piece off its cell; it lands with the same face.
+  const Planar lifted = p & ~(bit | (bit << 16));
+  const std::uint32_t face = (p >> 16) & bit;
+  for (const Ray& r : kRays[static_cast<std::size_t>(cell)]) {
+    if ((occ & r.m1) == 0) continue;
+    std::uint32_t land, flips;
+    if ((occ & r.m2) == 0) {
+      land = r.m2;
+      flips = r.m1;
+    } else if (r.m3 != 0 && (occ & r.m3) == 0) {
+      land = r.m3;
+      flips = r.m1 | r.m2;
+    } else {
+      continue;
     }
+    const int to = std::countr_zero(land);
+    f(cell, to, (lifted | land | ((face ? land : 0u) << 16)) ^ (flips << 16));
   }
 }
 
 template <class F>
-inline void ForEachPieceJump(Board b, F&& f) {
-  for (std::uint32_t occ = Occupied(b); occ != 0; occ &= occ - 1) {
-    ForEachJump(b, std::countr_zero(occ), f);
+inline void ForEachPieceJump(Planar p, F&& f) {
+  for (std::uint32_t occ = Occupied(p); occ != 0; occ &= occ - 1) {
+    ForEachJump(p, std::countr_zero(occ), f);
   }
 }
 
-int FromCell(Board before, Board after) {
+int FromCell(Planar before, Planar after) {
   return std::countr_zero(Occupied(before) & ~Occupied(after));
 }
 
@@ -152,33 +239,42 @@ int FromCell(Board before, Board after) {
 // solved board lies within `limit` jumps. Jumps can always be undone (the
 // piece jumps straight back over the same pieces), so a solved layout with
 // any jump at all is solved again after two.
-int FewestJumps(Board start, int limit, std::uint64_t& boards) {
+int FewestJumps(Planar start, int limit, std::uint64_t& boards) {
   boards = 1;
   bool anyJump = false;
-  ForEachPieceJump(start, [&](int, int, Board) { anyJump = true; });
+  ForEachPieceJump(start, [&](int, int, Planar) { anyJump = true; });
   if (!anyJump) return -1;
-  if (IsSolved(start)) return limit >= 2 ? 2 : -1;
-  const Ranker rank(PieceCount(start));
+  if (Solved(start)) return limit >= 2 ? 2 : -1;
+  const Ranker rank(Bits32(Occupied(start)));
   Bits seen(rank.Size());
   seen.Set(rank(start));
-  std::vector<Board> layer{start}, next;
+  std::vector<Planar> layer{start}, next;
+  // A batch of boards' jumps is ranked and prefetched before any is looked
+  // up, so that the cache misses overlap.
+  constexpr std::size_t kBatch = 32;
+  Planar kids[kBatch * 3 * kCells];
+  std::uint32_t ranks[kBatch * 3 * kCells];
   for (int depth = 1; depth <= limit && !layer.empty(); ++depth) {
     next.clear();
-    for (Board b : layer) {
-      bool found = false;
-      ForEachPieceJump(b, [&](int, int, Board after) {
-        const std::uint32_t r = rank(after);
-        if (seen.Test(r)) return;
-        seen.Set(r);
-        if (IsSolved(after)) found = true;
-        next.push_back(after);
-      });
-      if (found) {
-        boards += next.size();
-        return depth;
+    bool found = false;
+    for (std::size_t i = 0; i < layer.size() && !found;) {
+      std::size_t n = 0;
+      for (std::size_t taken = 0; taken < kBatch && i < layer.size(); ++taken, ++i) {
+        ForEachPieceJump(layer[i], [&](int, int, Planar after) {
+          ranks[n] = rank(after);
+          seen.Prefetch(ranks[n]);
+          kids[n++] = after;
+        });
+      }
+      for (std::size_t k = 0; k < n; ++k) {
+        if (seen.Test(ranks[k])) continue;
+        seen.Set(ranks[k]);
+        found = found || Solved(kids[k]);
+        next.push_back(kids[k]);
       }
     }
     boards += next.size();
+    if (found) return depth;
     layer.swap(next);
   }
   return -1;
@@ -187,7 +283,7 @@ int FewestJumps(Board start, int limit, std::uint64_t& boards) {
 // A state of the optimal search and how it was reached: the board, the cell
 // the last jump landed on, and the index of the state it came from.
 struct Node {
-  Board board;
+  Planar board;
   std::uint32_t link;  // parent << 4 | landing cell
 };
 
@@ -200,114 +296,205 @@ void FillPath(Solution& s, std::vector<Jump> path) {
   s.optimum.jumps = static_cast<std::int32_t>(s.path.size());
 }
 
+// Everything the optimal search keeps about a board in one place, so that
+// looking at a new board costs one cache miss. visited and queued have one
+// bit per last landing cell. moves and jumps hold the first (smallest) label
+// popped for the board, plus one (0: none yet).
+struct Slot {
+  std::uint16_t visited, queued, moves, jumps;
+};
+
+// The slot table of this thread, kept between searches: zeroing tens of
+// megabytes for every search would cost more than most searches. Only the
+// slots a search wrote are cleared after it.
+class SlotTable {
+ public:
+  explicit SlotTable(std::uint64_t size) : arena_(Arena()) {
+    if (arena_.size < size) {
+      arena_.slots.reset();
+      arena_.slots = std::make_unique<ZeroArray<Slot>>(size);
+      arena_.size = size;
+    }
+  }
+  ~SlotTable() {
+    ZeroArray<Slot>& slots = *arena_.slots;
+    for (std::uint32_t r : arena_.dirty) slots[r] = Slot{};
+    arena_.dirty.clear();
+  }
+  SlotTable(const SlotTable&) = delete;
+  SlotTable& operator=(const SlotTable&) = delete;
+
+  const Slot& operator[](std::uint32_t r) const { return (*arena_.slots)[r]; }
+  // For writing: remembers the slot for clearing.
+  Slot& Write(std::uint32_t r) {
+    Slot& slot = (*arena_.slots)[r];
+    if ((slot.visited | slot.queued | slot.moves) == 0) arena_.dirty.push_back(r);
+    return slot;
+  }
+  void Prefetch(std::uint32_t r) const { __builtin_prefetch(&(*arena_.slots)[r]); }
+
+ private:
+  struct Store {
+    std::unique_ptr<ZeroArray<Slot>> slots;
+    std::uint64_t size = 0;
+    std::vector<std::uint32_t> dirty;
+  };
+  static Store& Arena() {
+    thread_local Store store;
+    return store;
+  }
+  Store& arena_;
+};
+
 // Lexicographic Dijkstra on (MOVEs, JUMPs) over (board, last landing cell),
-// without the jump limit; the caller checks the JUMPs. Buckets: one list per
-// JUMP count in the current MOVE level and in the next. Every jump adds one
-// JUMP, so each level is processed in rising JUMPs and pushes into the next
-// level come in rising order too: the first push of a state there is its
-// best, and later ones are dropped.
-bool OptimalSearch(Board start, int rootLast, Solution& out) {
-  const Ranker rank(PieceCount(start));
-  const std::uint64_t boardCount = rank.Size();
-  Bits visited(boardCount * 16), queuedNext(boardCount * 16);
-  // The first (smallest) label popped for each board. A state of the same
-  // board with a label one MOVE worse and no fewer JUMPs, or two MOVEs worse,
-  // can do nothing that board's first state could not do as well: that
-  // state only pays one MOVE more to start the same jumps.
-  std::vector<std::uint16_t> boardMoves(boardCount, kUnset), boardJumps(boardCount, kUnset);
-  auto dominated = [&](std::uint32_t r, std::uint32_t m, std::uint32_t j) {
-    const std::uint32_t bm = boardMoves[r];
-    if (bm == kUnset) return false;
-    return m >= bm + 2 || (m == bm + 1 && j >= boardJumps[r]);
+// without the jump limit; the caller checks the JUMPs. The states are taken
+// MOVE level by MOVE level and within a level by rising JUMPs. A state taken
+// at (m, j) leads on at (m, j + 1) by its own piece: those wait in one list
+// per JUMP count. Its jumps by other pieces start MOVE m + 1, and they are
+// made only when level m + 1 reaches JUMP j + 1, straight from the list of
+// taken states: nothing waits for the next level, and the last level stops
+// at the solution before making them.
+bool OptimalSearch(Planar start, int rootLast, Solution& out) {
+  const Ranker rank(Bits32(Occupied(start)));
+  SlotTable slots(rank.Size());
+  // A state one MOVE worse than its board's first label and with no fewer
+  // JUMPs, or two MOVEs worse, can do nothing that first state could not do
+  // as well: it only pays one MOVE more to start the same jumps.
+  auto dominated = [](const Slot& slot, std::uint32_t m, std::uint32_t j) {
+    return slot.moves != 0 && (m >= slot.moves + 1u || (m == slot.moves && j + 1 >= slot.jumps));
   };
 
-  std::vector<Node> closed;
-  std::vector<std::vector<Node>> cur, next;
-  auto expand = [&](std::uint32_t index, std::uint32_t m, std::uint32_t j, int last) {
-    const Board b = closed[index].board;
-    ForEachPieceJump(b, [&](int from, int to, Board after) {
-      const std::uint32_t r = rank(after);
-      const std::uint64_t state = std::uint64_t{r} * 16 + static_cast<std::uint64_t>(to);
-      if (visited.Test(state)) return;
-      const bool same = from == last;
-      if (dominated(r, m + (same ? 0 : 1), j + 1)) return;
-      std::vector<std::vector<Node>>& lists = same ? cur : next;
-      if (!same) {
-        if (queuedNext.Test(state)) return;
-        queuedNext.Set(state);
-      }
-      if (lists.size() <= j + 1) lists.resize(j + 2);
-      lists[j + 1].push_back(Node{after, (index << 4) | static_cast<std::uint32_t>(to)});
+  std::vector<Node> closed;  // taken states, in the order taken
+  closed.reserve(1u << 16);
+  closed.push_back(Node{start, rootLast >= 0 ? static_cast<std::uint32_t>(rootLast) : 0u});
+  auto lastOf = [&](std::uint32_t index) {
+    return index == 0 && rootLast < 0 ? -1 : static_cast<int>(closed[index].link & 15u);
+  };
+  // The start gets no board label: its board counts as solved only when a
+  // jump leads back to it.
+  if (rootLast >= 0) slots.Write(rank(start)).visited |= static_cast<std::uint16_t>(1u << rootLast);
+
+  std::vector<std::vector<Node>> follow;  // by JUMPs, in the current level
+  std::int64_t goal = -1;
+  auto take = [&](const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
+    const std::uint32_t last = node.link & 15u;
+    if ((slots[r].visited >> last) & 1u) return;
+    if (dominated(slots[r], m, j)) return;
+    Slot& slot = slots.Write(r);
+    slot.visited = static_cast<std::uint16_t>(slot.visited | (1u << last));
+    if (slot.moves == 0 && m < kUnset && j < kUnset) {
+      slot.moves = static_cast<std::uint16_t>(m + 1);
+      slot.jumps = static_cast<std::uint16_t>(j + 1);
+    }
+    const auto index = static_cast<std::uint32_t>(closed.size());
+    closed.push_back(node);
+    if (Solved(node.board)) {
+      goal = index;
+      return;
+    }
+    if (follow.size() < j + 2) follow.resize(j + 2);
+    ForEachJump(node.board, static_cast<int>(last), [&](int, int to, Planar after) {
+      follow[j + 1].push_back(Node{after, (index << 4) | static_cast<std::uint32_t>(to)});
     });
   };
 
-  closed.push_back(Node{start, 0});
-  // The start gets no board label: its board counts as solved only when a
-  // jump leads back to it.
-  if (rootLast >= 0) visited.Set(std::uint64_t{rank(start)} * 16 + static_cast<std::uint64_t>(rootLast));
-  expand(0, 0, 0, rootLast);
-  for (std::uint32_t m = 0;; ++m) {
-    for (std::size_t j = 0; j < cur.size(); ++j) {
-      for (std::size_t i = 0; i < cur[j].size(); ++i) {
-        const Node node = cur[j][i];
-        const int last = static_cast<int>(node.link & 15u);
-        const std::uint32_t r = rank(node.board);
-        const std::uint64_t state = std::uint64_t{r} * 16 + static_cast<std::uint64_t>(last);
-        if (visited.Test(state)) continue;
-        visited.Set(state);
-        const auto jj = static_cast<std::uint32_t>(j);
-        if (dominated(r, m, jj)) continue;
-        if (boardMoves[r] == kUnset && m < kUnset && jj < kUnset) {
-          boardMoves[r] = static_cast<std::uint16_t>(m);
-          boardJumps[r] = static_cast<std::uint16_t>(jj);
-        }
-        const auto index = static_cast<std::uint32_t>(closed.size());
-        closed.push_back(node);
-        if (IsSolved(node.board)) {
-          std::vector<Jump> path;
-          for (std::uint32_t k = index; k != 0;) {
-            const Node& n = closed[k];
-            const std::uint32_t parent = n.link >> 4;
-            path.push_back(Jump{FromCell(closed[parent].board, n.board),
-                                static_cast<int>(n.link & 15u), n.board});
-            k = parent;
-          }
-          out.statesSearched = closed.size();
-          out.optimum.moves = static_cast<std::int32_t>(m);
-          FillPath(out, std::move(path));
-          return true;
-        }
-        expand(index, m, jj, last);
-      }
-      std::vector<Node>().swap(cur[j]);
+  // Candidates are ranked and their slots prefetched a batch at a time, so
+  // that the cache misses of a batch overlap.
+  constexpr std::size_t kBatch = 64;
+  Node batch[kBatch * 3 * kCells];
+  std::uint32_t ranks[kBatch * 3 * kCells];
+  auto takeBatch = [&](std::size_t n, std::uint32_t m, std::uint32_t j) {
+    for (std::size_t k = 0; k < n; ++k) {
+      ranks[k] = rank(batch[k].board);
+      slots.Prefetch(ranks[k]);
     }
-    for (const std::vector<Node>& list : next) {
-      for (const Node& n : list) {
-        queuedNext.Clear(std::uint64_t{rank(n.board)} * 16 + (n.link & 15u));
-      }
+    for (std::size_t k = 0; k < n && goal < 0; ++k) take(batch[k], ranks[k], m, j);
+  };
+  auto takeFollowers = [&](std::uint32_t m, std::uint32_t j) {
+    for (std::size_t i = 0; i < follow[j].size() && goal < 0;) {
+      std::size_t n = 0;
+      for (; n < kBatch && i < follow[j].size(); ++n, ++i) batch[n] = follow[j][i];
+      takeBatch(n, m, j);
     }
-    cur.swap(next);
-    next.clear();
-    bool empty = true;
-    for (const auto& list : cur) empty = empty && list.empty();
-    if (empty) {
-      out.statesSearched = closed.size();
-      return false;
-    }
+    std::vector<Node>().swap(follow[j]);
+  };
+
+  // The taken states of the previous level, by JUMPs: (jumps, first index).
+  struct Run {
+    std::uint32_t jumps, begin;
+  };
+  std::vector<Run> prevRuns, runs{{0, 0}};
+  follow.resize(2);
+  if (rootLast >= 0) {
+    ForEachJump(start, rootLast, [&](int, int to, Planar after) {
+      follow[1].push_back(Node{after, static_cast<std::uint32_t>(to)});
+    });
   }
+  for (std::uint32_t j = 1; j < follow.size() && goal < 0; ++j) {
+    runs.push_back(Run{j, static_cast<std::uint32_t>(closed.size())});
+    takeFollowers(0, j);
+  }
+  for (std::uint32_t m = 1; goal < 0; ++m) {
+    prevRuns.swap(runs);
+    runs.clear();
+    const auto prevLimit = static_cast<std::uint32_t>(closed.size());
+    follow.clear();
+    std::size_t run = 0;
+    for (std::uint32_t j = prevRuns.front().jumps + 1; goal < 0; ++j) {
+      const bool seeds = run < prevRuns.size();
+      if (!seeds && j >= follow.size()) break;
+      runs.push_back(Run{j, static_cast<std::uint32_t>(closed.size())});
+      if (seeds && prevRuns[run].jumps + 1 == j) {
+        const std::uint32_t end = run + 1 < prevRuns.size() ? prevRuns[run + 1].begin : prevLimit;
+        for (std::uint32_t p = prevRuns[run].begin; p < end && goal < 0;) {
+          std::size_t n = 0;
+          for (std::size_t taken = 0; taken < kBatch && p < end; ++taken, ++p) {
+            const Planar b = closed[p].board;
+            const int last = lastOf(p);
+            for (std::uint32_t occ = Occupied(b); occ != 0; occ &= occ - 1) {
+              const int cell = std::countr_zero(occ);
+              if (cell == last) continue;
+              ForEachJump(b, cell, [&](int, int to, Planar after) {
+                batch[n++] = Node{after, (p << 4) | static_cast<std::uint32_t>(to)};
+              });
+            }
+          }
+          takeBatch(n, m, j);
+        }
+        ++run;
+      }
+      if (goal < 0 && j < follow.size()) takeFollowers(m, j);
+    }
+    if (closed.size() == prevLimit) break;
+  }
+  out.statesSearched = closed.size();
+  if (goal < 0) return false;
+  std::uint32_t moves = 0;
+  std::vector<Jump> path;
+  for (auto k = static_cast<std::uint32_t>(goal); k != 0;) {
+    const Node& n = closed[k];
+    const std::uint32_t parent = n.link >> 4;
+    const int from = FromCell(closed[parent].board, n.board);
+    if (from != lastOf(parent)) ++moves;
+    path.push_back(Jump{from, static_cast<int>(n.link & 15u), FromPlanar(n.board)});
+    k = parent;
+  }
+  out.optimum.moves = static_cast<std::int32_t>(moves);
+  FillPath(out, std::move(path));
+  return true;
 }
 
 // Exact search under the jump limit, for the rare layout whose optimum
 // without a limit needs more jumps than allowed: one layer per JUMP count,
 // keeping a label only when no label with as few JUMPs has as few MOVEs.
-bool LimitedSearch(Board start, int rootLast, int limit, Solution& out) {
+bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
   struct Label {
-    Board board;
+    Planar board;
     std::int8_t last;  // 16: none
     std::uint8_t moves;
     std::uint32_t parent;
   };
-  auto key = [](Board b, int last) { return (std::uint64_t{b} << 5) | static_cast<std::uint64_t>(last); };
+  auto key = [](Planar b, int last) { return (std::uint64_t{b} << 5) | static_cast<std::uint64_t>(last); };
   std::unordered_map<std::uint64_t, int> best;
   std::vector<std::vector<Label>> layers(1);
   const int rootKey = rootLast >= 0 ? rootLast : 16;
@@ -324,7 +511,7 @@ bool LimitedSearch(Board start, int rootLast, int limit, Solution& out) {
       const Label l = layer[li];
       if (l.moves >= goalMoves) continue;
       ++expanded;
-      ForEachPieceJump(l.board, [&](int from, int to, Board after) {
+      ForEachPieceJump(l.board, [&](int from, int to, Planar after) {
         const int m = l.moves + (from == l.last ? 0 : 1);
         if (m >= goalMoves || m > 255) return;
         const std::uint64_t k = key(after, to);
@@ -342,7 +529,7 @@ bool LimitedSearch(Board start, int rootLast, int limit, Solution& out) {
       });
     }
     for (std::uint32_t i = 0; i < next.size(); ++i) {
-      if (IsSolved(next[i].board) && next[i].moves < goalMoves) {
+      if (Solved(next[i].board) && next[i].moves < goalMoves) {
         goalMoves = next[i].moves;
         goalLayer = j + 1;
         goalIndex = i;
@@ -357,7 +544,7 @@ bool LimitedSearch(Board start, int rootLast, int limit, Solution& out) {
   for (int j = goalLayer; j > 0; --j) {
     const Label& l = layers[static_cast<std::size_t>(j)][index];
     const Label& p = layers[static_cast<std::size_t>(j - 1)][l.parent];
-    path.push_back(Jump{FromCell(p.board, l.board), l.last, l.board});
+    path.push_back(Jump{FromCell(p.board, l.board), l.last, FromPlanar(l.board)});
     index = l.parent;
   }
   out.optimum.moves = goalMoves;
@@ -369,8 +556,8 @@ const char kLetters[] = "ABCDEFGHIJKLMNOP";
 
 }  // namespace
 
-int PieceCount(Board b) { return std::popcount(Occupied(b)); }
-int FaceDownCount(Board b) { return std::popcount(b & kLowBits); }
+int PieceCount(Board b) { return Bits32(PackEven(b | (b >> 1))); }
+int FaceDownCount(Board b) { return Bits32(b & kLowBits); }
 
 bool BoardFromCells(const std::int32_t (&cells)[5][5], Board& out) {
   Board b = 0;
@@ -408,13 +595,13 @@ std::string FormatLayout(Board b) {
 int ListJumpsFrom(Board b, int cell, Jump (&out)[3]) {
   int n = 0;
   if (CodeAt(b, cell) == 0) return 0;
-  ForEachJump(b, cell, [&](int from, int to, Board after) { out[n++] = Jump{from, to, after}; });
+  ForEachJump(ToPlanar(b), cell, [&](int from, int to, Planar after) { out[n++] = Jump{from, to, FromPlanar(after)}; });
   return n;
 }
 
 std::vector<Jump> ListJumps(Board b) {
   std::vector<Jump> jumps;
-  ForEachPieceJump(b, [&](int from, int to, Board after) { jumps.push_back(Jump{from, to, after}); });
+  ForEachPieceJump(ToPlanar(b), [&](int from, int to, Planar after) { jumps.push_back(Jump{from, to, FromPlanar(after)}); });
   return jumps;
 }
 
@@ -450,10 +637,11 @@ std::vector<std::string> MoveList(const std::vector<Jump>& path) {
 
 Solution SolveFrom(Board start, int lastLanding, int jumpLimit) {
   Solution s;
-  s.fewestJumps = FewestJumps(start, jumpLimit, s.boardsSearched);
+  const Planar p = ToPlanar(start);
+  s.fewestJumps = FewestJumps(p, jumpLimit, s.boardsSearched);
   if (s.fewestJumps < 0) return s;
   Solution found;
-  if (OptimalSearch(start, lastLanding, found) && found.optimum.jumps <= jumpLimit) {
+  if (OptimalSearch(p, lastLanding, found) && found.optimum.jumps <= jumpLimit) {
     found.fewestJumps = s.fewestJumps;
     found.boardsSearched = s.boardsSearched;
     found.solvable = true;
@@ -461,7 +649,7 @@ Solution SolveFrom(Board start, int lastLanding, int jumpLimit) {
   }
   const std::uint64_t optimalStates = found.statesSearched;
   found = Solution{};
-  found.solvable = LimitedSearch(start, lastLanding, jumpLimit, found);
+  found.solvable = LimitedSearch(p, lastLanding, jumpLimit, found);
   found.fewestJumps = s.fewestJumps;
   found.boardsSearched = s.boardsSearched;
   found.statesSearched += optimalStates;
