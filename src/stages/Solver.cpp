@@ -663,6 +663,13 @@ double DifficultyScore(Record optimum, int firstJumps, int optimalFirstJumps) {
   return 10.0 * optimum.moves + optimum.jumps + 10.0 * open;
 }
 
+int StarsFor(double score) {
+  constexpr double kBands[] = {25, 35, 45, 56};
+  int stars = 1;
+  for (double band : kBands) stars += score >= band ? 1 : 0;
+  return stars;
+}
+
 StageMeasure MeasureStage(Board layout) {
   StageMeasure m;
   m.best = Solve(layout);

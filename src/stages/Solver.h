@@ -85,5 +85,7 @@ struct StageMeasure {
 // the first jumps lead on to an optimum: score = 10 M + J + 10 (1 - g / f).
 double DifficultyScore(Record optimum, int firstJumps, int optimalFirstJumps);
 StageMeasure MeasureStage(Board layout);
+// Stars 1..5 for a score: below 25, 35, 45 and 56, or from 56.
+int StarsFor(double score);
 
 }  // namespace veltrix
