@@ -1,0 +1,63 @@
+#!/bin/bash
+# The stage tool on the shipped library, on broken copies of it, and on
+# single layouts. $1: the build directory.
+set -u
+tool="$1/veltrix-stages"
+data="$(cd "$(dirname "$0")/../../data" && pwd)"
+[ -x "$tool" ] || { echo "no $tool"; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail=0
+expect() {  # expect STATUS PATTERN DESCRIPTION -- COMMAND...
+  local status="$1" pattern="$2" what="$3"
+  shift 4
+  local out got
+  out="$("$@" 2>&1)"
+  got=$?
+  if [ "$got" -ne "$status" ] || ! grep -qE -- "$pattern" <<<"$out"; then
+    echo "FAIL: $what (exit $got, wanted $status and /$pattern/)"
+    echo "$out" | head -20
+    fail=1
+  fi
+}
+
+expect 0 '^30 stages: 0 unsolvable, 0 impossible' "check of the shipped data" -- "$tool" check "$data"
+out="$("$tool" check "$data")"
+[ "$(grep -c '^stage [0-9]*: difficulty [1-5], face-down [0-9]*, face-up [0-9]*, solvable, optimum' <<<"$out")" -eq 30 ] ||
+  { echo "FAIL: not one solvable line per stage"; fail=1; }
+
+cp -r "$data" "$work/bad"
+sed -i '3s/.*/0,x,0,0\r/' "$work/bad/MENsample.txt"
+expect 1 'MENsample.txt, line 3, item 2' "a broken stage file is reported by file, line and item" -- "$tool" check "$work/bad"
+
+cp -r "$data" "$work/short"
+head -c 20 "$data/BESTsample.txt" >"$work/short/BESTsample.txt"
+expect 1 'BESTsample.txt' "a cut best-record file is reported" -- "$tool" check "$work/short"
+
+cp -r "$data" "$work/best"
+sed -i '2s/.*/0,0\r/' "$work/best/BESTsample.txt"
+expect 1 '^stage 1: .*IMPOSSIBLE' "a best record better than the optimum" -- "$tool" check "$work/best"
+
+cp -r "$data" "$work/worse"
+sed -i '2s/.*/50,60\r/' "$work/worse/BESTsample.txt"
+expect 0 '^stage 1: .*best 50 MOVEs 60 JUMPs improvable' "a best record worse than the optimum" -- "$tool" check "$work/worse"
+
+cp -r "$data" "$work/stuck"
+# Stage 1 becomes a lone face-down piece.
+printf '1\r\n1,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n' >"$work/stuck/head"
+tail -n +7 "$data/MENsample.txt" >>"$work/stuck/head"
+{ printf '30\r\n'; cat "$work/stuck/head"; } >"$work/stuck/MENsample.txt"
+expect 1 '^stage 1: .*UNSOLVABLE' "an unsolvable stage" -- "$tool" check "$work/stuck"
+
+expect 0 '^optimum 1 MOVEs 2 JUMPs: A-CK$' "solve of a known layout" -- "$tool" solve 2100001000000000
+expect 1 '^unsolvable' "solve of a layout without a solution" -- "$tool" solve 0100000000002002
+expect 2 'usage' "solve of a malformed layout" -- "$tool" solve 01000000000020
+expect 0 'usage: veltrix-stages check' "check --help" -- "$tool" check --help
+expect 0 'usage: veltrix-stages solve' "solve --help" -- "$tool" solve --help
+expect 0 'usage: veltrix-stages generate' "generate --help" -- "$tool" generate --help
+expect 0 'difficulty 3' "generate of candidates of one difficulty" -- "$tool" generate --count 2 --stars 3 --seed 5
+
+mkdir "$work/made"
+expect 0 '^30 ' "generate of a library" -- "$tool" generate --library "$work/made" --seed 9
+expect 0 '^30 stages: 0 unsolvable, 0 impossible' "check of the made library" -- "$tool" check "$work/made"
+exit $fail
