@@ -235,16 +235,19 @@ int FromCell(Planar before, Planar after) {
   return std::countr_zero(Occupied(before) & ~Occupied(after));
 }
 
-// Fewest jumps from start to a solved board, on boards alone, or -1 when no
-// solved board lies within `limit` jumps. Jumps can always be undone (the
-// piece jumps straight back over the same pieces), so a solved layout with
-// any jump at all is solved again after two.
-int FewestJumps(Planar start, int limit, std::uint64_t& boards) {
+constexpr int kNoSolve = -1, kOverBudget = -2;
+
+// Fewest jumps from start to a solved board, on boards alone; kNoSolve when
+// no solved board lies within `limit` jumps, kOverBudget when more than
+// `budget` boards were seen first. Jumps can always be undone (the piece
+// jumps straight back over the same pieces), so a solved layout with any
+// jump at all is solved again after two.
+int FewestJumps(Planar start, int limit, std::uint64_t budget, std::uint64_t& boards) {
   boards = 1;
   bool anyJump = false;
   ForEachPieceJump(start, [&](int, int, Planar) { anyJump = true; });
-  if (!anyJump) return -1;
-  if (Solved(start)) return limit >= 2 ? 2 : -1;
+  if (!anyJump) return kNoSolve;
+  if (Solved(start)) return limit >= 2 ? 2 : kNoSolve;
   const Ranker rank(Bits32(Occupied(start)));
   Bits seen(rank.Size());
   seen.Set(rank(start));
@@ -275,9 +278,10 @@ int FewestJumps(Planar start, int limit, std::uint64_t& boards) {
     }
     boards += next.size();
     if (found) return depth;
+    if (boards > budget) return kOverBudget;
     layer.swap(next);
   }
-  return -1;
+  return kNoSolve;
 }
 
 // A state of the optimal search and how it was reached: the board, the cell
@@ -287,7 +291,6 @@ struct Node {
   std::uint32_t link;  // parent << 4 | landing cell
 };
 
-constexpr std::uint16_t kUnset = 0xFFFF;
 
 void FillPath(Solution& s, std::vector<Jump> path) {
   std::reverse(path.begin(), path.end());
@@ -297,11 +300,13 @@ void FillPath(Solution& s, std::vector<Jump> path) {
 }
 
 // Everything the optimal search keeps about a board in one place, so that
-// looking at a new board costs one cache miss. visited and queued have one
-// bit per last landing cell. moves and jumps hold the first (smallest) label
-// popped for the board, plus one (0: none yet).
+// looking at a new board costs one cache miss, and four bytes so that the
+// table of 12 or more pieces fits the cache better. visited has one bit per
+// last landing cell. moves and jumps hold the first (smallest) label taken
+// for the board, plus one (0: none yet, or too large to keep).
 struct Slot {
-  std::uint16_t visited, queued, moves, jumps;
+  std::uint16_t visited;
+  std::uint8_t moves, jumps;
 };
 
 // The slot table of this thread, kept between searches: zeroing tens of
@@ -328,7 +333,7 @@ class SlotTable {
   // For writing: remembers the slot for clearing.
   Slot& Write(std::uint32_t r) {
     Slot& slot = (*arena_.slots)[r];
-    if ((slot.visited | slot.queued | slot.moves) == 0) arena_.dirty.push_back(r);
+    if ((slot.visited | slot.moves) == 0) arena_.dirty.push_back(r);
     return slot;
   }
   void Prefetch(std::uint32_t r) const { __builtin_prefetch(&(*arena_.slots)[r]); }
@@ -382,9 +387,9 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out) {
     if (dominated(slots[r], m, j)) return;
     Slot& slot = slots.Write(r);
     slot.visited = static_cast<std::uint16_t>(slot.visited | (1u << last));
-    if (slot.moves == 0 && m < kUnset && j < kUnset) {
-      slot.moves = static_cast<std::uint16_t>(m + 1);
-      slot.jumps = static_cast<std::uint16_t>(j + 1);
+    if (slot.moves == 0 && m < 255 && j < 255) {
+      slot.moves = static_cast<std::uint8_t>(m + 1);
+      slot.jumps = static_cast<std::uint8_t>(j + 1);
     }
     const auto index = static_cast<std::uint32_t>(closed.size());
     closed.push_back(node);
@@ -635,24 +640,31 @@ std::vector<std::string> MoveList(const std::vector<Jump>& path) {
   return moves;
 }
 
+// The search on boards alone proves most layouts without a solution at a
+// fraction of the cost of the optimal search; but on a solvable layout it
+// would often see most of the boards the optimal search sees anyway. So it
+// gives up after kBoardBudget boards and leaves the proof to the optimal
+// search, which also searches every reachable state when there is none.
+constexpr std::uint64_t kBoardBudget = 200000;
+
 Solution SolveFrom(Board start, int lastLanding, int jumpLimit) {
-  Solution s;
   const Planar p = ToPlanar(start);
-  s.fewestJumps = FewestJumps(p, jumpLimit, s.boardsSearched);
-  if (s.fewestJumps < 0) return s;
+  std::uint64_t boards = 0;
+  int fewest = FewestJumps(p, jumpLimit, kBoardBudget, boards);
   Solution found;
-  if (OptimalSearch(p, lastLanding, found) && found.optimum.jumps <= jumpLimit) {
-    found.fewestJumps = s.fewestJumps;
-    found.boardsSearched = s.boardsSearched;
-    found.solvable = true;
-    return found;
-  }
-  const std::uint64_t optimalStates = found.statesSearched;
+  found.boardsSearched = boards;
+  if (fewest == kNoSolve) return found;
+  if (!OptimalSearch(p, lastLanding, found)) return found;
+  found.solvable = found.optimum.jumps <= jumpLimit;
+  if (found.solvable) return found;
+  // The optimum needs more jumps than allowed: the limit decides.
+  const std::uint64_t states = found.statesSearched;
+  if (fewest == kOverBudget) fewest = FewestJumps(p, jumpLimit, ~std::uint64_t{0}, boards);
   found = Solution{};
-  found.solvable = LimitedSearch(p, lastLanding, jumpLimit, found);
-  found.fewestJumps = s.fewestJumps;
-  found.boardsSearched = s.boardsSearched;
-  found.statesSearched += optimalStates;
+  found.boardsSearched = boards;
+  if (fewest != kNoSolve) found.solvable = LimitedSearch(p, lastLanding, jumpLimit, found);
+  found.statesSearched += states;
+  if (!found.solvable) found.optimum = Record{kNoRecord, kNoRecord};
   return found;
 }
 

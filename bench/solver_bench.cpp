@@ -1,0 +1,80 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "Library.h"
+#include "Solver.h"
+
+namespace {
+
+using namespace veltrix;
+
+Board Layout(const char* digits) {
+  Board b = 0;
+  ParseLayout(digits, b);
+  return b;
+}
+
+void Report(benchmark::State& state, const Solution& s) {
+  state.counters["moves"] = s.optimum.moves;
+  state.counters["jumps"] = s.optimum.jumps;
+  state.counters["boards"] = static_cast<double>(s.boardsSearched);
+  state.counters["states"] = static_cast<double>(s.statesSearched);
+}
+
+// Every stage of the shipped library, solved in turn.
+void ShippedStages(benchmark::State& state) {
+  auto lib = std::make_unique<Library>();
+  std::int32_t count = 0;
+  LoadLibrary(VELTRIX_DATA_DIR, *lib, count);
+  std::vector<Board> stages;
+  for (int s = 1; s <= count; ++s) {
+    Board b = 0;
+    if (BoardFromCells(lib->StageCells[s], b)) stages.push_back(b);
+  }
+  std::uint64_t states = 0;
+  for (auto _ : state) {
+    states = 0;
+    for (Board b : stages) {
+      const Solution sol = Solve(b);
+      benchmark::DoNotOptimize(sol.optimum);
+      states += sol.statesSearched;
+    }
+  }
+  state.counters["stages"] = static_cast<double>(stages.size());
+  state.counters["states"] = static_cast<double>(states);
+}
+BENCHMARK(ShippedStages)->Unit(benchmark::kMillisecond);
+
+// The hardest layouts found among random ones of 12 to 14 pieces.
+void HardLayout(benchmark::State& state, const char* digits) {
+  const Board b = Layout(digits);
+  Solution s;
+  for (auto _ : state) {
+    s = Solve(b);
+    benchmark::DoNotOptimize(s.optimum);
+  }
+  Report(state, s);
+}
+BENCHMARK_CAPTURE(HardLayout, pieces12, "1021022201111011")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HardLayout, pieces13, "1211110220210121")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HardLayout, pieces14, "1101112021111111")->Unit(benchmark::kMillisecond);
+
+// No solution: the proof searches every board the layout can reach.
+void Unsolvable(benchmark::State& state, const char* digits) {
+  const Board b = Layout(digits);
+  Solution s;
+  for (auto _ : state) {
+    s = Solve(b);
+    benchmark::DoNotOptimize(s.solvable);
+  }
+  Report(state, s);
+}
+BENCHMARK_CAPTURE(Unsolvable, pair, "1200000000000000")->Unit(benchmark::kMillisecond);
+// The largest unsolvable one found among 200000 random layouts: 120 boards.
+BENCHMARK_CAPTURE(Unsolvable, pieces8, "1112000200001201")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
