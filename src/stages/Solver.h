@@ -55,7 +55,6 @@ struct Solution {
   Record optimum{kNoRecord, kNoRecord};  // fewest MOVEs, then fewest JUMPs
   std::vector<Jump> path;                // one optimal solution
   std::vector<std::string> notation;     // the path as the game writes it
-  std::int32_t fewestJumps = -1;         // fewest JUMPs of any solution
   std::uint64_t boardsSearched = 0;      // boards the solvability search saw
   std::uint64_t statesSearched = 0;      // states the optimal search expanded
 };
