@@ -31,10 +31,14 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The plain hash-map search the solver is measured against takes minutes:
+# make bench BENCH_ARGS= runs it too.
+BENCH_ARGS ?= --benchmark_filter=-Plain
+
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRIX_BENCH=ON -DVELTRIX_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target veltrix_bench
-	./build-bench/bench/veltrix_bench
+	./build-bench/bench/veltrix_bench $(BENCH_ARGS)
 
 # The fuzzer keeps what it learns in build-fuzz/corpus and writes any input
 # that fails to build-fuzz/findings/; copy such an input into fuzz/corpus as

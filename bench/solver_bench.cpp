@@ -5,6 +5,7 @@
 
 #include "Library.h"
 #include "Solver.h"
+#include "plain_dijkstra.h"
 
 namespace {
 
@@ -60,6 +61,25 @@ void HardLayout(benchmark::State& state, const char* digits) {
 BENCHMARK_CAPTURE(HardLayout, pieces12, "1021022201111011")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HardLayout, pieces13, "1211110220210121")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HardLayout, pieces14, "1101112021111111")->Unit(benchmark::kMillisecond);
+
+// The same layouts through the plain hash-map Dijkstra, for the ratio.
+void PlainHardLayout(benchmark::State& state, const char* digits) {
+  const Board b = Layout(digits);
+  std::uint64_t expanded = 0;
+  Record r{};
+  for (auto _ : state) {
+    r = bench::PlainDijkstra(b, expanded);
+    benchmark::DoNotOptimize(r);
+  }
+  const Solution s = Solve(b);
+  if (r.moves != s.optimum.moves || r.jumps != s.optimum.jumps) state.SkipWithError("the two searches disagree");
+  state.counters["moves"] = r.moves;
+  state.counters["jumps"] = r.jumps;
+  state.counters["states"] = static_cast<double>(expanded);
+}
+BENCHMARK_CAPTURE(PlainHardLayout, pieces12, "1021022201111011")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(PlainHardLayout, pieces13, "1211110220210121")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(PlainHardLayout, pieces14, "1101112021111111")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // No solution: the proof searches every board the layout can reach.
 void Unsolvable(benchmark::State& state, const char* digits) {

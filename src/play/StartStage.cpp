@@ -5,7 +5,11 @@ namespace veltrix {
 
 namespace {
 // A number with one blank in the place of its sign.
-std::string Signed(std::int32_t n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+std::string Signed(std::int32_t n) {
+  std::string text = n < 0 ? "" : " ";
+  text += std::to_string(n);
+  return text;
+}
 }  // namespace
 
 void Game::StartStage() {
