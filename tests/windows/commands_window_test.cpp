@@ -16,6 +16,7 @@
 
 #include "Form1.h"
 #include "ModalHelper.h"
+#include "WindowTestSupport.h"
 #include "Module1.h"
 #include "Pictures.h"
 #include "PixelPicture.h"
@@ -24,13 +25,7 @@
 namespace veltrix {
 namespace {
 
-// VELTRIX_SHOTS=dir keeps screenshots of the steps there, to be looked at.
-void SaveShot(const QPixmap& shot, const char* name) {
-  const QString dir = qEnvironmentVariable("VELTRIX_SHOTS");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  EXPECT_TRUE(shot.save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"))) << name;
-}
+using testing::SaveShot;
 
 // Three stages: the first solved, the others not, each with a jump open.
 struct StageDesign {
@@ -127,17 +122,7 @@ class CommandsWindowTest : public ::testing::Test {
   // Runs a menu item and hands the modal window it opens to answer, which
   // must close it.
   void Answer(QAction* item, const std::function<void(QWidget*)>& answer) {
-    bool answered = false;
-    testing::OnNextModal([&](QWidget* modal) {
-      answered = true;
-      answer(modal);
-      if (modal->isVisible()) {
-        ADD_FAILURE() << "the window stayed open";
-        modal->close();
-      }
-    });
-    item->trigger();
-    EXPECT_TRUE(answered) << item->text().toStdString() << " opened no window";
+    testing::AnswerModal([item] { item->trigger(); }, answer, item->text().toStdString());
   }
 
   template <class T>

@@ -15,6 +15,7 @@
 
 #include "Dialogs.h"
 #include "ModalHelper.h"
+#include "WindowTestSupport.h"
 #include "Module1.h"
 #include "Pictures.h"
 #include "PixelPicture.h"
@@ -41,17 +42,7 @@ class DialogTest : public ::testing::Test {
   // Opens the dialog through RunDialog and hands it to answer, which must
   // close it. Fails, and closes it, when answer leaves it open.
   void Open(Dialog dialog, const std::function<void(QWidget*)>& answer) {
-    bool answered = false;
-    testing::OnNextModal([&](QWidget* modal) {
-      answered = true;
-      answer(modal);
-      if (modal->isVisible()) {
-        ADD_FAILURE() << "the dialog stayed open";
-        modal->close();
-      }
-    });
-    RunDialog(dialog, &main_);
-    EXPECT_TRUE(answered) << "no modal window opened";
+    testing::AnswerModal([&] { RunDialog(dialog, &main_); }, answer, "the dialog");
   }
 
   QWidget main_;

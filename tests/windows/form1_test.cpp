@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "Form1.h"
+#include "WindowTestSupport.h"
 #include "ModalHelper.h"
 #include "Pictures.h"
 #include "PixelPicture.h"
@@ -37,8 +38,7 @@ class Form1Test : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    for (const char* name : {"MENsample.txt", "BESTsample.txt", "DATAsample.txt"})
-      ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIX_DATA_DIR) + name, dir_.filePath(name))) << name;
+    ASSERT_TRUE(testing::CopyShippedLibrary(dir_));
     ReplaceStageOne();
     form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
     form_->show();

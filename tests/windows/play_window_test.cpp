@@ -12,6 +12,7 @@
 
 #include "Form1.h"
 #include "ModalHelper.h"
+#include "WindowTestSupport.h"
 #include "Module1.h"
 #include "Pictures.h"
 #include "PixelPicture.h"
@@ -20,19 +21,8 @@
 namespace veltrix {
 namespace {
 
-// VELTRIX_SHOTS=dir keeps screenshots of the steps there, to be looked at.
-void SaveShot(const QPixmap& shot, const char* name) {
-  const QString dir = qEnvironmentVariable("VELTRIX_SHOTS");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  EXPECT_TRUE(shot.save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"))) << name;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-  return file.readAll();
-}
+using testing::ReadAll;
+using testing::SaveShot;
 
 // The lines of a data file, which must all end in CR LF.
 QList<QByteArray> Lines(const QByteArray& text) {
@@ -51,8 +41,7 @@ class PlayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    for (const char* name : {"MENsample.txt", "BESTsample.txt", "DATAsample.txt"})
-      ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIX_DATA_DIR) + name, dir_.filePath(name))) << name;
+    ASSERT_TRUE(testing::CopyShippedLibrary(dir_));
     form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
     form_->show();
     ASSERT_TRUE(BoardFromCells(form_->game().lib.StageCells[1], layout_));
