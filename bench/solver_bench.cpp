@@ -48,8 +48,7 @@ void ShippedStages(benchmark::State& state) {
 }
 BENCHMARK(ShippedStages)->Unit(benchmark::kMillisecond);
 
-// The hardest layouts found among random ones of 12 to 14 pieces.
-void HardLayout(benchmark::State& state, const char* digits) {
+void SolveLayout(benchmark::State& state, const char* digits) {
   const Board b = Layout(digits);
   Solution s;
   for (auto _ : state) {
@@ -58,6 +57,9 @@ void HardLayout(benchmark::State& state, const char* digits) {
   }
   Report(state, s);
 }
+
+// The hardest layouts found among random ones of 12 to 14 pieces.
+void HardLayout(benchmark::State& state, const char* digits) { SolveLayout(state, digits); }
 BENCHMARK_CAPTURE(HardLayout, pieces12, "1021022201111011")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HardLayout, pieces13, "1211110220210121")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HardLayout, pieces14, "1101112021111111")->Unit(benchmark::kMillisecond);
@@ -82,15 +84,7 @@ BENCHMARK_CAPTURE(PlainHardLayout, pieces13, "1211110220210121")->Unit(benchmark
 BENCHMARK_CAPTURE(PlainHardLayout, pieces14, "1101112021111111")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // No solution: the proof searches every board the layout can reach.
-void Unsolvable(benchmark::State& state, const char* digits) {
-  const Board b = Layout(digits);
-  Solution s;
-  for (auto _ : state) {
-    s = Solve(b);
-    benchmark::DoNotOptimize(s.solvable);
-  }
-  Report(state, s);
-}
+void Unsolvable(benchmark::State& state, const char* digits) { SolveLayout(state, digits); }
 BENCHMARK_CAPTURE(Unsolvable, pair, "1200000000000000")->Unit(benchmark::kMillisecond);
 // The largest unsolvable one found among 200000 random layouts: 120 boards.
 BENCHMARK_CAPTURE(Unsolvable, pieces8, "1112000200001201")->Unit(benchmark::kMillisecond);
