@@ -10,8 +10,8 @@ namespace veltrix {
 
 // The game the main window holds: the stage library, the play on the board
 // and every routine of play, records, editor and commands. It writes to the
-// window only through Screen. Field and routine names follow the game's
-// design documents so that each can be found by name.
+// window only through Screen. The routines take no arguments and talk
+// through the fields, so every value stays visible to tests by its name.
 class Game {
  public:
   // dir: where the three data files live, ending in "/".

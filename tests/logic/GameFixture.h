@@ -15,7 +15,7 @@ namespace veltrix::testing {
 
 // One stage of a test library: 16 cell codes row by row from the top left
 // ("2100 0000 0000 0000", blanks ignored), and its records.
-struct StageSpec {
+struct StageDef {
   std::string layout;
   int difficulty = 1;
   int bestMoves = 99, bestJumps = 99;
@@ -23,9 +23,9 @@ struct StageSpec {
   std::vector<std::string> notation = {};  // the player's move list if any
 };
 
-inline std::string StageFileFor(const std::vector<StageSpec>& stages) {
+inline std::string StageFileFor(const std::vector<StageDef>& stages) {
   std::string out = std::to_string(stages.size()) + "\r\n";
-  for (const StageSpec& s : stages) {
+  for (const StageDef& s : stages) {
     out += std::to_string(s.difficulty) + "\r\n";
     std::string digits;
     for (char c : s.layout)
@@ -40,18 +40,18 @@ inline std::string StageFileFor(const std::vector<StageSpec>& stages) {
   return out;
 }
 
-inline std::string BestFileFor(const std::vector<StageSpec>& stages) {
+inline std::string BestFileFor(const std::vector<StageDef>& stages) {
   std::string out = std::to_string(stages.size()) + "\r\n";
-  for (const StageSpec& s : stages)
+  for (const StageDef& s : stages)
     out += std::to_string(s.bestMoves) + "," + std::to_string(s.bestJumps) + "\r\n";
   return out;
 }
 
-inline std::string PlayerFileFor(const std::vector<StageSpec>& stages) {
+inline std::string PlayerFileFor(const std::vector<StageDef>& stages) {
   int solved = 0;
-  for (const StageSpec& s : stages) solved += s.solved == 1;
+  for (const StageDef& s : stages) solved += s.solved == 1;
   std::string out = std::to_string(solved) + "\r\n";
-  for (const StageSpec& s : stages) {
+  for (const StageDef& s : stages) {
     out += std::to_string(s.yourMoves) + "," + std::to_string(s.yourJumps) + "," +
            std::to_string(s.solved) + "\r\n";
     for (int j = 0; j < s.yourMoves; ++j)
@@ -63,7 +63,7 @@ inline std::string PlayerFileFor(const std::vector<StageSpec>& stages) {
 // A game over a scratch directory holding the given library, started up.
 class GameTest : public ::testing::Test {
  protected:
-  void Start(const std::vector<StageSpec>& stages) {
+  void Start(const std::vector<StageDef>& stages) {
     dir.Write(kStageFile, StageFileFor(stages));
     dir.Write(kBestFile, BestFileFor(stages));
     dir.Write(kPlayerFile, PlayerFileFor(stages));

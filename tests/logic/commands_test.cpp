@@ -4,12 +4,12 @@ namespace veltrix {
 namespace {
 
 using testing::GameTest;
-using testing::StageSpec;
+using testing::StageDef;
 
 class Commands : public GameTest {
  protected:
   void StartStages(int count) {
-    std::vector<StageSpec> stages;
+    std::vector<StageDef> stages;
     for (int s = 0; s < count; ++s) stages.push_back({s % 2 ? "2100 0000 0000 0000" : "0210 0000 0000 0000"});
     Start(stages);
   }
@@ -101,7 +101,7 @@ TEST_F(Commands, FirstStageAndDialogsRestartAsTheyShould) {
 class Editor : public GameTest {};
 
 TEST_F(Editor, DrawsAStageAndAppendsItWithAllThreeFiles) {
-  StageSpec stage{"0210 0000 0000 0000", 2, 1, 1, 1, 1, 1, {"B-D"}};
+  StageDef stage{"0210 0000 0000 0000", 2, 1, 1, 1, 1, 1, {"B-D"}};
   Start({stage});
   Click("BD");  // solve, so the result lines have something to keep
   Module1::PieceSet = 3;
@@ -157,7 +157,7 @@ TEST_F(Editor, DelThrowsTheDrawingAway) {
 }
 
 TEST_F(Editor, TheHundredthStageIsTheLast) {
-  std::vector<StageSpec> stages(99, StageSpec{"0210 0000 0000 0000"});
+  std::vector<StageDef> stages(99, StageDef{"0210 0000 0000 0000"});
   Start(stages);
   game->メニューエディタ_Click();
   EXPECT_EQ(Module1::CurrentStage, 100);

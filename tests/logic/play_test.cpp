@@ -6,7 +6,7 @@ namespace veltrix {
 namespace {
 
 using testing::GameTest;
-using testing::StageSpec;
+using testing::StageDef;
 
 class Play : public GameTest {};
 

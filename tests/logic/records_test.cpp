@@ -4,7 +4,7 @@ namespace veltrix {
 namespace {
 
 using testing::GameTest;
-using testing::StageSpec;
+using testing::StageDef;
 
 class Notation : public GameTest {};
 
@@ -78,7 +78,7 @@ TEST_F(Records, EachOutcomeShowsAndSavesWhatItShould) {
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StageSpec stage{"2100 0000 0000 0000", 1, c.bestMoves, c.bestJumps, c.yourMoves, c.yourJumps};
+    StageDef stage{"2100 0000 0000 0000", 1, c.bestMoves, c.bestJumps, c.yourMoves, c.yourJumps};
     stage.solved = c.yourMoves == 99 ? 0 : 1;
     Start({stage, {"0000 0000 0000 0000"}});
     const std::string best = dir.Read(kBestFile), player = dir.Read(kPlayerFile);

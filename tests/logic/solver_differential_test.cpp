@@ -10,13 +10,13 @@ namespace veltrix {
 namespace {
 
 using testing::GameTest;
-using testing::StageSpec;
+using testing::StageDef;
 
 class SolverAgainstGame : public GameTest {};
 
 TEST_F(SolverAgainstGame, SameLandingCellsAndBoardsForEveryPiece) {
   // Records of 0/0 can never be beaten, so a solving jump writes no file.
-  Start({StageSpec{"2100 0000 0000 0000", 1, 0, 0, 0, 0}});
+  Start({StageDef{"2100 0000 0000 0000", 1, 0, 0, 0, 0}});
   std::mt19937 rng(2024);
   int jumpsCompared = 0, refusals = 0;
   for (int n = 0; n < 400; ++n) {
@@ -67,7 +67,7 @@ TEST_F(SolverAgainstGame, OptimalSolutionsPlayThroughTheGame) {
     ASSERT_TRUE(ParseLayout(digits, b));
     const Solution s = Solve(b);
     ASSERT_TRUE(s.solvable) << digits;
-    Start({StageSpec{digits}});
+    Start({StageDef{digits}});
     for (const Jump& j : s.path) {
       game->Image1_Click(j.from);
       game->Image1_Click(j.to);

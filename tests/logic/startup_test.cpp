@@ -4,7 +4,7 @@ namespace veltrix {
 namespace {
 
 using testing::GameTest;
-using testing::StageSpec;
+using testing::StageDef;
 
 class StartUp : public GameTest {};
 
@@ -35,9 +35,9 @@ TEST_F(StartUp, ShowsStageOneInTheFirstSet) {
 TEST_F(StartUp, DisplayRoutinesFollowTheTables) {
   std::vector<std::string> list35;
   for (int n = 1; n <= 35; ++n) list35.push_back("M" + std::to_string(n));
-  StageSpec solved35{"0000 0000 0000 0000", 3, 35, 40, 35, 40, 1, list35};
-  StageSpec unsolved{"0000 0000 0000 0000", 0, 7, 99, 4, 9, 0, {"A-C", "B-D", "E-G", "F-H"}};
-  StageSpec oddFlag{"0000 0000 0000 0000", 6, 99, 99, 2, 3, 2, {"A-C", "B-D"}};
+  StageDef solved35{"0000 0000 0000 0000", 3, 35, 40, 35, 40, 1, list35};
+  StageDef unsolved{"0000 0000 0000 0000", 0, 7, 99, 4, 9, 0, {"A-C", "B-D", "E-G", "F-H"}};
+  StageDef oddFlag{"0000 0000 0000 0000", 6, 99, 99, 2, 3, 2, {"A-C", "B-D"}};
   Start({solved35, unsolved, oddFlag});
 
   // A 35-move record shows its first 30 entries.
