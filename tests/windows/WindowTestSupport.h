@@ -3,13 +3,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPixmap>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "Form1.h"
 #include "ModalHelper.h"
+#include "Pictures.h"
+#include "PixelPicture.h"
 
 namespace veltrix::testing {
 
@@ -54,5 +60,34 @@ inline void AnswerModal(const std::function<void()>& open, const std::function<v
   open();
   EXPECT_TRUE(answered) << what << " opened no window";
 }
+
+// The real main window over a scratch directory, driven as a player would:
+// each subclass writes its library into dir_ and creates form_.
+class WindowTest : public ::testing::Test {
+ protected:
+  QWidget* At(Ctl control, int index = 0) {
+    QWidget* widget = form_->Control(control, index);
+    EXPECT_NE(widget, nullptr);
+    return widget;
+  }
+  QString Text(Ctl control, int index = 0) { return qobject_cast<QLabel*>(At(control, index))->text(); }
+  bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
+  qint64 CellPicture(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image().cacheKey(); }
+  static qint64 Picture(long long n) { return PictureList::コマ().Picture(n).cacheKey(); }
+
+  // A click where the player sees the control: at its centre, on whatever
+  // the window has there, which must be the control itself.
+  void ClickOn(Ctl control, int index = 0) {
+    QWidget* target = At(control, index);
+    const QPoint at = target->mapTo(form_.get(), target->rect().center());
+    QWidget* hit = form_->childAt(at);
+    ASSERT_EQ(hit, target) << "another control covers the centre of control " << static_cast<int>(control) << "("
+                           << index << ")";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form_.get(), at));
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<Form1> form_;
+};
 
 }  // namespace veltrix::testing

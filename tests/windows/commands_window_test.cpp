@@ -63,7 +63,7 @@ QList<QByteArray> NoRecordBlock() {
   return lines;
 }
 
-class CommandsWindowTest : public ::testing::Test {
+class CommandsWindowTest : public testing::WindowTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -98,26 +98,8 @@ class CommandsWindowTest : public ::testing::Test {
   }
   QList<QByteArray> Files() { return {Read("MENsample.txt"), Read("BESTsample.txt"), Read("DATAsample.txt")}; }
 
-  QWidget* At(Ctl control, int index = 0) {
-    QWidget* widget = form_->Control(control, index);
-    EXPECT_NE(widget, nullptr);
-    return widget;
-  }
-  QString Text(Ctl control, int index = 0) { return qobject_cast<QLabel*>(At(control, index))->text(); }
-  bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
-  qint64 CellPicture(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image().cacheKey(); }
-  static qint64 Picture(long long n) { return PictureList::コマ().Picture(n).cacheKey(); }
   static qint64 InSet(int set, std::int32_t code) { return Picture(5 * set + code - 4); }
 
-  // A click at the control's centre, on whatever the window shows there.
-  void ClickOn(Ctl control, int index = 0) {
-    QWidget* target = At(control, index);
-    const QPoint at = target->mapTo(form_.get(), target->rect().center());
-    QWidget* hit = form_->childAt(at);
-    ASSERT_EQ(hit, target) << "another control covers the centre of control " << static_cast<int>(control) << "("
-                           << index << ")";
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form_.get(), at));
-  }
 
   // Runs a menu item and hands the modal window it opens to answer, which
   // must close it.
@@ -153,8 +135,6 @@ class CommandsWindowTest : public ::testing::Test {
     return jumps.front();
   }
 
-  QTemporaryDir dir_;
-  std::unique_ptr<Form1> form_;
   std::vector<Board> layouts_;
 };
 

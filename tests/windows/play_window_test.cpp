@@ -37,7 +37,7 @@ QList<QByteArray> Lines(const QByteArray& text) {
 }
 
 // The real window over a copy of the shipped library, played with the mouse.
-class PlayWindowTest : public ::testing::Test {
+class PlayWindowTest : public testing::WindowTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -47,36 +47,15 @@ class PlayWindowTest : public ::testing::Test {
     ASSERT_TRUE(BoardFromCells(form_->game().lib.StageCells[1], layout_));
   }
 
-  QWidget* At(Ctl control, int index = 0) {
-    QWidget* widget = form_->Control(control, index);
-    EXPECT_NE(widget, nullptr);
-    return widget;
-  }
-  QString Text(Ctl control, int index = 0) { return qobject_cast<QLabel*>(At(control, index))->text(); }
-  bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
-  qint64 CellPicture(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image().cacheKey(); }
-  static qint64 Picture(long long n) { return PictureList::コマ().Picture(n).cacheKey(); }
   // The picture of code c in the first set, which the game starts with.
   static qint64 SetOne(std::int32_t code) { return Picture(code + 1); }
 
-  // A click where the player sees the control: at its centre, on whatever
-  // the window has there, which must be the control itself.
-  void ClickOn(Ctl control, int index = 0) {
-    QWidget* target = At(control, index);
-    const QPoint at = target->mapTo(form_.get(), target->rect().center());
-    QWidget* hit = form_->childAt(at);
-    ASSERT_EQ(hit, target) << "another control covers the centre of control " << static_cast<int>(control) << "("
-                           << index << ")";
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form_.get(), at));
-  }
   void ClickCell(int cell) { ClickOn(Ctl::Image1, cell); }
 
   void ExpectBoard(Board board, const char* when) {
     for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), SetOne(CodeAt(board, i))) << when << ", cell " << i;
   }
 
-  QTemporaryDir dir_;
-  std::unique_ptr<Form1> form_;
   Board layout_ = 0;
 };
 
