@@ -112,6 +112,7 @@ class Game {
  private:
   void DrawCell(int index, std::int32_t code);
   void DrawBoard(int step);
+  void RefuseSelection(const char* message);
   void EndEditorWithoutSaving();
   void Save(const char* name, const std::string& content);
 

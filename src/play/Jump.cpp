@@ -18,10 +18,7 @@ void Game::AcceptTarget() {
       return;
     }
   }
-  screen_.Message(kMsgBadLanding);
-  DeselectPiece();
-  --JumpCount;
-  ShowJumpCount();
+  RefuseSelection(kMsgBadLanding);
 }
 
 void Game::ExecuteJump() {

@@ -65,7 +65,13 @@ void Game::FindJumpTargets() {
     PieceSelected = 1;
     return;
   }
-  screen_.Message(kMsgCannotJump);
+  RefuseSelection(kMsgCannotJump);
+}
+
+// The piece keeps its mark while the message is open; then the step pushed
+// for the selection is taken back.
+void Game::RefuseSelection(const char* message) {
+  screen_.Message(message);
   DeselectPiece();
   --JumpCount;
   ShowJumpCount();
