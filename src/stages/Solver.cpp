@@ -288,9 +288,33 @@ int FewestJumps(Planar start, int limit, std::uint64_t budget, std::uint64_t& bo
 // the last jump landed on, and the index of the state it came from.
 struct Node {
   Planar board;
-  std::uint32_t link;  // parent << 4 | landing cell
+  std::uint32_t link;  // parent << 5 | kRepeat | landing cell
 };
+// The state's own jumps are all its new MOVEs could add (see OptimalSearch).
+constexpr std::uint32_t kRepeat = 16;
 
+// The taken states: millions of them, so in blocks that never move.
+class NodeList {
+ public:
+  std::uint32_t size() const { return size_; }
+  void push_back(Node n) {
+    if ((size_ & kMask) == 0) {
+      // A parent index has 27 bits: that many states would take 1 GiB.
+      if (size_ >> 27 != 0) throw std::bad_alloc();
+      blocks_.emplace_back();
+      blocks_.back().reserve(kMask + 1);
+    }
+    blocks_.back().push_back(n);
+    ++size_;
+  }
+  const Node& operator[](std::uint32_t i) const { return blocks_[i >> kShift][i & kMask]; }
+
+ private:
+  static constexpr int kShift = 16;
+  static constexpr std::uint32_t kMask = (1u << kShift) - 1;
+  std::vector<std::vector<Node>> blocks_;
+  std::uint32_t size_ = 0;
+};
 
 void FillPath(Solution& s, std::vector<Jump> path) {
   std::reverse(path.begin(), path.end());
@@ -369,8 +393,7 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out) {
     return slot.moves != 0 && (m >= slot.moves + 1u || (m == slot.moves && j + 1 >= slot.jumps));
   };
 
-  std::vector<Node> closed;  // taken states, in the order taken
-  closed.reserve(1u << 16);
+  NodeList closed;  // taken states, in the order taken
   closed.push_back(Node{start, rootLast >= 0 ? static_cast<std::uint32_t>(rootLast) : 0u});
   auto lastOf = [&](std::uint32_t index) {
     return index == 0 && rootLast < 0 ? -1 : static_cast<int>(closed[index].link & 15u);
@@ -379,7 +402,11 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out) {
   // jump leads back to it.
   if (rootLast >= 0) slots.Write(rank(start)).visited |= static_cast<std::uint16_t>(1u << rootLast);
 
-  std::vector<std::vector<Node>> follow;  // by JUMPs, in the current level
+  // The own jumps of the states taken at the current JUMPs, and of those
+  // taken at one JUMP more. Both keep their memory from JUMP to JUMP.
+  std::vector<Node> follow, followNext;
+  follow.reserve(1u << 12);
+  followNext.reserve(1u << 12);
   std::int64_t goal = -1;
   auto take = [&](const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
     const std::uint32_t last = node.link & 15u;
@@ -387,41 +414,55 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out) {
     if (dominated(slots[r], m, j)) return;
     Slot& slot = slots.Write(r);
     slot.visited = static_cast<std::uint16_t>(slot.visited | (1u << last));
+    // An earlier state A of this board at the same MOVEs, taken with no more
+    // JUMPs, makes every new MOVE this state B could: a jump by a piece
+    // other than A's last at (m + 1, jA + 1) <= (m + 1, j + 1), one by A's
+    // last piece even at (m, jA + 1). Only B's own jumps are left to it.
+    // (A itself may have been such a state: its witness came earlier still,
+    // so the chain ends at a state that did make them.)
+    const bool repeat = slot.moves == m + 1;
     if (slot.moves == 0 && m < 255 && j < 255) {
       slot.moves = static_cast<std::uint8_t>(m + 1);
       slot.jumps = static_cast<std::uint8_t>(j + 1);
     }
     const auto index = static_cast<std::uint32_t>(closed.size());
-    closed.push_back(node);
+    closed.push_back(Node{node.board, node.link | (repeat ? kRepeat : 0u)});
     if (Solved(node.board)) {
       goal = index;
       return;
     }
-    if (follow.size() < j + 2) follow.resize(j + 2);
     ForEachJump(node.board, static_cast<int>(last), [&](int, int to, Planar after) {
-      follow[j + 1].push_back(Node{after, (index << 4) | static_cast<std::uint32_t>(to)});
+      followNext.push_back(Node{after, (index << 5) | static_cast<std::uint32_t>(to)});
     });
   };
 
   // Candidates are ranked and their slots prefetched a batch at a time, so
   // that the cache misses of a batch overlap.
   constexpr std::size_t kBatch = 64;
+  constexpr std::size_t kAhead = 16;
   Node batch[kBatch * 3 * kCells];
   std::uint32_t ranks[kBatch * 3 * kCells];
-  auto takeBatch = [&](std::size_t n, std::uint32_t m, std::uint32_t j) {
-    for (std::size_t k = 0; k < n; ++k) {
+  auto takeBatch = [&](const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
+    const std::size_t ahead = std::min(n, kAhead);
+    for (std::size_t k = 0; k < ahead; ++k) {
       ranks[k] = rank(batch[k].board);
       slots.Prefetch(ranks[k]);
     }
-    for (std::size_t k = 0; k < n && goal < 0; ++k) take(batch[k], ranks[k], m, j);
-  };
-  auto takeFollowers = [&](std::uint32_t m, std::uint32_t j) {
-    for (std::size_t i = 0; i < follow[j].size() && goal < 0;) {
-      std::size_t n = 0;
-      for (; n < kBatch && i < follow[j].size(); ++n, ++i) batch[n] = follow[j][i];
-      takeBatch(n, m, j);
+    for (std::size_t k = 0; k < n && goal < 0; ++k) {
+      if (k + kAhead < n) {
+        ranks[k + kAhead] = rank(batch[k + kAhead].board);
+        slots.Prefetch(ranks[k + kAhead]);
+      }
+      take(batch[k], ranks[k], m, j);
     }
-    std::vector<Node>().swap(follow[j]);
+  };
+  // Takes the followers at (m, j); those at j + 1 become the next ones.
+  auto takeFollowers = [&](std::uint32_t m, std::uint32_t j) {
+    for (std::size_t i = 0; i < follow.size() && goal < 0; i += kBatch * 3 * kCells) {
+      takeBatch(follow.data() + i, std::min(follow.size() - i, kBatch * 3 * kCells), m, j);
+    }
+    follow.swap(followNext);
+    followNext.clear();
   };
 
   // The taken states of the previous level, by JUMPs: (jumps, first index).
@@ -429,13 +470,12 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out) {
     std::uint32_t jumps, begin;
   };
   std::vector<Run> prevRuns, runs{{0, 0}};
-  follow.resize(2);
   if (rootLast >= 0) {
     ForEachJump(start, rootLast, [&](int, int to, Planar after) {
-      follow[1].push_back(Node{after, static_cast<std::uint32_t>(to)});
+      follow.push_back(Node{after, static_cast<std::uint32_t>(to)});
     });
   }
-  for (std::uint32_t j = 1; j < follow.size() && goal < 0; ++j) {
+  for (std::uint32_t j = 1; !follow.empty() && goal < 0; ++j) {
     runs.push_back(Run{j, static_cast<std::uint32_t>(closed.size())});
     takeFollowers(0, j);
   }
@@ -444,31 +484,33 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out) {
     runs.clear();
     const auto prevLimit = static_cast<std::uint32_t>(closed.size());
     follow.clear();
+    followNext.clear();
     std::size_t run = 0;
     for (std::uint32_t j = prevRuns.front().jumps + 1; goal < 0; ++j) {
       const bool seeds = run < prevRuns.size();
-      if (!seeds && j >= follow.size()) break;
+      if (!seeds && follow.empty()) break;
       runs.push_back(Run{j, static_cast<std::uint32_t>(closed.size())});
       if (seeds && prevRuns[run].jumps + 1 == j) {
         const std::uint32_t end = run + 1 < prevRuns.size() ? prevRuns[run + 1].begin : prevLimit;
         for (std::uint32_t p = prevRuns[run].begin; p < end && goal < 0;) {
           std::size_t n = 0;
           for (std::size_t taken = 0; taken < kBatch && p < end; ++taken, ++p) {
+            if (closed[p].link & kRepeat) continue;
             const Planar b = closed[p].board;
             const int last = lastOf(p);
             for (std::uint32_t occ = Occupied(b); occ != 0; occ &= occ - 1) {
               const int cell = std::countr_zero(occ);
               if (cell == last) continue;
               ForEachJump(b, cell, [&](int, int to, Planar after) {
-                batch[n++] = Node{after, (p << 4) | static_cast<std::uint32_t>(to)};
+                batch[n++] = Node{after, (p << 5) | static_cast<std::uint32_t>(to)};
               });
             }
           }
-          takeBatch(n, m, j);
+          takeBatch(batch, n, m, j);
         }
         ++run;
       }
-      if (goal < 0 && j < follow.size()) takeFollowers(m, j);
+      if (goal < 0) takeFollowers(m, j);
     }
     if (closed.size() == prevLimit) break;
   }
@@ -478,7 +520,7 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out) {
   std::vector<Jump> path;
   for (auto k = static_cast<std::uint32_t>(goal); k != 0;) {
     const Node& n = closed[k];
-    const std::uint32_t parent = n.link >> 4;
+    const std::uint32_t parent = n.link >> 5;
     const int from = FromCell(closed[parent].board, n.board);
     if (from != lastOf(parent)) ++moves;
     path.push_back(Jump{from, static_cast<int>(n.link & 15u), FromPlanar(n.board)});
