@@ -1,25 +1,20 @@
 #include "Form2.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 
+#include "DialogParts.h"
 #include "Fonts.h"
 #include "Module1.h"
-#include "Pictures.h"
 #include "StageEntry.h"
 #include "Units.h"
 
 namespace veltrix {
 
 Form2::Form2(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("パズル面選択"));
-  setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setFixedSize(Px(3300), Px(1095));
+  SetUpDialog(*this, QStringLiteral("パズル面選択"), 3300, 1095);
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -34,12 +29,8 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
   Text1->setFont(GameFont(12));
   Text1->setAlignment(Qt::AlignCenter);
 
-  Command1 = new QPushButton(QStringLiteral("OK"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(TwipRect(2280, 600, 735, 375));
-  Command1->setFont(GameFont(14.25));
-  // Enter in the entry box confirms.
-  Command1->setDefault(true);
+  // The default button: Enter in the entry box confirms.
+  Command1 = MakeOkButton(*this, TwipRect(2280, 600, 735, 375));
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
   setTabOrder(Text1, Command1);

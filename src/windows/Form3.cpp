@@ -1,7 +1,6 @@
 #include "Form3.h"
 
 #include <QFontInfo>
-#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -11,6 +10,7 @@
 #include <QTextEdit>
 #include <initializer_list>
 
+#include "DialogParts.h"
 #include "Fonts.h"
 #include "Pictures.h"
 #include "PixelPicture.h"
@@ -111,14 +111,7 @@ const QString& RulesText() {
 }  // namespace
 
 Form3::Form3(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("ルールの説明"));
-  setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setFixedSize(Px(5670), Px(7035));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kBackground);
-  setPalette(palette);
+  SetUpDialog(*this, QStringLiteral("ルールの説明"), 5670, 7035, kBackground);
 
   Label1 = MakeLabel(this, "Label1", TwipRect(120, 240, 1935, 495), QStringLiteral("VELTRIX"), 24,
                      Qt::AlignHCenter);
@@ -135,11 +128,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
   Image4 = MakePicture(this, "Image4", TwipRect(3480, 2880, 2055, 3375),
                        LoadArt(QStringLiteral(":/rules/turtles.xpm")));
 
-  Command1 = new QPushButton(QStringLiteral("OK"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(TwipRect(3960, 6480, 1095, 375));
-  Command1->setFont(GameFont(14.25));
-  Command1->setDefault(true);
+  Command1 = MakeOkButton(*this, TwipRect(3960, 6480, 1095, 375));
   connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
   Command1->setFocus();
 }

@@ -1,11 +1,10 @@
 #include "Form4.h"
 
 #include <QGroupBox>
-#include <QIcon>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "DialogParts.h"
 #include "Fonts.h"
 #include "Module1.h"
 #include "Pictures.h"
@@ -20,14 +19,7 @@ const char* const kOptionTexts[4] = {"カメ", "白黒", "動物", "お金"};
 }  // namespace
 
 Form4::Form4(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("駒の変更"));
-  setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setFixedSize(Px(5790), Px(3900));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kBackground);
-  setPalette(palette);
+  SetUpDialog(*this, QStringLiteral("駒の変更"), 5790, 3900, kBackground);
 
   Frame1 = new QGroupBox(QStringLiteral("駒を選んで下さい"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -59,11 +51,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
   const std::int32_t set = Module1::PieceSet;
   Option[set >= 1 && set <= 4 ? set - 1 : 0]->setChecked(true);
 
-  Command1 = new QPushButton(QStringLiteral("OK"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(TwipRect(4440, 3360, 1095, 375));
-  Command1->setFont(GameFont(14.25));
-  Command1->setDefault(true);
+  Command1 = MakeOkButton(*this, TwipRect(4440, 3360, 1095, 375));
   connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
 }
 
