@@ -134,10 +134,16 @@ class ItemReader {
 
 std::string Stage(int s) { return " of stage " + std::to_string(s); }
 
+// Both the stage file and the best-record file open with the stage count.
+std::int32_t ReadStageCount(ItemReader& in) {
+  const std::int32_t count = in.Int("the stage count");
+  if (count < 0 || count > kMaxStages)
+    in.Reject("the stage count is " + std::to_string(count) + "; a library holds 0 to 100 stages.");
+  return count;
+}
+
 void ReadStageFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
-  stageCount = in.Int("the stage count");
-  if (stageCount < 0 || stageCount > kMaxStages)
-    in.Reject("the stage count is " + std::to_string(stageCount) + "; a library holds 0 to 100 stages.");
+  stageCount = ReadStageCount(in);
   for (int s = 1; s <= stageCount; ++s) {
     lib.Difficulty[s] = in.Int("the difficulty" + Stage(s));
     for (int y = 1; y <= 4; ++y)
@@ -148,9 +154,7 @@ void ReadStageFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
 }
 
 void ReadBestFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
-  stageCount = in.Int("the stage count");
-  if (stageCount < 0 || stageCount > kMaxStages)
-    in.Reject("the stage count is " + std::to_string(stageCount) + "; a library holds 0 to 100 stages.");
+  stageCount = ReadStageCount(in);
   for (int s = 1; s <= stageCount; ++s) {
     lib.BestMoves[s] = in.Int("the best MOVE count" + Stage(s));
     lib.BestJumps[s] = in.Int("the best JUMP count" + Stage(s));
