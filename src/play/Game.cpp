@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include "FileSystem.h"
 #include "Module1.h"
 
 namespace veltrix {

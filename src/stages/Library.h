@@ -48,11 +48,4 @@ std::string FormatStageFile(const Library& lib, std::int32_t stageCount);
 std::string FormatBestFile(const Library& lib, std::int32_t stageCount);
 std::string FormatPlayerFile(const Library& lib, std::int32_t stageCount);
 
-// Replaces the file at path with content so that a crash at any moment
-// leaves either the old or the new file whole. Throws DataFileError.
-void SaveFileAtomically(const std::string& path, std::string_view content);
-
-// The directory of the running executable, ending in "/".
-std::string MyPath();
-
 }  // namespace veltrix

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "Form1.h"
-#include "Library.h"
+#include "FileSystem.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "FileSystem.h"
 #include "GameFixture.h"
 
 namespace veltrix {

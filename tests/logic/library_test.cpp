@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "FileSystem.h"
 #include "Library.h"
 #include "TestDir.h"
 
