@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "GameFixture.h"
 
 namespace veltrix {
@@ -132,6 +135,49 @@ TEST_F(Records, WorseSolveWritesNothing) {
   game->Label6_Click();
   Click("AC");  // stage 2: a new record saves both flags
   EXPECT_EQ(dir.Read(kPlayerFile), "2\r\n1,1,1\r\n\"A-C\"\r\n1,1,1\r\n\"A-C\"\r\n");
+}
+
+// A tie with both records leaves both files alone: not rewritten with the
+// same bytes, but not opened for writing at all.
+TEST_F(Records, TieWithBothRecordsWritesNoFile) {
+  Start({{"2100 0000 0000 0000", 1, 1, 1, 1, 1, 1, {"A-C"}}});
+  struct stat before[2], after[2];
+  const std::string paths[2] = {dir.path() + kBestFile, dir.path() + kPlayerFile};
+  const timespec old[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01
+  for (int f = 0; f < 2; ++f) {
+    ASSERT_EQ(utimensat(AT_FDCWD, paths[f].c_str(), old, 0), 0);
+    ASSERT_EQ(stat(paths[f].c_str(), &before[f]), 0);
+  }
+  Click("AC");
+  ASSERT_EQ(game->SolvedNow, 1);
+  EXPECT_EQ(screen.Text(Ctl::Label23), kTextBest);
+  EXPECT_EQ(screen.Text(Ctl::Label24), "");
+  for (int f = 0; f < 2; ++f) {
+    SCOPED_TRACE(paths[f]);
+    ASSERT_EQ(stat(paths[f].c_str(), &after[f]), 0);
+    EXPECT_EQ(after[f].st_ino, before[f].st_ino);
+    EXPECT_EQ(after[f].st_mtim.tv_sec, before[f].st_mtim.tv_sec);
+    EXPECT_EQ(after[f].st_mtim.tv_nsec, before[f].st_mtim.tv_nsec);
+  }
+}
+
+// Only a flag of exactly 1 counts as solved in the file's count; the odd
+// flags a hand-edited file may hold are written back as they were.
+TEST_F(Records, SolvedCountCountsOnlyFlagsOfOne) {
+  StageDef two{"2100 0000 0000 0000", 1, 99, 99, 5, 5, 2, {"A-B"}};
+  StageDef minus{"2100 0000 0000 0000", 1, 99, 99, 5, 5, -1, {"A-B"}};
+  StageDef one{"2100 0000 0000 0000", 1, 99, 99, 5, 5, 1, {"A-B"}};
+  StageDef fresh{"2100 0000 0000 0000"};
+  Start({two, minus, one, fresh});
+  Module1::CurrentStage = 4;
+  game->StartStage();
+  Click("AC");
+  EXPECT_EQ(game->lib.SolvedCount, 2);
+  const std::string player = dir.Read(kPlayerFile);
+  EXPECT_EQ(player.substr(0, player.find("\r\n")), "2");
+  EXPECT_NE(player.find("5,5,2\r\n"), std::string::npos);
+  EXPECT_NE(player.find("5,5,-1\r\n"), std::string::npos);
+  EXPECT_NE(player.find("1,1,1\r\n\"A-C\"\r\n"), std::string::npos);
 }
 
 }  // namespace
