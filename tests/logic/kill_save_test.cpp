@@ -1,6 +1,5 @@
 // Saves under a kill, and saves that cannot be made.
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -70,7 +69,7 @@ TEST(KillSave, AFileKilledMidSaveIsTheOldOrTheNewOneWhole) {
   dir.Write(kPlayerFile, files.fresh);
   const std::string path = dir.path() + kPlayerFile;
   const std::set<std::string> expected = {kStageFile, kBestFile, kPlayerFile};
-  const std::string staging = std::string(kPlayerFile) + ".new";
+  const std::string staging = std::string(kPlayerFile) + ".new-";
 
   // Both contents load, so a file equal to one of them is loadable.
   for (const std::string* content : {&files.fresh, &files.played}) {
@@ -131,10 +130,12 @@ TEST(KillSave, AFileKilledMidSaveIsTheOldOrTheNewOneWhole) {
     sawFresh += now == files.fresh;
     sawPlayed += now == files.played;
 
-    // A kill between naming the new file and renaming it may leave the one
-    // staging file; the next save takes it over, so nothing piles up.
+    // A kill between naming the new file and renaming it may leave that
+    // child's staging file; the next save removes it, so nothing piles up.
     std::set<std::string> names = Entries(dir);
-    if (names.erase(staging)) ++leftStaging;
+    const auto left = std::erase_if(names, [&](const std::string& n) { return n.rfind(staging, 0) == 0; });
+    ASSERT_LE(left, 1u) << "after kill " << kill;
+    leftStaging += static_cast<int>(left);
     ASSERT_EQ(names, expected) << "after kill " << kill;
   }
   // Saves really ran between the kills, in both directions.
@@ -206,34 +207,10 @@ TEST_F(SaveFailure, AReadOnlyProgramDirectoryEndsTheGameAndChangesNothing) {
   const Snapshot before = Files();
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
 
-  std::string report;
-  if (::geteuid() != 0) {
-    report = Solve();
-  } else {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      const gid_t nogroup = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(65534) != 0) ::_exit(3);
-      const std::string text = Solve();
-      const bool sent = ::write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-      ::_exit(sent ? 0 : 4);
-    }
-    ::close(pipeFds[1]);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "root here cannot give up root";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  }
+  const auto report = testing::AsUnprivileged([&] { return Solve(); });
   ::chmod(dir.path().c_str(), 0700);
-  EXPECT_NE(report.find(dir.path() + kBestFile), std::string::npos) << report;
+  if (!report) GTEST_SKIP() << "root here cannot give up root";
+  EXPECT_EQ(*report, dir.path() + kBestFile + " に書き込めません（アクセスが許可されていません）。ファイルは元のままです。");
   EXPECT_EQ(Files(), before);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
 }
