@@ -12,7 +12,7 @@
 namespace veltrix {
 
 // No data file is larger. The largest the game can write, 100 stages each
-// with 100 move-list lines of 99 jump letters, is about 1.1 MB; a real one
+// with 100 move-list lines of 99 jump letters, is about 1.05 MB; a real one
 // (at most 99 jumps a stage) stays under 80 KB.
 inline constexpr std::size_t kMaxDataFileSize = 4u << 20;
 
