@@ -278,16 +278,11 @@ void SaveFilesTogether(const std::vector<FileToSave>& files) {
     staged.push_back(std::make_unique<StagedFile>(files[i].path));
     if (std::string why = staged[i]->Prepare(files[i].content); !why.empty()) fail(i, false, why);
   }
-  for (std::size_t i = 0; i < files.size(); ++i)
-    if (std::string why = staged[i]->Replace(); !why.empty()) fail(i, true, why);
-
-  // Make the renames themselves durable.
+  // Each rename is made durable before the next, so that after a power cut
+  // too the files are replaced in the order given.
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string dir = DirOf(staged[i]->target());
-    bool done = false;
-    for (std::size_t j = 0; j < i; ++j) done = done || DirOf(staged[j]->target()) == dir;
-    if (done) continue;
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (std::string why = staged[i]->Replace(); !why.empty()) fail(i, true, why);
+    const int dirFd = ::open(DirOf(staged[i]->target()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
       ::fsync(dirFd);
       ::close(dirFd);
