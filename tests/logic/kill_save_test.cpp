@@ -405,14 +405,9 @@ bool WriteMap(const char* name, const std::string& text) {
 // files. Where no file system may be mounted here, the test is skipped (the
 // injected faults above still run).
 TEST_F(EditorSave, AFullFileSystemLeavesTheLibraryAsItWas) {
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
   const std::string mountPoint = dir.path() + "full/";
   ASSERT_TRUE(std::filesystem::create_directory(mountPoint));
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(pipeFds[0]);
+  const testing::ChildResult child = testing::RunInChild([&] {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     // Root mounts in a mount namespace of its own; anyone else in a user
@@ -450,19 +445,11 @@ TEST_F(EditorSave, AFullFileSystemLeavesTheLibraryAsItWas) {
              (!report.empty() && snapshot() != before ? ", files changed" : "") +
              (entries != 4 ? ", " + std::to_string(entries) + " entries" : "") + "\n";
     }
-    const bool sent = ::write(pipeFds[1], log.data(), log.size()) == static_cast<ssize_t>(log.size());
-    ::_exit(sent ? 0 : 4);
-  }
-  ::close(pipeFds[1]);
-  std::string log;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) log.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system may be mounted here";
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return log;
+  });
+  if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 77) GTEST_SKIP() << "no file system may be mounted here";
+  ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << "status " << child.status;
+  const std::string& log = child.text;
   // Each of the three new files in turn finds the disk full; with room for
   // all three the stage is added.
   const std::string full = "（ディスクに空きがありません）。どのファイルも元のままです。"
