@@ -89,7 +89,41 @@ expect_exit 1
 [ "$(mode_of "$dir/DATAsample.txt")" = 444 ] || fail "DATAsample.txt is now $(mode_of "$dir/DATAsample.txt")"
 echo "passed: a save over a read-only DATAsample.txt ends the program with status 1 and changes nothing"
 
-# --- 4. what is no data file is refused at start-up, at once --------------------
+# --- 4. the editor's OK is all or nothing -----------------------------------------
+# The best-record file, the last of the three, may not be written: the stage
+# file and the player file are written first, and neither replaces its old
+# one. The next start loads the library as it was.
+open_editor() {
+  menu_popup=""
+  click_at $((client_x + 84)) $((client_y - 9))
+  wait_for 10 "the オプション menu to open" found_popup
+  eval "$(xdotool getwindowgeometry --shell "$menu_popup")"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 11))
+  shot "menu-editor"
+  xdotool click 1
+}
+dir=$(new_dir)
+write_library "$dir"
+chmod 0444 "$dir/BESTsample.txt"
+[ "$(id -u)" = 0 ] && chown -R 65534:65534 "$dir"
+before=$(state "$dir")
+start_game "$dir" "${as_user[@]}"
+wait_main
+open_editor
+click_cell F
+click_cell K
+shot editor
+click_at $((client_x + 276)) $((client_y + 48))  # OK
+answer_box editor-ok-read-only-best
+expect_exit 1
+[ "$(state "$dir")" = "$before" ] || fail "the editor's OK changed the directory though BESTsample.txt is read-only"
+start_game "$dir" "${as_user[@]}"
+wait_main
+quit_by_menu
+[ "$(state "$dir")" = "$before" ] || fail "the start after the failed OK wrote to the directory"
+echo "passed: the editor's OK with a read-only BESTsample.txt replaces no file, and the library loads"
+
+# --- 5. what is no data file is refused at start-up, at once --------------------
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 unreadable_cases=(dev-zero fifo past-the-bound)
 for unreadable in "${unreadable_cases[@]}"; do
