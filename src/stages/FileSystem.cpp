@@ -43,6 +43,8 @@ std::string Reason(int error) {
   }
 }
 
+constexpr const char* kNotRegular = "普通のファイルではありません";
+
 std::string TooLarge() {
   return "大きすぎます。データファイルは " + std::to_string(kMaxDataFileSize) + " バイトまでです";
 }
@@ -50,7 +52,7 @@ std::string TooLarge() {
 // Why a file of this kind and size is no data file; empty when it may be.
 std::string Unreadable(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return Reason(EISDIR);
-  if (!S_ISREG(st.st_mode)) return "普通のファイルではありません";
+  if (!S_ISREG(st.st_mode)) return kNotRegular;
   if (static_cast<unsigned long long>(st.st_size) > kMaxDataFileSize) return TooLarge();
   return {};
 }
@@ -144,7 +146,7 @@ class StagedFile {
     if (!exists && errno != ENOENT) return Reason(errno);
     if (exists) {
       if (S_ISDIR(old.st_mode)) return Reason(EISDIR);
-      if (!S_ISREG(old.st_mode)) return "普通のファイルではありません";
+      if (!S_ISREG(old.st_mode)) return kNotRegular;
       // What the player made read-only stays so, though the directory would
       // let a rename replace it.
       if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return Reason(errno);
