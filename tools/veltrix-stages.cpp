@@ -272,9 +272,7 @@ int WriteLibrary(const std::string& dirArg, std::mt19937& rng, int minPieces, in
   }
   lib->SolvedCount = 0;
   try {
-    SaveFileAtomically(dir + kStageFile, FormatStageFile(*lib, s));
-    SaveFileAtomically(dir + kBestFile, FormatBestFile(*lib, s));
-    SaveFileAtomically(dir + kPlayerFile, FormatPlayerFile(*lib, s));
+    SaveLibrary(dir, *lib, s);
   } catch (const DataFileError& e) {
     std::cerr << e.what() << "\n";
     return 1;

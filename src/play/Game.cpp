@@ -39,6 +39,17 @@ void Game::Save(const char* name, const std::string& content) {
   }
 }
 
+// The editor's OK. A failure leaves the best-record file as it was, so the
+// next start loads the library without the new stage.
+void Game::SaveLibraryFiles() {
+  try {
+    SaveLibrary(dir_, lib, Module1::StageCount);
+  } catch (const DataFileError& e) {
+    screen_.Fatal(std::string(e.what()) +
+                  "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。");
+  }
+}
+
 void Game::SaveStageFile() { Save(kStageFile, FormatStageFile(lib, Module1::StageCount)); }
 void Game::SaveBestFile() { Save(kBestFile, FormatBestFile(lib, Module1::StageCount)); }
 void Game::SavePlayerFile() { Save(kPlayerFile, FormatPlayerFile(lib, Module1::StageCount)); }

@@ -77,6 +77,7 @@ class Game {
   void SaveStageFile();
   void SaveBestFile();
   void SavePlayerFile();
+  void SaveLibraryFiles();
 
   // --- stage editor ---------------------------------------------------------
   void EditorToggleCell();

@@ -48,18 +48,19 @@ void Game::Label7_Click() {
   ShowDifficulty();
 }
 
+// The three files are saved together, all or nothing: saved one by one, a
+// failure after the first left a stage file and a best-record file that
+// counted a stage the player file had no block for.
 void Game::Command1_Click() {
   const int cs = Module1::CurrentStage;
   ++Module1::StageCount;
-  SaveStageFile();
   lib.BestMoves[cs] = kNoRecord;
   lib.BestJumps[cs] = kNoRecord;
-  SaveBestFile();
   lib.YourMoves[cs] = kNoRecord;
   lib.YourJumps[cs] = kNoRecord;
   lib.Solved[cs] = 0;
   for (int n = 1; n <= lib.YourMoves[cs]; ++n) lib.YourNotation[cs][n].clear();
-  SavePlayerFile();
+  SaveLibraryFiles();
   ShowPlayControls();
   EditorMode = 0;
   StartStage();

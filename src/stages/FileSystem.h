@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Library.h"
 
@@ -9,12 +11,40 @@
 
 namespace veltrix {
 
-// The whole content of the file at path. Throws DataFileError naming it.
+// No data file is larger. The largest the game can write, 100 stages each
+// with 100 move-list lines of 99 jump letters, is about 1.05 MB; a real one
+// (at most 99 jumps a stage) stays under 80 KB.
+inline constexpr std::size_t kMaxDataFileSize = 4u << 20;
+
+// The whole content of the file at path, which must be a regular file of at
+// most kMaxDataFileSize bytes; anything else is refused without reading it.
+// Throws DataFileError naming it.
 std::string ReadWholeFile(const std::string& path);
 
-// Replaces the file at path with content so that a crash at any moment
-// leaves either the old or the new file whole. Throws DataFileError.
+struct FileToSave {
+  std::string path;
+  std::string content;
+};
+
+// Replaces each file with its new content, all or nothing: every new file is
+// written and flushed beside its old one before the first is put in place,
+// so if one cannot be written, none is replaced. Then they are renamed into
+// place in the order given. A crash at any moment leaves each file either
+// old or new, whole. A data file that is a symbolic link is written through
+// the link; the new file takes the old one's permission bits (and owner,
+// where allowed); a file this user may not write is not replaced. Throws
+// DataFileError naming the file and saying which files are as they were.
+void SaveFilesTogether(const std::vector<FileToSave>& files);
+
+// The same for one file.
 void SaveFileAtomically(const std::string& path, std::string_view content);
+
+// The steps of a save that can fail, in the order they happen for each file.
+enum class SaveStep { Create, Write, Flush, Name, Replace };
+
+// For tests: when set, called before each step with the data file's path; a
+// nonzero result makes that step fail with it as the error number.
+extern int (*saveFault)(SaveStep step, const std::string& path);
 
 // The directory of the running executable, ending in "/".
 std::string MyPath();

@@ -25,10 +25,9 @@ class ItemReader {
     const char* last = digits.data() + digits.size();
     if (first != last && *first == '+') ++first;
     auto [end, ec] = std::from_chars(first, last, value);
-    if (digits.empty() || end != last || ec == std::errc::invalid_argument || quoted_)
-      Fail(what + " (a whole number)", item);
+    if (digits.empty() || end != last || ec == std::errc::invalid_argument) Fail(what + "（整数）", item);
     if (ec == std::errc::result_out_of_range || value < INT32_MIN || value > INT32_MAX)
-      Fail(what + " (a whole number of at most 32 bits)", item);
+      Fail(what + "（-2147483648 から 2147483647 までの整数）", item);
     return static_cast<std::int32_t>(value);
   }
 
@@ -37,7 +36,7 @@ class ItemReader {
   std::string String(const std::string& what) {
     const std::string_view item = Next(what);
     if (!quoted_ && item.find('"') != std::string_view::npos)
-      Fail(what + " (a string between double quotes)", item);
+      Fail(what + "（二重引用符で囲んだ文字列）", item);
     return std::string(item);
   }
 
@@ -68,10 +67,10 @@ class ItemReader {
       while (pos_ < text_.size() && LineEnd(text_[pos_])) SkipLineEnd();
     }
     if (pos_ >= text_.size()) {
-      if (text_.empty()) throw DataFileError(name_ + ": the file is empty, but " + what + " is expected.");
+      if (text_.empty()) throw DataFileError(name_ + " は空です。" + what + "があるはずです。");
       const int last = LineEnd(text_.back()) ? line_ - 1 : line_;
-      throw DataFileError(name_ + ": the file ends after line " + std::to_string(last) + ", but " +
-                          what + " is still expected.");
+      throw DataFileError(name_ + " は " + std::to_string(last) + " 行目で終わっています。" + what +
+                          "がまだ続くはずです。");
     }
     itemLine_ = line_;
     itemNumber_ = ++itemInLine_;
@@ -83,13 +82,13 @@ class ItemReader {
       const std::size_t close = text_.find('"', start + 1);
       const std::size_t eol = text_.find_first_of("\r\n", start + 1);
       if (close == std::string_view::npos || (eol != std::string_view::npos && eol < close))
-        Fail(what + " (a string closed by a double quote)", text_.substr(start, 20));
+        Fail(what + "（二重引用符で閉じた文字列）", text_.substr(start, 20));
       item = text_.substr(start + 1, close - start - 1);
       quoted_ = true;
       pos_ = close + 1;
       while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
       if (pos_ < text_.size() && text_[pos_] != ',' && !LineEnd(text_[pos_]))
-        Fail("a comma or a line end after the string", text_.substr(pos_, 20));
+        Fail("文字列の後のコンマか行の終わり", text_.substr(pos_, 20));
     } else {
       std::size_t end = pos_;
       while (end < text_.size() && text_[end] != ',' && !LineEnd(text_[end])) ++end;
@@ -108,13 +107,17 @@ class ItemReader {
   }
 
   std::string Where() const {
-    return name_ + ", line " + std::to_string(itemLine_) + ", item " + std::to_string(itemNumber_) + ": ";
+    return name_ + " の " + std::to_string(itemLine_) + " 行目 " + std::to_string(itemNumber_) + " 項目：";
   }
 
   [[noreturn]] void Fail(const std::string& expected, std::string_view found) const {
     std::string shown;
-    for (char c : found.substr(0, 24)) shown += (c >= 0x20 && c < 0x7f) ? c : '?';
-    throw DataFileError(Where() + "expected " + expected + ", found \"" + shown + "\".");
+    for (char c : found.substr(0, 24)) {
+      if (LineEnd(c)) break;
+      shown += (c >= 0x20 && c < 0x7f) ? c : '?';
+    }
+    if (shown.empty()) throw DataFileError(Where() + expected + "があるはずのところが空です。");
+    throw DataFileError(Where() + expected + "があるはずのところに「" + shown + "」があります。");
   }
 
   std::string_view text_;
@@ -128,46 +131,46 @@ class ItemReader {
   bool quoted_ = false;
 };
 
-std::string Stage(int s) { return " of stage " + std::to_string(s); }
+std::string Stage(int s) { return std::to_string(s) + " 面の"; }
 
 // Both the stage file and the best-record file open with the stage count.
 std::int32_t ReadStageCount(ItemReader& in) {
-  const std::int32_t count = in.Int("the stage count");
+  const std::int32_t count = in.Int("面の数");
   if (count < 0 || count > kMaxStages)
-    in.Reject("the stage count is " + std::to_string(count) + "; a library holds 0 to 100 stages.");
+    in.Reject("面の数が " + std::to_string(count) + " になっています。面の数は 0 から 100 までです。");
   return count;
 }
 
 void ReadStageFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
   stageCount = ReadStageCount(in);
   for (int s = 1; s <= stageCount; ++s) {
-    lib.Difficulty[s] = in.Int("the difficulty" + Stage(s));
+    lib.Difficulty[s] = in.Int(Stage(s) + "難易度");
     for (int y = 1; y <= 4; ++y)
       for (int x = 1; x <= 4; ++x)
-        lib.StageCells[s][x][y] = in.Int("the cell in column " + std::to_string(x) + ", row " +
-                                         std::to_string(y) + Stage(s));
+        lib.StageCells[s][x][y] =
+            in.Int(Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) + " 行のマス");
   }
 }
 
 void ReadBestFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
   stageCount = ReadStageCount(in);
   for (int s = 1; s <= stageCount; ++s) {
-    lib.BestMoves[s] = in.Int("the best MOVE count" + Stage(s));
-    lib.BestJumps[s] = in.Int("the best JUMP count" + Stage(s));
+    lib.BestMoves[s] = in.Int(Stage(s) + " BEST の MOVE 数");
+    lib.BestJumps[s] = in.Int(Stage(s) + " BEST の JUMP 数");
   }
 }
 
 void ReadPlayerFile(ItemReader& in, Library& lib, std::int32_t stageCount) {
-  lib.SolvedCount = in.Int("the number of solved stages");
+  lib.SolvedCount = in.Int("クリアした面の数");
   for (int s = 1; s <= stageCount; ++s) {
-    lib.YourMoves[s] = in.Int("the player's MOVE count" + Stage(s));
+    lib.YourMoves[s] = in.Int(Stage(s) + "あなたの記録の MOVE 数");
     if (lib.YourMoves[s] > kMaxSteps)
-      in.Reject("the player's MOVE count" + Stage(s) + " is " + std::to_string(lib.YourMoves[s]) +
-                "; the move list holds at most 100 lines.");
-    lib.YourJumps[s] = in.Int("the player's JUMP count" + Stage(s));
-    lib.Solved[s] = in.Int("the solved flag" + Stage(s));
+      in.Reject(Stage(s) + "あなたの記録の MOVE 数が " + std::to_string(lib.YourMoves[s]) +
+                " になっています。手順は 100 行までしか入りません。");
+    lib.YourJumps[s] = in.Int(Stage(s) + "あなたの記録の JUMP 数");
+    lib.Solved[s] = in.Int(Stage(s) + "クリアの印");
     for (int j = 1; j <= lib.YourMoves[s]; ++j)
-      lib.YourNotation[s][j] = in.String("line " + std::to_string(j) + " of the move list" + Stage(s));
+      lib.YourNotation[s][j] = in.String(Stage(s) + "あなたの手順の " + std::to_string(j) + " 行目");
   }
 }
 
@@ -205,6 +208,12 @@ void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount)
   parse(kStageFile, [&](ItemReader& in) { ReadStageFile(in, lib, stageCount); });
   parse(kBestFile, [&](ItemReader& in) { ReadBestFile(in, lib, stageCount); });
   parse(kPlayerFile, [&](ItemReader& in) { ReadPlayerFile(in, lib, stageCount); });
+}
+
+void SaveLibrary(const std::string& dir, const Library& lib, std::int32_t stageCount) {
+  SaveFilesTogether({{dir + kStageFile, FormatStageFile(lib, stageCount)},
+                     {dir + kPlayerFile, FormatPlayerFile(lib, stageCount)},
+                     {dir + kBestFile, FormatBestFile(lib, stageCount)}});
 }
 
 std::string FormatStageFile(const Library& lib, std::int32_t stageCount) {

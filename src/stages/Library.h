@@ -43,6 +43,12 @@ void ParseLibrary(std::string_view stageText, std::string_view bestText,
 // Reads dir + each file name (dir ends in "/"). Throws DataFileError.
 void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount);
 
+// Writes all three files into dir, all or nothing: the stage file, then the
+// player file, then the best-record file, whose count decides how many
+// stages load, so a crash between two renames still leaves the old library
+// or the new one. Throws DataFileError.
+void SaveLibrary(const std::string& dir, const Library& lib, std::int32_t stageCount);
+
 // The exact text of each file for stages 1..stageCount: CR LF lines.
 std::string FormatStageFile(const Library& lib, std::int32_t stageCount);
 std::string FormatBestFile(const Library& lib, std::int32_t stageCount);

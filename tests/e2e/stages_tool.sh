@@ -28,7 +28,7 @@ out="$("$tool" check "$data")"
 
 cp -r "$data" "$work/bad"
 sed -i '3s/.*/0,x,0,0\r/' "$work/bad/MENsample.txt"
-expect 1 'MENsample.txt, line 3, item 2' "a broken stage file is reported by file, line and item" -- "$tool" check "$work/bad"
+expect 1 'MENsample.txt の 3 行目 2 項目：1 面の 2 列 1 行のマス（整数）があるはずのところに「x」があります。' "a broken stage file is reported by file, line and item" -- "$tool" check "$work/bad"
 
 cp -r "$data" "$work/short"
 head -c 20 "$data/BESTsample.txt" >"$work/short/BESTsample.txt"

@@ -1,9 +1,13 @@
 #pragma once
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -46,6 +50,50 @@ class TestDir {
  private:
   std::string path_;
 };
+
+// Runs body in a child process; returns the child's wait status and what
+// body returned. body may end the child itself with a status of its own.
+struct ChildResult {
+  int status = -1;
+  std::string text;
+};
+inline ChildResult RunInChild(const std::function<std::string()>& body) {
+  ChildResult result;
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return result;
+  const pid_t child = ::fork();
+  if (child < 0) return result;
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    const std::string text = body();
+    const bool sent = ::write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(sent ? 0 : 4);
+  }
+  ::close(pipeFds[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) result.text.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  ::waitpid(child, &result.status, 0);
+  return result;
+}
+
+// Runs body as a user who is not root, for a check that root would pass
+// anyway: as root, in a child process that has become user and group 65534.
+// Returns what body returned, or nothing when root here cannot give up root;
+// a child that fails otherwise returns a text saying so.
+inline std::optional<std::string> AsUnprivileged(const std::function<std::string()>& body) {
+  if (::geteuid() != 0) return body();
+  const ChildResult child = RunInChild([&] {
+    const gid_t nogroup = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    return body();
+  });
+  if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 3) return std::nullopt;
+  if (!WIFEXITED(child.status) || WEXITSTATUS(child.status) != 0)
+    return "<the unprivileged child ended with status " + std::to_string(child.status) + ">";
+  return child.text;
+}
 
 // Lines joined with CR LF, each line ended.
 inline std::string Crlf(std::initializer_list<const char*> lines) {

@@ -58,7 +58,7 @@ TEST(FuzzRegressions, MoveListItemsSurviveASaveOrAreRefusedAtStartUp) {
         ParseLibrary("1\r\n1\r\n2,1,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n", "1\r\n1,1\r\n", player, lib, count);
         ADD_FAILURE() << "loaded: " << c.item;
       } catch (const DataFileError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("DATAsample.txt, line 3", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("DATAsample.txt の 3 行目 1 項目：", 0), 0u) << e.what();
       }
       continue;
     }

@@ -1,18 +1,23 @@
 // Saves under a kill, and saves that cannot be made.
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "FileSystem.h"
 #include "GameFixture.h"
@@ -70,7 +75,7 @@ TEST(KillSave, AFileKilledMidSaveIsTheOldOrTheNewOneWhole) {
   dir.Write(kPlayerFile, files.fresh);
   const std::string path = dir.path() + kPlayerFile;
   const std::set<std::string> expected = {kStageFile, kBestFile, kPlayerFile};
-  const std::string staging = std::string(kPlayerFile) + ".new";
+  const std::string staging = std::string(kPlayerFile) + ".new-";
 
   // Both contents load, so a file equal to one of them is loadable.
   for (const std::string* content : {&files.fresh, &files.played}) {
@@ -131,10 +136,12 @@ TEST(KillSave, AFileKilledMidSaveIsTheOldOrTheNewOneWhole) {
     sawFresh += now == files.fresh;
     sawPlayed += now == files.played;
 
-    // A kill between naming the new file and renaming it may leave the one
-    // staging file; the next save takes it over, so nothing piles up.
+    // A kill between naming the new file and renaming it may leave that
+    // child's staging file; the next save removes it, so nothing piles up.
     std::set<std::string> names = Entries(dir);
-    if (names.erase(staging)) ++leftStaging;
+    const auto left = std::erase_if(names, [&](const std::string& n) { return n.rfind(staging, 0) == 0; });
+    ASSERT_LE(left, 1u) << "after kill " << kill;
+    leftStaging += static_cast<int>(left);
     ASSERT_EQ(names, expected) << "after kill " << kill;
   }
   // Saves really ran between the kills, in both directions.
@@ -206,36 +213,249 @@ TEST_F(SaveFailure, AReadOnlyProgramDirectoryEndsTheGameAndChangesNothing) {
   const Snapshot before = Files();
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
 
-  std::string report;
-  if (::geteuid() != 0) {
-    report = Solve();
-  } else {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
+  const auto report = testing::AsUnprivileged([&] { return Solve(); });
+  ::chmod(dir.path().c_str(), 0700);
+  if (!report) GTEST_SKIP() << "root here cannot give up root";
+  EXPECT_EQ(*report, dir.path() + kBestFile + " に書き込めません（アクセスが許可されていません）。ファイルは元のままです。");
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
+}
+
+// The editor's OK saves three files. Whatever step fails or is killed, the
+// next start loads the old library or the new one, with every record of the
+// player; a step that fails before the first rename changes nothing at all.
+class EditorSave : public SaveFailure {
+ protected:
+  // Three stages: stage 1 solved with a two-move record, stage 2 with a
+  // best record, stage 3 fresh.
+  void StartLibrary(const std::string& where) {
+    WriteLibrary(where);
+    screen = testing::RecordingScreen();
+    game = std::make_unique<Game>(screen, where);
+    game->Form_Load();
+  }
+  static void WriteLibrary(const std::string& where) {
+    const std::vector<testing::StageDef> stages = {
+        {"2100 0010 0000 0000", 2, 1, 2, 2, 3, 1, {"A-C", "G-K"}},
+        {"1200 0000 0000 0000", 4, 3, 5},
+        {"0000 0120 0000 0000", 1},
+    };
+    for (const auto& [name, text] : {std::pair{kStageFile, testing::StageFileFor(stages)},
+                                     std::pair{kBestFile, testing::BestFileFor(stages)},
+                                     std::pair{kPlayerFile, testing::PlayerFileFor(stages)}})
+      std::ofstream(where + name, std::ios::binary) << text;
+  }
+  // Draws a stage of two pieces and presses OK; returns the report, if any.
+  std::string AddStage() {
+    game->メニューエディタ_Click();
+    Click("AF");
+    try {
+      game->Command1_Click();
+    } catch (const testing::FatalReported& e) {
+      return e.what();
+    }
+    return {};
+  }
+  // What the next start loads from where: "" when it is the old library
+  // (3 stages) or the new one (4, the drawn stage last), with the player's
+  // records whole; otherwise what is wrong.
+  static std::string CheckLoads(const std::string& where, std::int32_t& count) {
+    auto lib = std::make_unique<Library>();
+    try {
+      LoadLibrary(where, *lib, count);
+    } catch (const DataFileError& e) {
+      return std::string("does not load: ") + e.what();
+    }
+    if (count != 3 && count != 4) return "loads with " + std::to_string(count) + " stages";
+    std::string want = "1\r\n2,3,1\r\n\"A-C\"\r\n\"G-K\"\r\n" + testing::FreshPlayerBlock() + testing::FreshPlayerBlock();
+    if (count == 4) {
+      want += testing::FreshPlayerBlock();
+      if (lib->StageCells[4][1][1] != 1 || lib->StageCells[4][2][2] != 1 || lib->BestMoves[4] != 99)
+        return "the new stage is not the drawn one";
+    }
+    if (FormatPlayerFile(*lib, count) != want) return "the player's records changed";
+    if (lib->BestMoves[2] != 3 || lib->BestJumps[2] != 5) return "the best records changed";
+    return {};
+  }
+};
+
+struct StepLog {
+  std::vector<std::pair<SaveStep, std::string>> steps;
+  int failAt = 0;  // 1-based step to fail or be killed at; 0 for none
+  int error = 0;   // the error to fail with; 0 to be killed instead
+};
+StepLog stepLog;
+
+int LogStep(SaveStep step, const std::string& path) {
+  stepLog.steps.emplace_back(step, path);
+  if (static_cast<int>(stepLog.steps.size()) != stepLog.failAt) return 0;
+  if (stepLog.error == 0) ::kill(::getpid(), SIGKILL);
+  return stepLog.error;
+}
+
+struct FaultHook {
+  explicit FaultHook(int failAt, int error) {
+    stepLog = StepLog{{}, failAt, error};
+    saveFault = LogStep;
+  }
+  ~FaultHook() { saveFault = nullptr; }
+};
+
+// Every new file is written, flushed and named before the first rename; the
+// renames go stage file, player file, best-record file.
+TEST_F(EditorSave, WritesAllThreeBeforeReplacingAnyAndTheBestRecordFileLast) {
+  StartLibrary(dir.path());
+  {
+    FaultHook hook(0, 0);
+    ASSERT_EQ(AddStage(), "");
+  }
+  std::vector<std::pair<SaveStep, std::string>> want;
+  const std::vector<std::string> order = {dir.path() + kStageFile, dir.path() + kPlayerFile, dir.path() + kBestFile};
+  for (const std::string& path : order)
+    for (SaveStep step : {SaveStep::Create, SaveStep::Write, SaveStep::Flush, SaveStep::Name})
+      want.emplace_back(step, path);
+  for (const std::string& path : order) want.emplace_back(SaveStep::Replace, path);
+  EXPECT_EQ(stepLog.steps, want);
+  std::int32_t count = 0;
+  EXPECT_EQ(CheckLoads(dir.path(), count), "");
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
+}
+
+TEST_F(EditorSave, AFailureAtAnyStepLeavesALibraryThatLoads) {
+  const int kSteps = 15;
+  for (int k = 1; k <= kSteps; ++k) {
+    SCOPED_TRACE("step " + std::to_string(k));
+    for (const char* name : {kStageFile, kBestFile, kPlayerFile}) std::filesystem::remove(dir.path() + name);
+    StartLibrary(dir.path());
+    const Snapshot before = Files();
+    std::string report;
+    {
+      FaultHook hook(k, k % 2 ? ENOSPC : EIO);
+      report = AddStage();
+    }
+    ASSERT_EQ(static_cast<int>(stepLog.steps.size()), k);
+    const auto [step, path] = stepLog.steps.back();
+    const bool replacing = step == SaveStep::Replace;
+    const std::string why = k % 2 ? "ディスクに空きがありません" : "入出力エラーが起きました";
+    const std::string tail = "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。";
+    std::string want = path + (replacing ? " を置き換えられません（" : " に書き込めません（") + why + "）。";
+    if (!replacing || k == 13) want += "どのファイルも元のままです。";
+    else if (k == 14) want += "MENsample.txt は新しくなりましたが、DATAsample.txt、BESTsample.txt は元のままです。";
+    else want += "MENsample.txt、DATAsample.txt は新しくなりましたが、BESTsample.txt は元のままです。";
+    EXPECT_EQ(report, want + tail);
+    if (!replacing || k == 13) {
+      EXPECT_EQ(Files(), before);
+    }
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
+    std::int32_t count = 0;
+    EXPECT_EQ(CheckLoads(dir.path(), count), "");
+    EXPECT_EQ(count, 3);
+  }
+}
+
+// The child presses OK and is killed at step k; with k past the last step it
+// finishes. The next start loads either library, and the next save clears
+// what the killed one left.
+TEST_F(EditorSave, AKillAtAnyStepLeavesALibraryThatLoads) {
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("step " + std::to_string(k));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry);
+    WriteLibrary(dir.path());
+    const Snapshot before = Files();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      ::close(pipeFds[0]);
-      const gid_t nogroup = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(65534) != 0) ::_exit(3);
-      const std::string text = Solve();
-      const bool sent = ::write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-      ::_exit(sent ? 0 : 4);
+      StartLibrary(dir.path());
+      FaultHook hook(k, 0);
+      ::_exit(AddStage().empty() ? 0 : 2);
     }
-    ::close(pipeFds[1]);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "root here cannot give up root";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+
+    std::int32_t count = 0;
+    EXPECT_EQ(CheckLoads(dir.path(), count), "");
+    EXPECT_EQ(count, killed ? 3 : 4);
+    if (killed && k <= 13) {
+      EXPECT_EQ(Files(), before);  // killed before the first rename
+    }
+    // The next OK leaves nothing of the killed one behind.
+    StartLibrary(dir.path());
+    ASSERT_EQ(AddStage(), "");
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
+    if (!killed) {
+      EXPECT_EQ(k, 16);
+      break;
+    }
   }
-  ::chmod(dir.path().c_str(), 0700);
-  EXPECT_NE(report.find(dir.path() + kBestFile), std::string::npos) << report;
-  EXPECT_EQ(Files(), before);
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
+}
+
+// Writes "from to" into a map file of /proc/self.
+bool WriteMap(const char* name, const std::string& text) {
+  std::ofstream out(std::string("/proc/self/") + name);
+  out << text;
+  out.close();
+  return !out.fail();
+}
+
+// A real full disk: a small tmpfs of the child's own, filled up but for
+// `free` pages, once for each free from 0 up to enough for all three new
+// files. Where no file system may be mounted here, the test is skipped (the
+// injected faults above still run).
+TEST_F(EditorSave, AFullFileSystemLeavesTheLibraryAsItWas) {
+  const std::string mountPoint = dir.path() + "full/";
+  ASSERT_TRUE(std::filesystem::create_directory(mountPoint));
+  const testing::ChildResult child = testing::RunInChild([&] {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    // Root mounts in a mount namespace of its own; anyone else in a user
+    // namespace, as the same user.
+    const bool own = uid == 0 ? ::unshare(CLONE_NEWNS) == 0
+                              : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteMap("setgroups", "deny") &&
+                                    WriteMap("uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+                                    WriteMap("gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+    if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+      ::_exit(77);
+    std::string log;
+    for (int free = 0; free <= 4; ++free) {
+      for (const auto& entry : std::filesystem::directory_iterator(mountPoint)) std::filesystem::remove(entry);
+      StartLibrary(mountPoint);
+      const int filler = ::open((mountPoint + "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+      const std::string page(4096, 'f');
+      off_t size = 0;
+      while (::write(filler, page.data(), page.size()) == static_cast<ssize_t>(page.size())) size += 4096;
+      if (::ftruncate(filler, size - 4096 * free) != 0) ::_exit(3);
+      ::close(filler);
+      auto snapshot = [&] {
+        std::string all;
+        for (const char* name : {kStageFile, kBestFile, kPlayerFile}) all += ReadWholeFile(mountPoint + name) + '|';
+        return all;
+      };
+      const std::string before = snapshot();
+      const std::string report = AddStage();
+      std::int32_t count = 0;
+      const std::string loads = CheckLoads(mountPoint, count);
+      std::size_t entries = 0;
+      for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(mountPoint)) ++entries;
+      log += std::to_string(free) + ": " + (report.empty() ? "saved" : report.substr(mountPoint.size())) + " " +
+             std::to_string(count) + " stages" + (loads.empty() ? "" : ", " + loads) +
+             (!report.empty() && snapshot() != before ? ", files changed" : "") +
+             (entries != 4 ? ", " + std::to_string(entries) + " entries" : "") + "\n";
+    }
+    return log;
+  });
+  if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 77) GTEST_SKIP() << "no file system may be mounted here";
+  ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << "status " << child.status;
+  const std::string& log = child.text;
+  // Each of the three new files in turn finds the disk full; with room for
+  // all three the stage is added.
+  const std::string full = "（ディスクに空きがありません）。どのファイルも元のままです。"
+                           "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。 3 stages\n";
+  EXPECT_EQ(log, "0: MENsample.txt に書き込めません" + full + "1: DATAsample.txt に書き込めません" + full +
+                     "2: BESTsample.txt に書き込めません" + full + "3: saved 4 stages\n4: saved 4 stages\n");
 }
 
 }  // namespace

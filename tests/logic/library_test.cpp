@@ -98,39 +98,63 @@ TEST(LibraryFiles, OddValuesLoadAsTheyAre) {
   EXPECT_EQ(l.lib->Solved[1], 2);
 }
 
+// A quoted integer is that integer: the reader takes the quotes off every
+// item, and the save writes it bare.
+TEST(LibraryFiles, QuotedIntegersReadAsIntegers) {
+  Loaded l = Parse(Crlf({"\"1\"", "\" 2\"", "0,\"1\",0,0", "0,0,0,0", "0,0,0,0", "2,0,0,\"+2\""}),
+                   Crlf({"\"1\"", "\"2\",3"}), Crlf({"\"0\"", "\"0\",\"-1\",\"0\""}));
+  EXPECT_EQ(l.stageCount, 1);
+  EXPECT_EQ(l.lib->Difficulty[1], 2);
+  EXPECT_EQ(l.lib->StageCells[1][2][1], 1);
+  EXPECT_EQ(l.lib->StageCells[1][4][4], 2);
+  EXPECT_EQ(l.lib->BestMoves[1], 2);
+  EXPECT_EQ(l.lib->YourJumps[1], -1);
+  EXPECT_EQ(FormatBestFile(*l.lib, 1), "1\r\n2,3\r\n");
+}
+
 struct BrokenCase {
   const char* name;
   std::string stages, best, player;
-  const char* file;
-  const char* where;     // the place the report must name
-  const char* expected;  // a word of what was expected
+  const char* report;  // the whole report
 };
 
+// Each report names the file, the line and the item, what belongs there and
+// what stands there instead.
 TEST(LibraryFiles, BrokenFilesAreReportedWithFileLineAndItem) {
   const std::string fresh1 = "0\r\n" + FreshPlayerBlock();
   const std::string stage1 = Crlf({"1", "2", "0,1,0,0", "0,0,0,0", "0,0,0,0", "2,0,0,2"});
   const BrokenCase cases[] = {
       {"stage file ends early", Crlf({"1", "2", "0,1,0,0", "0,0"}), "1\r\n99,99\r\n", fresh1,
-       "MENsample.txt", "ends after line 4", "row 2"},
-      {"not an integer", Crlf({"1", "2", "0,1,x,0", "0,0,0,0", "0,0,0,0", "2,0,0,2"}),
-       "1\r\n99,99\r\n", fresh1, "MENsample.txt", "line 3, item 3", "whole number"},
-      {"integer beyond 32 bits", stage1, "1\r\n99,2147483648\r\n", fresh1, "BESTsample.txt",
-       "line 2, item 2", "32 bits"},
-      {"stage count beyond the table", Crlf({"101"}), "0\r\n", "0\r\n", "MENsample.txt",
-       "line 1, item 1", "0 to 100"},
-      {"negative stage count", stage1, "-1\r\n", "0\r\n", "BESTsample.txt", "line 1, item 1",
-       "0 to 100"},
-      {"best count beyond the table", stage1, "101\r\n", "0\r\n", "BESTsample.txt",
-       "line 1, item 1", "0 to 100"},
+       "MENsample.txt は 4 行目で終わっています。1 面の 3 列 2 行のマスがまだ続くはずです。"},
+      {"not an integer", Crlf({"1", "2", "0,1,x,0", "0,0,0,0", "0,0,0,0", "2,0,0,2"}), "1\r\n99,99\r\n",
+       fresh1, "MENsample.txt の 3 行目 3 項目：1 面の 3 列 1 行のマス（整数）があるはずのところに「x」があります。"},
+      {"empty item", stage1, Crlf({"1", "99,"}), fresh1,
+       "BESTsample.txt の 2 行目 2 項目：1 面の BEST の JUMP 数（整数）があるはずのところが空です。"},
+      {"integer beyond 32 bits", stage1, "1\r\n99,2147483648\r\n", fresh1,
+       "BESTsample.txt の 2 行目 2 項目：1 面の BEST の JUMP 数（-2147483648 から 2147483647 までの整数）"
+       "があるはずのところに「2147483648」があります。"},
+      {"stage count beyond the table", Crlf({"101"}), "0\r\n", "0\r\n",
+       "MENsample.txt の 1 行目 1 項目：面の数が 101 になっています。面の数は 0 から 100 までです。"},
+      {"negative stage count", stage1, "-1\r\n", "0\r\n",
+       "BESTsample.txt の 1 行目 1 項目：面の数が -1 になっています。面の数は 0 から 100 までです。"},
+      {"best count beyond the table", stage1, "101\r\n", "0\r\n",
+       "BESTsample.txt の 1 行目 1 項目：面の数が 101 になっています。面の数は 0 から 100 までです。"},
       {"move list beyond the table", stage1, "1\r\n99,99\r\n", Crlf({"0", "101,99,0"}),
-       "DATAsample.txt", "line 2, item 1", "100 lines"},
+       "DATAsample.txt の 2 行目 1 項目：1 面のあなたの記録の MOVE 数が 101 になっています。"
+       "手順は 100 行までしか入りません。"},
       {"player file too short", stage1, "1\r\n99,99\r\n", Crlf({"0", "99,99,0", "\"\""}),
-       "DATAsample.txt", "ends after line 3", "line 2 of the move list"},
-      {"empty file", "", "0\r\n", "0\r\n", "MENsample.txt", "is empty", "stage count"},
+       "DATAsample.txt は 3 行目で終わっています。1 面のあなたの手順の 2 行目がまだ続くはずです。"},
+      {"empty file", "", "0\r\n", "0\r\n", "MENsample.txt は空です。面の数があるはずです。"},
       {"unclosed string", stage1, "1\r\n99,99\r\n", Crlf({"0", "1,1,1", "\"A-C"}),
-       "DATAsample.txt", "line 3, item 1", "double quote"},
-      {"quoted number", stage1, "1\r\n\"99\",99\r\n", fresh1, "BESTsample.txt", "line 2, item 1",
-       "whole number"},
+       "DATAsample.txt の 3 行目 1 項目：1 面のあなたの手順の 1 行目（二重引用符で閉じた文字列）"
+       "があるはずのところに「\"A-C」があります。"},
+      {"text after a string", stage1, "1\r\n99,99\r\n", Crlf({"0", "1,1,1", "\"A-C\"K"}),
+       "DATAsample.txt の 3 行目 1 項目：文字列の後のコンマか行の終わりがあるはずのところに「K」があります。"},
+      {"bare string with a quote", stage1, "1\r\n99,99\r\n", Crlf({"0", "1,1,1", "A\"C"}),
+       "DATAsample.txt の 3 行目 1 項目：1 面のあなたの手順の 1 行目（二重引用符で囲んだ文字列）"
+       "があるはずのところに「A\"C」があります。"},
+      {"quoted text for a number", stage1, "1\r\n\"x\",99\r\n", fresh1,
+       "BESTsample.txt の 2 行目 1 項目：1 面の BEST の MOVE 数（整数）があるはずのところに「x」があります。"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,10 +164,7 @@ TEST(LibraryFiles, BrokenFilesAreReportedWithFileLineAndItem) {
       ParseLibrary(c.stages, c.best, c.player, lib, count);
       ADD_FAILURE() << "no error";
     } catch (const DataFileError& e) {
-      const std::string report = e.what();
-      EXPECT_NE(report.find(c.file), std::string::npos) << report;
-      EXPECT_NE(report.find(c.where), std::string::npos) << report;
-      EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+      EXPECT_EQ(std::string(e.what()), c.report);
     }
   }
 }
@@ -158,43 +179,9 @@ TEST(LibraryFiles, MissingFileIsReportedByPath) {
     LoadLibrary(dir.path(), lib, count);
     FAIL() << "no error";
   } catch (const DataFileError& e) {
-    EXPECT_NE(std::string(e.what()).find(dir.path() + kPlayerFile), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()), dir.path() + kPlayerFile + " を読めません（見つかりません）。");
   }
   EXPECT_EQ(dir.FileCount(), 2);
-}
-
-TEST(AtomicSave, ReplacesTheFileAndLeavesNoStagingFile) {
-  TestDir dir;
-  dir.Write("f.txt", "old");
-  SaveFileAtomically(dir.path() + "f.txt", "new content");
-  EXPECT_EQ(dir.Read("f.txt"), "new content");
-  SaveFileAtomically(dir.path() + "g.txt", "created");
-  EXPECT_EQ(dir.Read("g.txt"), "created");
-  EXPECT_EQ(dir.FileCount(), 2);
-}
-
-TEST(AtomicSave, FailureKeepsTheOldFileAndNamesIt) {
-  TestDir dir;
-  dir.Write("f.txt", "old");
-  ::mkdir((dir.path() + "sub").c_str(), 0755);
-  dir.Write("sub/f.txt", "old");
-  // A data file that is a directory cannot be replaced.
-  ::mkdir((dir.path() + "d.txt").c_str(), 0755);
-  EXPECT_THROW(SaveFileAtomically(dir.path() + "d.txt", "x"), DataFileError);
-  EXPECT_EQ(dir.Read("f.txt"), "old");
-
-  if (::geteuid() != 0) {  // root writes into read-only directories
-    ::chmod((dir.path() + "sub").c_str(), 0555);
-    try {
-      SaveFileAtomically(dir.path() + "sub/f.txt", "new");
-      ADD_FAILURE() << "no error";
-    } catch (const DataFileError& e) {
-      EXPECT_NE(std::string(e.what()).find("sub/f.txt"), std::string::npos);
-    }
-    ::chmod((dir.path() + "sub").c_str(), 0755);
-    EXPECT_EQ(dir.Read("sub/f.txt"), "old");
-  }
-  EXPECT_EQ(dir.FileCount(), 3);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(StartUp, BrokenFileEndsStartUpAndWritesNothing) {
   game = std::make_unique<Game>(screen, dir.path());
   EXPECT_THROW(game->Form_Load(), testing::FatalReported);
   EXPECT_NE(screen.fatal.find(dir.path() + kStageFile), std::string::npos) << screen.fatal;
-  EXPECT_NE(screen.fatal.find("after line 3"), std::string::npos) << screen.fatal;
+  EXPECT_NE(screen.fatal.find(" は 3 行目で終わっています。"), std::string::npos) << screen.fatal;
   EXPECT_EQ(dir.Read(kStageFile), "1\r\n2\r\n0,1\r\n");
   EXPECT_EQ(dir.FileCount(), 3);
 }
