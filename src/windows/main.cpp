@@ -2,6 +2,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     std::printf("veltrix %s\n", VELTRIX_VERSION);
     return 0;
   }
+  // Every text is Japanese: fontconfig picks the faces of the menus and
+  // message boxes for Japanese, so ideographs keep their Japanese forms in
+  // any locale (a Chinese locale would otherwise get Chinese forms).
+  ::setenv("FC_LANG", "ja", 1);
   QApplication app(argc, argv);
   // The id of the desktop entry and the AppStream file, so the desktop finds
   // the window's launcher and icon.
