@@ -67,6 +67,16 @@ struct Installed : ::testing::Test {
     for (const char* name : kNames) std::ofstream(shipped + name, std::ios::binary) << "shipped " << name << "\r\n";
   }
   std::string Shipped(const char* name) const { return ReadWholeFile(shipped + name); }
+  // The report of a DataDirectory that must fail.
+  std::string Report() const {
+    try {
+      DataDirectory(program);
+    } catch (const DataFileError& e) {
+      return e.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+  }
 };
 
 TEST_F(Installed, FirstStartCopiesTheShippedLibraryIntoXdgDataHomeAndLeavesTheInstallTreeAlone) {
@@ -129,24 +139,16 @@ TEST(DataDirectory, WithNoLibraryAnywhereTheProgramDirectoryIsKept) {
 TEST_F(Installed, ADataDirectoryThatCannotBeMadeIsReportedByItsPath) {
   std::ofstream(home + "file") << "in the way";
   const EnvVar xdg("XDG_DATA_HOME", home + "file/data");
-  try {
-    DataDirectory(program);
-    ADD_FAILURE() << "no error";
-  } catch (const DataFileError& e) {
-    EXPECT_NE(std::string(e.what()).find(home + "file/data/veltrix/"), std::string::npos) << e.what();
-  }
+  const std::string report = Report();
+  EXPECT_NE(report.find(home + "file/data/veltrix/"), std::string::npos) << report;
   EXPECT_EQ(ReadWholeFile(home + "file"), "in the way");
 }
 
 TEST_F(Installed, AMissingHomeIsReportedAndNotMade) {
   const EnvVar xdg("XDG_DATA_HOME", std::nullopt);
   const EnvVar homeVar("HOME", home + "gone");
-  try {
-    DataDirectory(program);
-    ADD_FAILURE() << "no error";
-  } catch (const DataFileError& e) {
-    EXPECT_NE(std::string(e.what()).find(home + "gone"), std::string::npos) << e.what();
-  }
+  const std::string report = Report();
+  EXPECT_NE(report.find(home + "gone"), std::string::npos) << report;
   EXPECT_FALSE(fs::exists(home + "gone"));
 }
 
