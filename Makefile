@@ -32,7 +32,7 @@ run:
 	@scripts/install-deps run
 	@cmake -S . -B $(BUILD) -DVELTRIX_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target veltrix
-	./$(BUILD)/veltrix
+	$(BUILD)/veltrix
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
