@@ -12,7 +12,7 @@ namespace {
 
 // The design's font first, then its stand-ins: the Japanese Gothics that
 // distributions ship, by their fontconfig names (fonts-ipafont-gothic,
-// fonts-noto-cjk, Adobe's own release of the same design, fonts-vlgothic,
+// fonts-noto-cjk, the same design's upstream release, fonts-vlgothic,
 // fonts-takao-gothic). Each is a Japanese face, so ideographs keep their
 // Japanese forms whatever the locale. The last entries catch any Japanese
 // Gothic that fontconfig knows.
@@ -31,9 +31,9 @@ QStringList Families() {
   return families;
 }
 
-// The boxes of the windows are drawn for the design font, whose metrics
-// IPAPGothic and TakaoPGothic share: a line 1.076 em high, and the widest
-// text for its box, the solve line below, 8.25 em wide in bold. A stand-in
+// The boxes of the windows fit the design font and IPAPGothic, whose metrics
+// TakaoPGothic shares: a line 1.076 em high, and the widest text for its
+// box, the solve line below, 8.25 em wide in bold. A stand-in
 // with taller lines (Noto Sans CJK JP) or full-width kana (Noto, VL PGothic)
 // is set smaller by one factor for every text, so that none is clipped.
 double FitScale() {
