@@ -1,7 +1,8 @@
-# make run   - install what is missing, build, start the game
-# make test  - the same set-up, then every test, headless
+# make run     - install what the game needs, build it alone, start it
+# make test    - install what the tests need too, build all, every test, headless
 # make test SANITIZE=1 - the whole suite under ASan and UBSan
-# make bench - solver benchmarks;  make fuzz - the data-file fuzzer
+# make package - the Debian package, build/veltrix_<version>_<arch>.deb
+# make bench   - solver benchmarks;  make fuzz - the data-file fuzzer
 
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
@@ -12,30 +13,43 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test package bench fuzz clean
 
 all: build
 
+# Each command installs only what it needs (scripts/install-deps).
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DVELTRIX_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/veltrix
+# Playing needs neither the test tools nor the tests.
+run:
+	@scripts/install-deps run
+	@cmake -S . -B $(BUILD) -DVELTRIX_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target veltrix
+	$(BUILD)/veltrix
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The .deb of what `cmake --install` installs, written into $(BUILD).
+package:
+	@scripts/install-deps package
+	@cmake -S . -B $(BUILD) -DVELTRIX_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
 
 # The plain hash-map search the solver is measured against takes minutes:
 # make bench BENCH_ARGS= runs it too.
 BENCH_ARGS ?= --benchmark_filter=-Plain
 
-bench: deps
+bench:
+	@scripts/install-deps bench
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRIX_BENCH=ON -DVELTRIX_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target veltrix_bench
 	./build-bench/bench/veltrix_bench $(BENCH_ARGS)
@@ -51,7 +65,8 @@ ifneq ($(FUZZ_WORKERS),1)
 FUZZ_FLAGS += -fork=$(FUZZ_WORKERS)
 endif
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	@cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target library_fuzzer
 	@mkdir -p build-fuzz/corpus build-fuzz/findings

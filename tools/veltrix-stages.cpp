@@ -346,6 +346,10 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(argc, argv);
   if (command == "solve") return SolveOne(argc, argv);
   if (command == "generate") return Generate(argc, argv);
+  if (command == "--version" && argc == 2) {
+    std::cout << "veltrix-stages " << VELTRIX_VERSION << "\n";
+    return 0;
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kMainHelp;
     return 0;

@@ -10,14 +10,11 @@
 set -euo pipefail
 
 build=$(cd "${1:?usage: data_files_e2e.sh BUILD_DIR}" && pwd)
-skip() { echo "SKIPPED: $*"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/program_dir.bash"
 
 [ -x "$build/veltrix" ] || skip "there is no $build/veltrix (a build without the Qt front end)"
-for tool in Xvfb xdotool sha256sum; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed, so no X server can be driven"
-done
-# shellcheck source=x11_game.bash
-source "$(dirname "$0")/x11_game.bash"
+x11_start
 
 mode_of() { stat -c %a "$1"; }
 # The records a solve of stage 1 writes, when its best record of 1/2 stands.

@@ -1,7 +1,15 @@
-# Shared by the end-to-end scripts that drive the real program in an X
-# server of their own: source it after setting `build` and defining skip.
-# It starts Xvfb, and gives the helpers to start the game, find its windows,
-# click cells, answer message boxes and snapshot a program directory.
+# Helpers of the tests that drive the real program in a real X window:
+# an X server of their own, starting the program and waiting for it, its
+# windows, clicks on cells, message boxes and the exit item of the menu.
+# Sourced by the e2e scripts after `set -euo pipefail`:
+#
+#   source "$(dirname "${BASH_SOURCE[0]}")/lib/x11.bash"
+#   x11_start          # skips the test (exit 77) when no X server can run
+#
+# Sets $work, a scratch directory removed at exit. E2E_SHOTS=dir keeps
+# screenshots of each step there.
+skip() { echo "SKIPPED: $*"; exit 77; }
+
 work=$(mktemp -d)
 xvfb=""
 game=""
@@ -41,26 +49,32 @@ wait_for() {
 }
 
 # --- an X server of our own, on a display it picks itself -------------------
-# -ac lets a program run as another user connect (the read-only case as root);
-# -noreset keeps the server up between the runs of the program.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -ac -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-deadline=$((SECONDS + 15))
-until [ -s "$work/display" ]; do
-  if ! kill -0 "$xvfb" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
-    xvfb=""
-    skip "Xvfb did not start: $(tr '\n' ' ' <"$work/xvfb.log" | cut -c1-300)"
-  fi
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-# In a sanitizer build, leaks inside the system's desktop libraries are not
-# ours to fix; everything else still counts.
-printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-wait_for 10 "the X server to answer" xdotool getmouselocation >/dev/null
+x11_start() {
+  local tool deadline
+  for tool in Xvfb xdotool sha256sum; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed, so no X server can be driven"
+  done
+  # -ac lets a program run as another user connect (the tests that run as root);
+  # -noreset keeps the server up between the runs of the program.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -ac -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  deadline=$((SECONDS + 15))
+  until [ -s "$work/display" ]; do
+    if ! kill -0 "$xvfb" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+      xvfb=""
+      skip "Xvfb did not start: $(tr '\n' ' ' <"$work/xvfb.log" | cut -c1-300)"
+    fi
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  export QT_QPA_PLATFORM=xcb
+  # In a sanitizer build, leaks inside the system's desktop libraries are not
+  # ours to fix; everything else still counts.
+  printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+  wait_for 10 "the X server to answer" xdotool getmouselocation >/dev/null
+}
 
 # --- the program -------------------------------------------------------------
 runs=0
@@ -160,42 +174,3 @@ quit_by_menu() {
   xdotool click 1
   expect_exit 0
 }
-
-# Every entry of a program directory but the program: inode, size, mtime,
-# type and content, so a rewrite with the same bytes shows as well.
-state() {
-  (cd "$1" && find . -mindepth 1 ! -name veltrix -printf '%P %i %s %T@ %y\n' | sort &&
-    find . -type f ! -name veltrix -exec sha256sum {} + | sort)
-}
-new_dir() {
-  local dir
-  dir=$(mktemp -d "$work/prog.XXXX")
-  cp "$build/veltrix" "$dir/"
-  echo "$dir"
-}
-crlf() { printf '%s\r\n' "$@"; }
-# A stage without a player record: 99,99,0 and 99 empty move-list lines.
-fresh_block() {
-  crlf 99,99,0
-  local i
-  for ((i = 0; i < 99; ++i)); do crlf '""'; done
-}
-
-# Stage 1: A (face-up) over B onto C, then on over G onto K: one move, two
-# jumps, A-CK. D is no landing cell for A. Stage 2 is solved already.
-write_library() {
-  crlf 2 3 2,1,0,0 0,0,1,0 0,0,0,0 0,0,0,0 1 2,1,0,0 0,0,0,0 0,0,0,0 0,0,0,0 >"$1/MENsample.txt"
-  crlf 2 2,3 5,9 >"$1/BESTsample.txt"
-  { crlf 1; fresh_block; crlf 3,4,1 '"A-C"' '"B-D"' '"E-G"'; } >"$1/DATAsample.txt"
-}
-# The solving clicks, with the refused landing cell D on the way.
-solve_stage_one() {
-  click_cell A
-  click_cell D
-  answer_box refused-landing
-  click_cell A
-  click_cell C
-  click_cell C
-  click_cell K
-}
-
