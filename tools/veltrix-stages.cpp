@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DataDirectory.h"
 #include "FileSystem.h"
 #include "Library.h"
 #include "Solver.h"

@@ -1,50 +1,25 @@
 #include "FileSystem.h"
 
+#include "SystemReason.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 
-// The one place that speaks to the operating system about data files.
+// Reading and replacing data files through the operating system.
 
 namespace veltrix {
 
 int (*saveFault)(SaveStep step, const std::string& path) = nullptr;
 
 namespace {
-
-// The system's reasons in the game's own words; the rarer ones in the
-// system's.
-std::string Reason(int error) {
-  switch (error) {
-    case ENOENT: return "見つかりません";
-    case EACCES:
-    case EPERM: return "アクセスが許可されていません";
-    case EROFS: return "読み出し専用のファイルシステムにあります";
-    case ENOSPC: return "ディスクに空きがありません";
-    case EDQUOT: return "ディスクの使用量の上限に達しています";
-    case EISDIR: return "フォルダになっています";
-    case ENOTDIR: return "パスの途中にフォルダでないものがあります";
-    case ELOOP: return "シンボリックリンクが多すぎるか、輪になっています";
-    case ENAMETOOLONG: return "パスが長すぎます";
-    case EIO: return "入出力エラーが起きました";
-    case EMFILE:
-    case ENFILE: return "開いているファイルが多すぎます";
-    case ENOMEM: return "メモリが足りません";
-    case EBUSY:
-    case ETXTBSY: return "使用中です";
-    default: return std::strerror(error);
-  }
-}
 
 constexpr const char* kNotRegular = "普通のファイルではありません";
 
@@ -54,7 +29,7 @@ std::string TooLarge() {
 
 // Why a file of this kind and size is no data file; empty when it may be.
 std::string Unreadable(const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return Reason(EISDIR);
+  if (S_ISDIR(st.st_mode)) return SystemReason(EISDIR);
   if (!S_ISREG(st.st_mode)) return kNotRegular;
   if (static_cast<unsigned long long>(st.st_size) > kMaxDataFileSize) return TooLarge();
   return {};
@@ -143,39 +118,39 @@ class StagedFile {
   // Writes content, flushed and named, beside the file it replaces. Returns
   // why it could not, or "".
   std::string Prepare(std::string_view content) {
-    if (const int e = FollowLinks(path_, target_)) return Reason(e);
+    if (const int e = FollowLinks(path_, target_)) return SystemReason(e);
     struct stat old;
     const bool exists = ::stat(target_.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return Reason(errno);
+    if (!exists && errno != ENOENT) return SystemReason(errno);
     if (exists) {
-      if (S_ISDIR(old.st_mode)) return Reason(EISDIR);
+      if (S_ISDIR(old.st_mode)) return SystemReason(EISDIR);
       if (!S_ISREG(old.st_mode)) return kNotRegular;
       // What the player made read-only stays so, though the directory would
       // let a rename replace it.
-      if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return Reason(errno);
+      if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return SystemReason(errno);
     }
     RemoveLeftStagingFiles(target_);
 
     // An unnamed file vanishes by itself if the program dies while writing.
-    if (const int e = Fault(SaveStep::Create, path_)) return Reason(e);
+    if (const int e = Fault(SaveStep::Create, path_)) return SystemReason(e);
     fd_ = ::open(DirOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd_ < 0) {  // a file system without unnamed files
       for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
         const std::string name = StagingName(target_);
         fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd_ >= 0) staging_ = name;
-        else if (errno != EEXIST) return Reason(errno);
+        else if (errno != EEXIST) return SystemReason(errno);
       }
-      if (fd_ < 0) return Reason(EEXIST);
+      if (fd_ < 0) return SystemReason(EEXIST);
     }
 
-    if (const int e = Fault(SaveStep::Write, path_)) return Reason(e);
+    if (const int e = Fault(SaveStep::Write, path_)) return SystemReason(e);
     std::size_t done = 0;
     while (done < content.size()) {
       const ssize_t n = ::write(fd_, content.data() + done, content.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        return Reason(errno);
+        return SystemReason(errno);
       }
       done += static_cast<std::size_t>(n);
     }
@@ -185,30 +160,30 @@ class StagedFile {
           ::fchown(fd_, old.st_uid, old.st_gid) != 0) {
         // not this user's to give away: the new file stays this user's
       }
-      if (::fchmod(fd_, old.st_mode & 07777) != 0) return Reason(errno);
+      if (::fchmod(fd_, old.st_mode & 07777) != 0) return SystemReason(errno);
     }
-    if (const int e = Fault(SaveStep::Flush, path_)) return Reason(e);
-    if (::fsync(fd_) != 0) return Reason(errno);
+    if (const int e = Fault(SaveStep::Flush, path_)) return SystemReason(e);
+    if (::fsync(fd_) != 0) return SystemReason(errno);
 
-    if (const int e = Fault(SaveStep::Name, path_)) return Reason(e);
+    if (const int e = Fault(SaveStep::Name, path_)) return SystemReason(e);
     if (staging_.empty()) {
       const std::string self = "/proc/self/fd/" + std::to_string(fd_);
       for (int tries = 0; staging_.empty(); ++tries) {
         const std::string name = StagingName(target_);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
           staging_ = name;
-        else if (errno != EEXIST || tries == 100) return Reason(errno);
+        else if (errno != EEXIST || tries == 100) return SystemReason(errno);
       }
     }
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0) return Reason(errno);
+    if (closed != 0) return SystemReason(errno);
     return {};
   }
 
   std::string Replace() {
-    if (const int e = Fault(SaveStep::Replace, path_)) return Reason(e);
-    if (::rename(staging_.c_str(), target_.c_str()) != 0) return Reason(errno);
+    if (const int e = Fault(SaveStep::Replace, path_)) return SystemReason(e);
+    if (::rename(staging_.c_str(), target_.c_str()) != 0) return SystemReason(errno);
     staging_.clear();
     return {};
   }
@@ -235,12 +210,12 @@ std::string ReadWholeFile(const std::string& path) {
   // Looked at before it is opened, so a device is never opened; O_NONBLOCK
   // keeps a pipe put in its place meanwhile from waiting for a writer.
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) throw fail(Reason(errno));
+  if (::stat(path.c_str(), &st) != 0) throw fail(SystemReason(errno));
   if (std::string why = Unreadable(st); !why.empty()) throw fail(why);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) throw fail(Reason(errno));
+  if (fd < 0) throw fail(SystemReason(errno));
   std::string why;
-  if (::fstat(fd, &st) != 0) why = Reason(errno);
+  if (::fstat(fd, &st) != 0) why = SystemReason(errno);
   else why = Unreadable(st);
   std::string content;
   if (why.empty()) content.reserve(static_cast<std::size_t>(st.st_size));
@@ -251,7 +226,7 @@ std::string ReadWholeFile(const std::string& path) {
     const ssize_t n = ::read(fd, buffer, room < sizeof buffer ? room : sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      why = Reason(errno);
+      why = SystemReason(errno);
     } else if (n == 0) {
       break;
     } else {
@@ -297,81 +272,6 @@ void SaveFilesTogether(const std::vector<FileToSave>& files) {
 
 void SaveFileAtomically(const std::string& path, std::string_view content) {
   SaveFilesTogether({{path, std::string(content)}});
-}
-
-std::string MyPath() {
-  char buffer[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  std::string path = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("./");
-  path.erase(path.rfind('/') + 1);
-  if (path.empty() || path.back() != '/') path += '/';
-  return path;
-}
-
-namespace {
-
-constexpr const char* kDataFiles[] = {kStageFile, kBestFile, kPlayerFile};
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-// "/a/b/" as "/a/b", so the names built on it have single slashes.
-std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path == "/" ? std::string() : path;
-}
-
-// $XDG_DATA_HOME, or ~/.local/share; relative values do not count.
-std::string UserDataHome() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (IsAbsolute(xdg)) return WithoutTrailingSlashes(xdg);
-  const char* home = std::getenv("HOME");
-  if (!IsAbsolute(home)) {
-    const passwd* entry = ::getpwuid(::getuid());
-    home = entry != nullptr ? entry->pw_dir : nullptr;
-  }
-  if (!IsAbsolute(home))
-    throw DataFileError("記録を置くフォルダが決まりません（XDG_DATA_HOME も HOME もありません）。");
-  // The folders below the home are made when missing, the home itself never.
-  struct stat st;
-  if (::stat(home, &st) != 0 || !S_ISDIR(st.st_mode))
-    throw DataFileError("ホームフォルダ " + std::string(home) + " がないため、記録を置けません。");
-  return WithoutTrailingSlashes(home) + "/.local/share";
-}
-
-// Makes dir (ending in "/") and the missing folders above it, private to the
-// player as the XDG base directories are.
-void MakeDirectories(const std::string& dir) {
-  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
-    const std::string part = dir.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    throw DataFileError("記録を置くフォルダ " + dir + " を作れません（" + part + ": " + std::strerror(errno) + "）。");
-  }
-  struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    throw DataFileError("記録を置くフォルダ " + dir + " を作れません（フォルダではありません）。");
-}
-
-}  // namespace
-
-std::string DataDirectory(const std::string& programDir) {
-  for (const char* name : kDataFiles)
-    if (Exists(programDir + name)) return programDir;
-
-  char resolved[PATH_MAX];
-  const std::string shipped = programDir + "../share/veltrix/";
-  if (!Exists(shipped + kStageFile) || ::realpath(shipped.c_str(), resolved) == nullptr) return programDir;
-  const std::string shippedDir = std::string(resolved) + "/";
-
-  const std::string dir = UserDataHome() + "/veltrix/";
-  MakeDirectories(dir);
-  for (const char* name : kDataFiles)
-    if (!Exists(dir + name)) SaveFileAtomically(dir + name, ReadWholeFile(shippedDir + name));
-  return dir;
 }
 
 }  // namespace veltrix

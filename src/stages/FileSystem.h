@@ -6,8 +6,8 @@
 
 #include "Library.h"
 
-// Reading, replacing and locating the data files: the part of the game that
-// is tied to the operating system (Linux here).
+// Reading and replacing the data files: with DataDirectory.h and
+// SystemReason.h, the part of the game tied to the operating system (Linux).
 
 namespace veltrix {
 
@@ -45,18 +45,5 @@ enum class SaveStep { Create, Write, Flush, Name, Replace };
 // For tests: when set, called before each step with the data file's path; a
 // nonzero result makes that step fail with it as the error number.
 extern int (*saveFault)(SaveStep step, const std::string& path);
-
-// The directory of the running executable, ending in "/".
-std::string MyPath();
-
-// The directory that holds the three data files, ending in "/".
-// Beside the program (programDir) when any of them lies there: a build tree,
-// or a copy unpacked into a folder of its own. Otherwise, when the shipped
-// library lies in programDir/../share/veltrix (an installed copy), the
-// player's own $XDG_DATA_HOME/veltrix (by default ~/.local/share/veltrix),
-// made when missing and given each shipped file it lacks; the install tree is
-// never written. Otherwise programDir, where loading reports what is missing.
-// Throws DataFileError naming the directory or file it could not make.
-std::string DataDirectory(const std::string& programDir);
 
 }  // namespace veltrix

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "FileSystem.h"
+#include "DataDirectory.h"
 #include "Form1.h"
 #include "Library.h"
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DataDirectory.h"
 #include "FileSystem.h"
 #include "Library.h"
 #include "TestDir.h"

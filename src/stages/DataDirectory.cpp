@@ -1,0 +1,91 @@
+#include "DataDirectory.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "FileSystem.h"
+#include "SystemReason.h"
+
+namespace veltrix {
+
+std::string MyPath() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  std::string path = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("./");
+  path.erase(path.rfind('/') + 1);
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+namespace {
+
+constexpr const char* kDataFiles[] = {kStageFile, kBestFile, kPlayerFile};
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+// "/a/b/" as "/a/b", so the names built on it have single slashes.
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path == "/" ? std::string() : path;
+}
+
+// $XDG_DATA_HOME, or ~/.local/share; relative values do not count.
+std::string UserDataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (IsAbsolute(xdg)) return WithoutTrailingSlashes(xdg);
+  const char* home = std::getenv("HOME");
+  if (!IsAbsolute(home)) {
+    const passwd* entry = ::getpwuid(::getuid());
+    home = entry != nullptr ? entry->pw_dir : nullptr;
+  }
+  if (!IsAbsolute(home))
+    throw DataFileError("記録を置くフォルダが決まりません（XDG_DATA_HOME も HOME もありません）。");
+  // The folders below the home are made when missing, the home itself never.
+  struct stat st;
+  if (::stat(home, &st) != 0 || !S_ISDIR(st.st_mode))
+    throw DataFileError("ホームフォルダ " + std::string(home) + " がないため、記録を置けません。");
+  return WithoutTrailingSlashes(home) + "/.local/share";
+}
+
+// Makes dir (ending in "/") and the missing folders above it, private to the
+// player as the XDG base directories are.
+void MakeDirectories(const std::string& dir) {
+  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+    const std::string part = dir.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    throw DataFileError("記録を置くフォルダ " + dir + " を作れません（" + part + ": " + SystemReason(errno) + "）。");
+  }
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw DataFileError("記録を置くフォルダ " + dir + " を作れません（フォルダではありません）。");
+}
+
+}  // namespace
+
+std::string DataDirectory(const std::string& programDir) {
+  for (const char* name : kDataFiles)
+    if (Exists(programDir + name)) return programDir;
+
+  char resolved[PATH_MAX];
+  const std::string shipped = programDir + "../share/veltrix/";
+  if (!Exists(shipped + kStageFile) || ::realpath(shipped.c_str(), resolved) == nullptr) return programDir;
+  const std::string shippedDir = std::string(resolved) + "/";
+
+  const std::string dir = UserDataHome() + "/veltrix/";
+  MakeDirectories(dir);
+  for (const char* name : kDataFiles)
+    if (!Exists(dir + name)) SaveFileAtomically(dir + name, ReadWholeFile(shippedDir + name));
+  return dir;
+}
+
+}  // namespace veltrix
