@@ -3,9 +3,12 @@
 # make test SANITIZE=1 - the whole suite under ASan and UBSan
 # make package - the Debian package, build/veltrix_<version>_<arch>.deb
 # make bench   - solver benchmarks;  make fuzz - the data-file fuzzer
+# WERROR=1     - warnings in our code are errors (CI builds so)
 
 SANITIZE ?= 0
+WERROR ?= 0
 JOBS ?= $(shell nproc)
+CMAKE_FLAGS += -DVELTRIX_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 ifeq ($(SANITIZE),1)
 BUILD ?= build-sanitize
 CMAKE_FLAGS += -DVELTRIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

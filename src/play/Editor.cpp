@@ -13,7 +13,7 @@ void Game::メニューエディタ_Click() {
                 Ctl::Label13, Ctl::Label14, Ctl::Label15, Ctl::Label16, Ctl::Label18, Ctl::Label19,
                 Ctl::Label21, Ctl::Image3})
     screen_.SetVisible(c, false);
-  for (int k = 0; k < 30; ++k) {
+  for (int k = 0; k < kMoveListLabels; ++k) {
     screen_.SetText(Ctl::Label17, k, "");
     screen_.SetVisible(Ctl::Label17, k, false);
   }
@@ -21,10 +21,10 @@ void Game::メニューエディタ_Click() {
   ShowStageNumber();
   const int cs = Module1::CurrentStage;
   for (int y = 1; y <= 4; ++y)
-    for (int x = 1; x <= 4; ++x) lib.StageCells[cs][x][y] = 0;
+    for (int x = 1; x <= 4; ++x) lib.StageCells[cs][x][y] = kEmpty;
   lib.Difficulty[cs] = 1;
   for (int i = 0; i < kCells; ++i) {
-    screen_.SetPicture(i, lib.StageCells[cs][ColumnOf(i)][RowOf(i)] + 1);
+    screen_.SetPicture(i, PictureFor(kEditorPieceSet, lib.StageCells[cs][ColumnOf(i)][RowOf(i)]));
     screen_.SetVisible(Ctl::Image1, i, true);
   }
   ShowDifficulty();
@@ -35,8 +35,8 @@ void Game::メニューエディタ_Click() {
 // The editor draws in the first picture set whatever PieceSet holds.
 void Game::EditorToggleCell() {
   std::int32_t& c = lib.StageCells[Module1::CurrentStage][CellX][CellY];
-  c = 1 - c;
-  screen_.SetPicture(CellIndex, c + 1);
+  c = kFaceDown - c;  // empty <-> face-down
+  screen_.SetPicture(CellIndex, PictureFor(kEditorPieceSet, c));
   screen_.SetVisible(Ctl::Image1, CellIndex, true);
 }
 

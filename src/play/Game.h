@@ -37,78 +37,102 @@ class Game {
   void メニューバージョン_Click();
 
   // --- stage start and display -------------------------------------------
+  // Shows stage CurrentStage and resets the play on it; every change of
+  // stage and every restart goes through here.
   void StartStage();
+  // Clears the play state (History from step 1 on, JumpLog, TargetCell,
+  // the counts) and empties the move list and result lines.
   void ResetPlay();
-  void ShowStageNumber();
-  void ShowDifficulty();
-  void ShowSolvedMark();
-  void ShowBestRecord();
-  void ShowYourRecord();
+  void ShowStageNumber();   // Label1, one blank in the place of a sign
+  void ShowDifficulty();    // Label8, at most five stars
+  void ShowSolvedMark();    // Image3 shown when Solved is exactly 1
+  void ShowBestRecord();    // Label12/13, each hidden while it reads 99
+  void ShowYourRecord();    // Label15/16 and the first 30 moves in Label17
   void ShowCellLetters();
-  void ShowJumpCount();
+  void ShowJumpCount();     // Label20
 
   // --- selecting and jumping ---------------------------------------------
+  // Marks the clicked piece (CellIndex, CellX, CellY) selected on a new step.
   void SelectPiece();
+  // Copies the board of step JumpCount to the next step and moves onto it.
   void PushSnapshot();
+  // Fills TargetCell(1..TargetCount) with the landing cells of the selected
+  // piece in scan order and sets PieceSelected, or refuses the piece with a
+  // message.
   void FindJumpTargets();
+  // ProbeHit = 1 when (ScanX, ScanY) is on the board and holds a piece.
   void ProbeNeighbour();
+  // From the neighbour in direction (DirX, DirY): the first empty cell behind
+  // one or two pieces becomes a target; ProbeHit says whether one was found.
   void ProbeLanding();
   void DeselectPiece();
+  // Takes the clicked empty cell as the landing cell if it is a target
+  // (ProbeHit = 1, DestCell and the direction set), else refuses it.
   void AcceptTarget();
+  // Moves the piece, turns over the pieces between, logs the jump and, on a
+  // solved board, records the solution.
   void ExecuteJump();
   void FlipRow();
   void FlipColumn();
   void FlipDiagonal();
-  void FlipCell();
-  void CheckSolved();
+  void FlipCell();       // turns over the piece at (ScanX, ScanY): 3 - code
+  void CheckSolved();    // SolvedNow = 1 when no piece lies face-down
+  // After the 99th jump: a message, then the stage restarts.
   void JumpLimitTest();
 
   // --- notation and records ----------------------------------------------
+  // JumpLog(1..JumpCount) as MoveCount moves in Notation: a run of jumps by
+  // one piece is one move, "A-CK".
   void BuildNotation();
   void StartNotationEntry(int step);
   void ExtendNotation(int step);
+  // Marks the stage solved, shows the result lines and keeps each record the
+  // solution beats, saving its file.
   void RecordSolve();
   void UpdateBestRecord();
   void UpdateYourRecord();
-  void CountSolved();
+  void CountSolved();    // SolvedCount = the stages whose flag is exactly 1
 
   // --- data files -----------------------------------------------------------
+  // Each ends the program with a report (Screen::Fatal) when it fails.
   void LoadStageFiles();
   void SaveStageFile();
   void SaveBestFile();
   void SavePlayerFile();
+  // All three files, all or nothing (the editor's OK).
   void SaveLibraryFiles();
 
   // --- stage editor ---------------------------------------------------------
-  void EditorToggleCell();
-  void ShowPlayControls();
+  void EditorToggleCell();  // the clicked cell: empty <-> face-down
+  void ShowPlayControls();  // back from the editor: play controls shown
 
   // --- state ------------------------------------------------------------------
-  Library lib;
+  Library lib;  // the stage library tables and the player's records
 
+  // History[k][x][y]: the board at step k (x, y 1..4); step 0 is the layout,
+  // steps beyond JumpCount hold -1 after a reset.
   std::int32_t History[kMaxSteps + 1][5][5] = {};
-  std::int32_t JumpCount = 0;
-  std::int32_t MoveCount = 0;
-  std::string Notation[kMaxSteps + 1];
+  std::int32_t JumpCount = 0;  // the step on the board; Label20 shows it
+  std::int32_t MoveCount = 0;  // the moves in Notation
+  std::string Notation[kMaxSteps + 1];  // [1..MoveCount]: the solution's move list
+  // JumpLog[k]: the cell index the piece left at step k and where it landed.
   std::int32_t JumpLog[kMaxSteps + 1][2] = {};
-  std::int32_t PieceSelected = 0;
-  std::int32_t TargetCell[4] = {};
-  std::string CellLetter[kCells];
-  std::int32_t EditorMode = 0;
+  std::int32_t PieceSelected = 0;  // 1 while a piece is selected
+  std::int32_t TargetCell[4] = {};  // [1..3]: landing cells of the selected piece
+  std::string CellLetter[kCells];  // "A".."P", the names of cells 0..15
+  std::int32_t EditorMode = 0;     // 1 while the stage editor is open
 
-  // working state of the move logic
-  std::int32_t CellIndex = 0, CellX = 0, CellY = 0;
-  std::int32_t SelCell = 0, SelX = 0, SelY = 0;
-  std::int32_t DestCell = 0, DestX = 0, DestY = 0;
-  std::int32_t DirX = 0, DirY = 0;
-  std::int32_t TargetCount = 0;
-  std::int32_t ProbeHit = 0;
-  std::int32_t ScanX = 0, ScanY = 0;
-  std::int32_t SolvedNow = 0;
-  std::int32_t TargetDirX[4] = {};
+  // Working state of the move logic: the routines pass values through these.
+  std::int32_t CellIndex = 0, CellX = 0, CellY = 0;  // the clicked (or scanned) cell
+  std::int32_t SelCell = 0, SelX = 0, SelY = 0;      // the selected piece
+  std::int32_t DestCell = 0, DestX = 0, DestY = 0;   // the accepted landing cell
+  std::int32_t DirX = 0, DirY = 0;                   // direction of the jump, -1..1 each
+  std::int32_t TargetCount = 0;                      // entries of TargetCell in use
+  std::int32_t ProbeHit = 0;                         // answer of the last probe, 0 or 1
+  std::int32_t ScanX = 0, ScanY = 0;                 // the cell a probe or flip looks at
+  std::int32_t SolvedNow = 0;                        // 1 when the last jump solved the stage
+  std::int32_t TargetDirX[4] = {};                   // [1..3]: direction of each target
   std::int32_t TargetDirY[4] = {};
-
-  const std::string& Dir() const { return dir_; }
 
  private:
   void DrawCell(int index, std::int32_t code);

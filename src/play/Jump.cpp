@@ -22,11 +22,11 @@ void Game::AcceptTarget() {
 }
 
 void Game::ExecuteJump() {
-  const std::int32_t v = History[JumpCount][SelX][SelY] - 2;
+  const std::int32_t v = History[JumpCount][SelX][SelY] - kSelectionMark;
   History[JumpCount][DestX][DestY] = v;
   DrawCell(DestCell, v);
-  History[JumpCount][SelX][SelY] = 0;
-  DrawCell(SelCell, 0);
+  History[JumpCount][SelX][SelY] = kEmpty;
+  DrawCell(SelCell, kEmpty);
   if (DirY == 0) FlipRow();
   if (DirX == 0) FlipColumn();
   if (DirX != 0 && DirY != 0) FlipDiagonal();
@@ -62,14 +62,14 @@ void Game::FlipCell() {
   std::int32_t& c = History[JumpCount][ScanX][ScanY];
   // 3 - c leaves 32 bits only for codes no game writes; such a cell keeps it.
   if (c >= 3 - INT32_MAX) c = 3 - c;
-  CellIndex = ScanX + 4 * ScanY - 5;
+  CellIndex = CellIndexOf(ScanX, ScanY);
   DrawCell(CellIndex, c);
 }
 
 void Game::CheckSolved() {
   SolvedNow = 0;
   for (int i = 0; i < kCells; ++i)
-    if (History[JumpCount][ColumnOf(i)][RowOf(i)] == 1) return;
+    if (History[JumpCount][ColumnOf(i)][RowOf(i)] == kFaceDown) return;
   SolvedNow = 1;
 }
 

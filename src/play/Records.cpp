@@ -1,36 +1,31 @@
 #include "Game.h"
 #include "Module1.h"
+#include "record.h"
 
 namespace veltrix {
 
+// A solution that ties the best-known record is announced; one that beats a
+// record replaces it and saves its file. A tie with the player's own record
+// changes nothing.
 void Game::RecordSolve() {
   const int s = Module1::CurrentStage;
-  const std::int32_t m = MoveCount;
-  const std::int32_t j = JumpCount;
+  const Record solution{MoveCount, JumpCount};
   lib.Solved[s] = 1;
   screen_.SetVisible(Ctl::Image3, true);
   screen_.SetText(Ctl::Label22, kTextCleared);
   screen_.SetVisible(Ctl::Label22, true);
-  if (m == lib.BestMoves[s] && j == lib.BestJumps[s]) {
+  if (Ties(solution, {lib.BestMoves[s], lib.BestJumps[s]})) {
     screen_.SetText(Ctl::Label23, kTextBest);
     screen_.SetVisible(Ctl::Label23, true);
   }
-  if (m < lib.BestMoves[s]) {
-    lib.BestMoves[s] = m;
-    lib.BestJumps[s] = j;
+  if (Beats(solution, {lib.BestMoves[s], lib.BestJumps[s]})) {
+    lib.BestMoves[s] = solution.moves;
+    lib.BestJumps[s] = solution.jumps;
     UpdateBestRecord();
   }
-  if (m == lib.BestMoves[s] && j < lib.BestJumps[s]) {
-    lib.BestJumps[s] = j;
-    UpdateBestRecord();
-  }
-  if (m < lib.YourMoves[s]) {
-    lib.YourMoves[s] = m;
-    lib.YourJumps[s] = j;
-    UpdateYourRecord();
-  }
-  if (m == lib.YourMoves[s] && j < lib.YourJumps[s]) {
-    lib.YourJumps[s] = j;
+  if (Beats(solution, {lib.YourMoves[s], lib.YourJumps[s]})) {
+    lib.YourMoves[s] = solution.moves;
+    lib.YourJumps[s] = solution.jumps;
     UpdateYourRecord();
   }
 }

@@ -7,17 +7,17 @@ namespace veltrix {
 
 void Game::Image1_Click(int index) {
   CellIndex = index;
-  CellX = CellIndex % 4 + 1;
-  CellY = CellIndex / 4 + 1;
+  CellX = ColumnOf(CellIndex);
+  CellY = RowOf(CellIndex);
   if (EditorMode == 1) {
     EditorToggleCell();
     return;
   }
   ShowJumpCount();
   const std::int32_t c = History[JumpCount][CellX][CellY];
-  if (c != 0) {
+  if (c != kEmpty) {
     // A code from a hand-edited file may be too large to take the mark.
-    if (PieceSelected == 1 || c > INT32_MAX - 2) {
+    if (PieceSelected == 1 || c > INT32_MAX - kSelectionMark) {
       screen_.Beep();
       return;
     }
@@ -36,7 +36,7 @@ void Game::Image1_Click(int index) {
 
 void Game::SelectPiece() {
   PushSnapshot();
-  History[JumpCount][CellX][CellY] += 2;
+  History[JumpCount][CellX][CellY] += kSelectionMark;
   DrawCell(CellIndex, History[JumpCount][CellX][CellY]);
   SelCell = CellIndex;
   SelX = CellX;
@@ -82,22 +82,22 @@ void Game::ProbeNeighbour() {
     ProbeHit = 0;
     return;
   }
-  ProbeHit = History[JumpCount][ScanX][ScanY] != 0 ? 1 : 0;
+  ProbeHit = History[JumpCount][ScanX][ScanY] != kEmpty ? 1 : 0;
 }
 
 void Game::ProbeLanding() {
   ScanX = SelX + 2 * DirX;
   ScanY = SelY + 2 * DirY;
-  CellIndex = ScanX + 4 * ScanY - 5;
+  CellIndex = CellIndexOf(ScanX, ScanY);
   if (!OnBoard(ScanX, ScanY)) {
     ProbeHit = 0;
     return;
   }
-  if (History[JumpCount][ScanX][ScanY] != 0) {
+  if (History[JumpCount][ScanX][ScanY] != kEmpty) {
     ScanX = SelX + 3 * DirX;
     ScanY = SelY + 3 * DirY;
-    CellIndex = ScanX + 4 * ScanY - 5;
-    if (!OnBoard(ScanX, ScanY) || History[JumpCount][ScanX][ScanY] != 0) {
+    CellIndex = CellIndexOf(ScanX, ScanY);
+    if (!OnBoard(ScanX, ScanY) || History[JumpCount][ScanX][ScanY] != kEmpty) {
       ProbeHit = 0;
       return;
     }
@@ -110,7 +110,7 @@ void Game::ProbeLanding() {
 }
 
 void Game::DeselectPiece() {
-  History[JumpCount][SelX][SelY] -= 2;
+  History[JumpCount][SelX][SelY] -= kSelectionMark;
   DrawCell(SelCell, History[JumpCount][SelX][SelY]);
   PieceSelected = 0;
 }

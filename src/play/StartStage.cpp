@@ -39,7 +39,7 @@ void Game::ResetPlay() {
   for (int n = 1; n <= 3; ++n) TargetCell[n] = -1;
   for (int column = 0; column <= 1; ++column)
     for (int k = 1; k <= kMaxSteps; ++k) JumpLog[k][column] = -1;
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < kMoveListLabels; ++i) {
     screen_.SetText(Ctl::Label17, i, "");
     screen_.SetVisible(Ctl::Label17, i, false);
   }
@@ -87,11 +87,11 @@ void Game::ShowYourRecord() {
     screen_.SetVisible(Ctl::Label16, false);
     return;
   }
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < kMoveListLabels; ++i) {
     screen_.SetText(Ctl::Label17, i, "");
     screen_.SetVisible(Ctl::Label17, i, false);
   }
-  for (int n = 1; n <= lib.YourMoves[cs] && n <= 30; ++n) {
+  for (int n = 1; n <= lib.YourMoves[cs] && n <= kMoveListLabels; ++n) {
     screen_.SetText(Ctl::Label17, n - 1, lib.YourNotation[cs][n]);
     screen_.SetVisible(Ctl::Label17, n - 1, true);
   }

@@ -30,6 +30,12 @@ constexpr bool OnBoard(int x, int y) { return x >= 1 && x <= 4 && y >= 1 && y <=
 constexpr std::int64_t PictureFor(std::int32_t pieceSet, std::int32_t code) {
   return 5 * static_cast<std::int64_t>(pieceSet) + code - 4;
 }
-constexpr int kPictureCount = 20;
+constexpr int kPictureCount = 20;  // five per set, four sets
+// The stage editor draws in the first set whatever PieceSet holds.
+constexpr std::int32_t kEditorPieceSet = 1;
+// Label17: the move list shows at most this many moves.
+constexpr int kMoveListLabels = 30;
+// Selecting adds this to a piece's code, deselecting takes it off.
+constexpr std::int32_t kSelectionMark = 2;
 
 }  // namespace veltrix
