@@ -45,6 +45,19 @@ class RecordingScreen : public Screen {
     throw FatalReported(report);
   }
 
+  // Forgets what was recorded; the hooks stay.
+  void Clear() {
+    texts.clear();
+    visible.clear();
+    for (long long& p : pictures) p = 0;
+    pictureLog.clear();
+    messages.clear();
+    events.clear();
+    dialogs.clear();
+    beeps = quits = 0;
+    fatal.clear();
+  }
+
   std::string Text(Ctl c, int i = 0) const {
     auto it = texts.find({c, i});
     return it == texts.end() ? std::string() : it->second;

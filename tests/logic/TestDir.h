@@ -95,18 +95,4 @@ inline std::optional<std::string> AsUnprivileged(const std::function<std::string
   return child.text;
 }
 
-// Lines joined with CR LF, each line ended.
-inline std::string Crlf(std::initializer_list<const char*> lines) {
-  std::string out;
-  for (const char* line : lines) out += std::string(line) + "\r\n";
-  return out;
-}
-
-// A player file block for a stage without a record.
-inline std::string FreshPlayerBlock() {
-  std::string out = "99,99,0\r\n";
-  for (int i = 0; i < 99; ++i) out += "\"\"\r\n";
-  return out;
-}
-
 }  // namespace veltrix::testing

@@ -21,6 +21,7 @@
 
 #include "FileSystem.h"
 #include "GameFixture.h"
+#include "TestSeed.h"
 
 namespace veltrix {
 namespace {
@@ -91,9 +92,7 @@ TEST(KillSave, AFileKilledMidSaveIsTheOldOrTheNewOneWhole) {
   const auto saveTime = (std::chrono::steady_clock::now() - t0) / 5;
   const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 3).count() + 1;
 
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+  std::mt19937 random(testing::TestSeed(std::random_device{}()));
   std::uniform_int_distribution<long> delay(0, spread);
 
   const int kKills = 300;

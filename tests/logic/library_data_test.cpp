@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "LibraryText.h"
 #include "Library.h"
 #include "Solver.h"
 
@@ -57,10 +58,7 @@ TEST_F(ShippedLibrary, ThirtyStagesSixForEachDifficulty) {
 
 TEST_F(ShippedLibrary, PlayerRecordsAreFresh) {
   std::string expected = "0\r\n";
-  for (int s = 0; s < 30; ++s) {
-    expected += "99,99,0\r\n";
-    for (int j = 0; j < 99; ++j) expected += "\"\"\r\n";
-  }
+  for (int s = 0; s < 30; ++s) expected += testing::FreshPlayerBlock();
   EXPECT_EQ(ReadRaw(std::string(VELTRIX_DATA_DIR) + kPlayerFile), expected);
 }
 

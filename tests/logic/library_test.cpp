@@ -6,6 +6,7 @@
 
 #include "FileSystem.h"
 #include "Library.h"
+#include "LibraryText.h"
 #include "TestDir.h"
 
 namespace veltrix {

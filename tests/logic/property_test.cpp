@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "GameFixture.h"
+#include "TestSeed.h"
 
 namespace veltrix {
 namespace {
@@ -90,7 +91,7 @@ class Property : public GameTest {
 // click, and every jump the game makes, and every one it refuses, agrees
 // with the rules above.
 TEST_F(Property, RandomClicksKeepThePlayConsistent) {
-  std::mt19937 rng(20261220);
+  std::mt19937 rng(testing::TestSeed(20261220));
   std::discrete_distribution<int> code({5, 2, 2});  // half the cells empty
   std::uniform_int_distribution<int> click(0, 19), set(1, 4);
   int jumps = 0, refusals = 0, solves = 0;
