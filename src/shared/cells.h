@@ -37,5 +37,7 @@ constexpr std::int32_t kEditorPieceSet = 1;
 constexpr int kMoveListLabels = 30;
 // Selecting adds this to a piece's code, deselecting takes it off.
 constexpr std::int32_t kSelectionMark = 2;
+static_assert(kFaceDown + kSelectionMark == kSelectedFaceDown && kFaceUp + kSelectionMark == kSelectedFaceUp);
+static_assert(3 - kFaceDown == kFaceUp, "turning over is 3 - c");
 
 }  // namespace veltrix
