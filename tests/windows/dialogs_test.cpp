@@ -69,6 +69,7 @@ TEST_F(DialogTest, StageSelectSetsTheStageOnlyForAValidConfirmedEntry) {
   const EntryCase cases[] = {
       {"7", Confirm::Enter, 7},
       {"12abc", Confirm::ClickOk, 12},
+      {"１２", Confirm::Enter, 12},  // as a Japanese input method types it
       {"31", Confirm::Enter, 3},  // refused: the stage stays
       {"", Confirm::Enter, 3},
       {"7", Confirm::CloseBox, 3},
