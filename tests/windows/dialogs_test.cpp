@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -85,7 +86,18 @@ TEST_F(DialogTest, StageSelectSetsTheStageOnlyForAValidConfirmedEntry) {
       EXPECT_TRUE(entry->text().isEmpty());
       EXPECT_EQ(dialog->focusWidget(), entry);
       EXPECT_EQ(entry->nextInFocusChain(), Child<QPushButton>(dialog, "Command1"));
-      QTest::keyClicks(entry, QString::fromUtf8(c.typed));
+      const QString typed = QString::fromUtf8(c.typed);
+      bool ascii = true;
+      for (QChar ch : typed) ascii = ascii && ch.unicode() < 0x80;
+      if (ascii) {
+        QTest::keyClicks(entry, typed);
+      } else {
+        // An input method hands over what was composed in one piece.
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(entry, &commit);
+        EXPECT_EQ(entry->text(), typed);
+      }
       switch (c.confirm) {
         case Confirm::Enter:
           QTest::keyClick(entry, Qt::Key_Return);
