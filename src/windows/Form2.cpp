@@ -7,6 +7,7 @@
 
 #include "DialogParts.h"
 #include "Fonts.h"
+#include "GameText.h"
 #include "Module1.h"
 #include "StageEntry.h"
 #include "Units.h"
@@ -35,6 +36,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
 
   setTabOrder(Text1, Command1);
   Text1->setFocus();
+  UseGameStyle(this);
 }
 
 // A refused entry gets the beep and no second try: the dialog closes either
