@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -219,6 +224,36 @@ TEST_F(TextLookTest, BoldKeepsItsWeightAtEveryScale) {
       EXPECT_NEAR(ratio, atOne, 0.1 * atOne) << text.toStdString() << " at scale " << scale;
     }
   }
+}
+
+// A style whose theme puts icons on dialog buttons, as desktop themes do.
+class IconButtonStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+TEST_F(TextLookTest, MessageBoxButtonsCarryNoIcon) {
+  const QString before = QApplication::style()->name();
+  QApplication::setStyle(new IconButtonStyle(before));
+  const auto expectPlain = [](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_TRUE(box->buttons().front()->icon().isNull()) << box->windowTitle().toStdString();
+    box->close();
+  };
+  testing::AnswerModal([&] { form_->Message("この駒はそこには行けません"); }, expectPlain, "a refusal");
+  testing::AnswerModal([&] { RunDialog(Dialog::Version, form_.get()); }, expectPlain, "the version box");
+  // The stand-in style does give buttons icons: the check above means something.
+  QMessageBox themed(QMessageBox::NoIcon, QStringLiteral("VELTRIX"), QStringLiteral("x"), QMessageBox::Ok);
+  EXPECT_FALSE(themed.button(QMessageBox::Ok)->icon().isNull());
+  QApplication::setStyle(before);
 }
 
 }  // namespace
