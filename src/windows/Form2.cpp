@@ -24,7 +24,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setText(QString::fromStdString(StageSelectPrompt(Module1::StageCount)));
 
-  Text1 = new QLineEdit(this);
+  Text1 = new GameLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setGeometry(TwipRect(840, 600, 855, 375));
   Text1->setFont(GameFont(12));

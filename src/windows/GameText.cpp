@@ -6,6 +6,8 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QHash>
+#include <QInputMethodEvent>
+#include <QStyleOptionFrame>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -275,6 +277,38 @@ void GameTextBox::paintEvent(QPaintEvent* event) {
 
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillPath(DocumentInk(*document()), palette().brush(QPalette::Text));
+}
+
+void GameLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+  composing_ = !event->preeditString().isEmpty();
+  QLineEdit::inputMethodEvent(event);
+}
+
+void GameLineEdit::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (composing_ || text().isEmpty() || echoMode() != Normal) return;
+  QPainter painter(this);
+  if (!DrawsTextAsOutlines(font(), PixelScale(painter))) return;
+  // The box lays its text out as one line from x 0; its cursor, at
+  // cursorRect().left() + 5, stands at the rounded x of its position.
+  QTextLayout layout(text(), font(), this);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(1e5);
+  layout.endLayout();
+  const QRect cursor = cursorRect();
+  const QPointF origin(cursor.left() + 5 - qRound(line.cursorToX(cursorPosition())), cursor.top());
+  QPainterPath ink;
+  for (const QGlyphRun& run : line.glyphRuns()) AddGlyphs(ink, run, origin);
+
+  QStyleOptionFrame frame;
+  initStyleOption(&frame);
+  painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins()));
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(ink, palette().brush(QPalette::Text));
 }
 
 }  // namespace veltrix

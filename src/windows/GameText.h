@@ -1,4 +1,5 @@
 #pragma once
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QTextEdit>
 
@@ -59,6 +60,23 @@ class GameTextBox : public QTextEdit {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+};
+
+// A one-line entry box whose text, on a scaled screen, is drawn over again
+// from the outlines, like the labels'. The box draws its text, selection
+// and cursor itself and tells only where its cursor stands.
+class GameLineEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit GameLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+
+ private:
+  bool composing_ = false;  // an input method's text stands in the box
 };
 
 }  // namespace veltrix

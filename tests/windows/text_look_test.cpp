@@ -8,10 +8,13 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,42 +191,72 @@ TEST_F(TextLookTest, EveryTextShowsWholeInsideItsControlAtEveryScale) {
   }
 }
 
-// Bold reads as bold at every scale: the ink of a text in bold over the
-// same text in the regular weight stays as at scale 1. Qt's own synthetic
-// bold thickens by a fixed number of device pixels, which at scale 2 left
-// about a quarter more ink than regular where scale 1 has half as much more.
+// The ink of a text in bold over the same text in the regular weight, at
+// each scale, for a control whose text get and set read and write; shown is
+// the part of it that draws the text.
+void ExpectBoldKeepsItsWeight(QWidget* control, const std::function<QString()>& get,
+                              const std::function<void(const QString&)>& set, QWidget* shown = nullptr) {
+  if (!shown) shown = control;
+  const QString text = get();
+  const QFont bold = control->font();
+  QFont regular = bold;
+  regular.setBold(false);
+  const auto ink = [&](const QFont& font, qreal scale) {
+    control->setFont(font);
+    const QImage with = Render(shown, scale);
+    set(QString());
+    const QImage without = Render(shown, scale);
+    set(text);
+    control->setFont(bold);
+    return Difference(with, without);
+  };
+  double atOne = 0;
+  for (qreal scale : kScales) {
+    const Ink b = ink(bold, scale);
+    const Ink r = ink(regular, scale);
+    ASSERT_GT(r.amount, 0) << text.toStdString();
+    const double ratio = b.amount / r.amount;
+    if (scale == 1.0) atOne = ratio;
+    if (qEnvironmentVariableIsSet("VELTRIX_TEXT_SURVEY"))
+      std::printf("%-10s x%.1f bold/regular ink %.3f, dark pixels %.3f\n", control->objectName().toLatin1().data(),
+                  scale, ratio, double(b.darkPixels) / std::max(1, r.darkPixels));
+    EXPECT_GT(ratio, 1.3) << text.toStdString() << " at scale " << scale;
+    EXPECT_NEAR(ratio, atOne, 0.1 * atOne) << text.toStdString() << " at scale " << scale;
+  }
+}
+
+// Bold reads as bold at every scale: the ink of bold text over regular stays
+// as at scale 1. Qt's own synthetic bold thickens by a fixed number of device
+// pixels, which at scale 2 left about a quarter more ink than regular where
+// scale 1 has half as much more.
 TEST_F(TextLookTest, BoldKeepsItsWeightAtEveryScale) {
   form_->SetText(Ctl::Label22, 0, "クリア　おめでとう！");
   for (Ctl control : {Ctl::Label3, Ctl::Label5, Ctl::Label9, Ctl::Label18, Ctl::Label22}) {
     auto* label = qobject_cast<QLabel*>(At(control));
     ASSERT_TRUE(label);
-    const QString text = label->text();
-    const QFont bold = label->font();
-    QFont regular = bold;
-    regular.setBold(false);
-    const auto ink = [&](const QFont& font, qreal scale) {
-      label->setFont(font);
-      const QImage with = Render(label, scale);
-      label->setText(QString());
-      const QImage without = Render(label, scale);
-      label->setText(text);
-      label->setFont(bold);
-      return Difference(with, without);
-    };
-    double atOne = 0;
-    for (qreal scale : kScales) {
-      const Ink b = ink(bold, scale);
-      const Ink r = ink(regular, scale);
-      ASSERT_GT(r.amount, 0) << text.toStdString();
-      const double ratio = b.amount / r.amount;
-      if (scale == 1.0) atOne = ratio;
-      if (qEnvironmentVariableIsSet("VELTRIX_TEXT_SURVEY"))
-        std::printf("%-10s x%.1f bold/regular ink %.3f, dark pixels %.3f\n", label->objectName().toLatin1().data(),
-                    scale, ratio, double(b.darkPixels) / std::max(1, r.darkPixels));
-      EXPECT_GT(ratio, 1.3) << text.toStdString() << " at scale " << scale;
-      EXPECT_NEAR(ratio, atOne, 0.1 * atOne) << text.toStdString() << " at scale " << scale;
-    }
+    ExpectBoldKeepsItsWeight(label, [label] { return label->text(); }, [label](const QString& t) { label->setText(t); });
   }
+  Module1::StageCount = 30;
+  Form2 form2(nullptr);
+  auto* entry = form2.findChild<QLineEdit*>(QStringLiteral("Text1"));
+  ASSERT_TRUE(entry);
+  entry->setText(QStringLiteral("12"));
+  ExpectBoldKeepsItsWeight(entry, [entry] { return entry->text(); }, [entry](const QString& t) { entry->setText(t); });
+  auto* ok = form2.findChild<QAbstractButton*>(QStringLiteral("Command1"));
+  ASSERT_TRUE(ok);
+  ExpectBoldKeepsItsWeight(ok, [ok] { return ok->text(); }, [ok](const QString& t) { ok->setText(t); });
+  Form3 form3(nullptr);
+  auto* rules = form3.findChild<QTextEdit*>(QStringLiteral("Text2"));
+  ASSERT_TRUE(rules);
+  ExpectBoldKeepsItsWeight(
+      rules, [rules] { return rules->toPlainText(); },
+      [rules](const QString& t) {
+        // Through a cursor, which keeps the line spacing: only the text differs.
+        QTextCursor all(rules->document());
+        all.select(QTextCursor::Document);
+        all.insertText(t);
+      },
+      rules->viewport());
 }
 
 // A style whose theme puts icons on dialog buttons, as desktop themes do.
