@@ -2,42 +2,32 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
-#include <QHash>
-#include <QInputMethodEvent>
-#include <QStyleOptionFrame>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRawFont>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
+
+#include "Fonts.h"
 
 namespace veltrix {
 
 qreal PixelScale(const QPainter& painter) { return std::sqrt(std::abs(painter.deviceTransform().determinant())); }
 
 namespace {
-
-bool HasBoldFace(const QString& family) {
-  static QHash<QString, bool> known;
-  auto found = known.constFind(family);
-  if (found != known.constEnd()) return *found;
-  bool bold = false;
-  for (const QString& style : QFontDatabase::styles(family)) bold = bold || QFontDatabase::weight(family, style) >= QFont::Bold;
-  known.insert(family, bold);
-  return bold;
-}
 
 // The outlines of run's glyphs, moved by offset. They come from the font
 // engine that draws the run, synthetic bold and slant included.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Dialogs.h"
+#include "Fonts.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -257,6 +258,31 @@ TEST_F(TextLookTest, BoldKeepsItsWeightAtEveryScale) {
         all.insertText(t);
       },
       rules->viewport());
+}
+
+// Where a stand-in with a bold face of its own is installed, it goes first.
+TEST(PreferRealBold, PutsTheFirstInstalledBoldFacedStandInFirst) {
+  const QStringList list{"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic", "Bold Gothic", "Other Gothic"};
+  struct Case {
+    QStringList installed;
+    QStringList bold;
+    QString first;
+  };
+  const Case cases[] = {
+      {{"IPAPGothic", "IPAGothic"}, {}, "ＭＳ Ｐゴシック"},  // none has a bold face: the order stays
+      {{"IPAPGothic", "Bold Gothic", "Other Gothic"}, {"Bold Gothic", "Other Gothic"}, "Bold Gothic"},
+      {{"IPAPGothic", "Bold Gothic"}, {"IPAPGothic", "Bold Gothic"}, "ＭＳ Ｐゴシック"},  // the first has one
+      {{"MS PGothic", "Bold Gothic"}, {"Bold Gothic"}, "ＭＳ Ｐゴシック"},  // the design's font stays first
+      {{"IPAGothic"}, {"IPAPGothic"}, "ＭＳ Ｐゴシック"},  // bold, but not installed
+      {{}, {}, "ＭＳ Ｐゴシック"},
+  };
+  for (const Case& c : cases) {
+    const QStringList result = PreferRealBold(
+        list, [&](const QString& f) { return c.installed.contains(f); }, [&](const QString& f) { return c.bold.contains(f); });
+    EXPECT_EQ(result.size(), list.size());
+    EXPECT_EQ(result.front(), c.first) << c.installed.join(",").toStdString();
+    for (const QString& f : list) EXPECT_TRUE(result.contains(f));
+  }
 }
 
 // A style whose theme puts icons on dialog buttons, as desktop themes do.
