@@ -145,12 +145,7 @@ void ExpectEveryTextWhole(QWidget* window, const std::string& windowName) {
 
 class TextLookTest : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ASSERT_TRUE(testing::CopyShippedLibrary(dir_));
-    form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
-    form_->show();
-  }
+  void SetUp() override { OpenOnShippedLibrary(); }
 };
 
 // Every text of every window, with the longest texts the game writes into
