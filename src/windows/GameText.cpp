@@ -89,7 +89,12 @@ QTransform InkPlacement(const QPainter& painter, const QRect& rect, const QRectF
   QTransform place;
   if (outline.isEmpty()) return place;
   const qreal scale = PixelScale(painter);
-  const QRect room = painter.deviceTransform().mapRect(QRectF(rect)).toRect();
+  // The whole device pixels inside rect: at a scale such as 1.5 its edges
+  // can fall inside a pixel.
+  const QRectF inside = painter.deviceTransform().mapRect(QRectF(rect));
+  const QRect room(QPoint(static_cast<int>(std::ceil(inside.left())), static_cast<int>(std::ceil(inside.top()))),
+                   QPoint(static_cast<int>(std::floor(inside.right())) - 1,
+                          static_cast<int>(std::floor(inside.bottom())) - 1));
   const int margin = static_cast<int>(std::lround(scale));
   const int kept = visibleBox ? margin : 0;
   const int roomWidth = room.width() - 2 * kept;
