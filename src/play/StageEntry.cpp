@@ -11,7 +11,46 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The ASCII form of a full-width digit, sign, point or blank, as a Japanese
+// input method types them; 0 for any other character.
+char NarrowForm(char32_t c) {
+  if (c >= U'\uFF10' && c <= U'\uFF19') return static_cast<char>('0' + (c - U'\uFF10'));
+  switch (c) {
+    case U'\uFF0B':
+      return '+';
+    case U'\uFF0D':
+      return '-';
+    case U'\uFF0E':
+      return '.';
+    case U'\u3000':
+      return ' ';
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
+
+std::string NarrowEntry(std::string_view text) {
+  std::string narrow;
+  narrow.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Every character mapped here is three bytes long in UTF-8; anything
+    // else, valid or not, is copied byte for byte.
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    if (i + 2 < text.size() && (byte(0) & 0xF0) == 0xE0 && (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80) {
+      const char32_t c = (char32_t{byte(0)} & 0x0F) << 12 | (char32_t{byte(1)} & 0x3F) << 6 | (char32_t{byte(2)} & 0x3F);
+      if (const char ascii = NarrowForm(c)) {
+        narrow += ascii;
+        i += 3;
+        continue;
+      }
+    }
+    narrow += text[i++];
+  }
+  return narrow;
+}
 
 std::string StageSelectPrompt(std::int32_t stageCount) {
   const std::string number = std::to_string(stageCount);
@@ -66,7 +105,7 @@ double RoundHalfEven(double value) {
 }
 
 std::optional<std::int32_t> StageFromEntry(std::string_view text, std::int32_t stageCount) {
-  const std::optional<double> value = LeadingNumber(text);
+  const std::optional<double> value = LeadingNumber(NarrowEntry(text));
   if (!value) return std::nullopt;
   // Compared as a double, so that a number beyond 32 bits cannot wrap into
   // the range.

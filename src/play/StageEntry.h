@@ -17,11 +17,16 @@ std::string StageSelectPrompt(std::int32_t stageCount);
 // the number (too large or too small in magnitude).
 std::optional<double> LeadingNumber(std::string_view text);
 
+// text (UTF-8) with full-width digits, signs (＋ －), point (．) and the
+// ideographic space replaced by their ASCII forms; everything else is kept.
+std::string NarrowEntry(std::string_view text);
+
 // The nearest whole number; halves go to the even neighbour.
 double RoundHalfEven(double value);
 
 // The stage an entry of the stage-select dialog chooses, or empty when its
-// rounded value lies outside 1..stageCount.
+// rounded value lies outside 1..stageCount. Full-width digits, signs, point
+// and blanks read as their ASCII forms.
 std::optional<std::int32_t> StageFromEntry(std::string_view text, std::int32_t stageCount);
 
 }  // namespace veltrix

@@ -1,6 +1,8 @@
 #pragma once
 #include <QColor>
 #include <QDialog>
+#include <QGroupBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -14,5 +16,22 @@ void SetUpDialog(QDialog& dialog, const QString& caption, int widthTwips, int he
 
 // The dialog's OK button, Command1: the default button, so Enter presses it.
 QPushButton* MakeOkButton(QDialog& dialog, const QRect& place);
+
+// A message box's buttons as the game shows them: text only, whatever icons
+// the platform's theme would give them.
+void PlainButtons(QMessageBox& box);
+
+// A captioned frame drawn as the design has it: filled with its background
+// colour, one black line round it, the caption on the top line with the
+// line broken behind it.
+class CaptionFrame : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  CaptionFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 }  // namespace veltrix

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "DialogParts.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "Form4.h"
@@ -43,6 +44,7 @@ void ShowVersion(QWidget* mainWindow) {
   box->setTextFormat(Qt::PlainText);
   box->setText(QStringLiteral("「VELTRIX」 by VELTRIX Team\n\n2026年12月 制作"));
   box->setStandardButtons(QMessageBox::Ok);
+  PlainButtons(*box);
   box->exec();
   delete box.data();
 }

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 
 namespace veltrix {
@@ -51,6 +52,16 @@ double FitScale() {
 }
 
 }  // namespace
+
+bool HasBoldFace(const QString& family) {
+  static QHash<QString, bool> known;
+  const auto found = known.constFind(family);
+  if (found != known.constEnd()) return *found;
+  bool bold = false;
+  for (const QString& style : QFontDatabase::styles(family)) bold = bold || QFontDatabase::weight(family, style) >= QFont::Bold;
+  known.insert(family, bold);
+  return bold;
+}
 
 QFont GameFont(double pointSize, bool italic) {
   QFont font;

@@ -14,7 +14,9 @@
 
 #include "ClickLabel.h"
 #include "Dialogs.h"
+#include "DialogParts.h"
 #include "Fonts.h"
+#include "GameText.h"
 #include "Pictures.h"
 #include "PixelPicture.h"
 #include "Units.h"
@@ -198,6 +200,7 @@ void Form1::BuildControls() {
   onClick(Ctl::Label7, &Game::Label7_Click);
   onClick(Ctl::Label18, &Game::Label18_Click);
   onClick(Ctl::Label19, &Game::Label19_Click);
+  UseGameStyle(client_);
 }
 
 void Form1::BuildMenus() {
@@ -274,6 +277,7 @@ void Form1::Message(const std::string& text) {
   QString body = FromUtf8(text);
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("VELTRIX"), body, QMessageBox::Ok, this);
+  PlainButtons(box);
   box.exec();
 }
 
@@ -292,6 +296,7 @@ void Form1::Fatal(const std::string& report) {
   // During start-up the window is not on screen yet; the box stands alone.
   QMessageBox box(QMessageBox::Critical, QStringLiteral("VELTRIX"), body, QMessageBox::Ok,
                   isVisible() ? this : nullptr);
+  PlainButtons(box);
   box.exec();
   std::exit(1);
 }

@@ -7,6 +7,7 @@
 
 #include "DialogParts.h"
 #include "Fonts.h"
+#include "GameText.h"
 #include "Module1.h"
 #include "StageEntry.h"
 #include "Units.h"
@@ -23,7 +24,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setText(QString::fromStdString(StageSelectPrompt(Module1::StageCount)));
 
-  Text1 = new QLineEdit(this);
+  Text1 = new GameLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setGeometry(TwipRect(840, 600, 855, 375));
   Text1->setFont(GameFont(12));
@@ -35,6 +36,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
 
   setTabOrder(Text1, Command1);
   Text1->setFocus();
+  UseGameStyle(this);
 }
 
 // A refused entry gets the beep and no second try: the dialog closes either

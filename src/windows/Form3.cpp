@@ -12,6 +12,7 @@
 
 #include "DialogParts.h"
 #include "Fonts.h"
+#include "GameText.h"
 #include "Pictures.h"
 #include "PixelPicture.h"
 #include "Units.h"
@@ -51,8 +52,8 @@ PixelPicture* MakePicture(QWidget* parent, const char* name, QRect place, const 
   return picture;
 }
 
-QTextEdit* MakeTextBox(QWidget* parent, const char* name, QRect place, const QString& text) {
-  auto* box = new QTextEdit(parent);
+GameTextBox* MakeTextBox(QWidget* parent, const char* name, QRect place, const QString& text) {
+  auto* box = new GameTextBox(parent);
   box->setObjectName(QLatin1String(name));
   box->setGeometry(place);
   box->setFont(GameFont(12));
@@ -73,6 +74,7 @@ QTextEdit* MakeTextBox(QWidget* parent, const char* name, QRect place, const QSt
   QTextCursor all(box->document());
   all.select(QTextCursor::Document);
   all.mergeBlockFormat(lines);
+  box->KeepInkInside();
   return box;
 }
 
@@ -131,6 +133,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
   Command1 = MakeOkButton(*this, TwipRect(3960, 6480, 1095, 375));
   connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
   Command1->setFocus();
+  UseGameStyle(this);
 }
 
 }  // namespace veltrix

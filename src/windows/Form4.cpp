@@ -6,6 +6,7 @@
 
 #include "DialogParts.h"
 #include "Fonts.h"
+#include "GameText.h"
 #include "Module1.h"
 #include "Pictures.h"
 #include "PixelPicture.h"
@@ -21,7 +22,7 @@ const char* const kOptionTexts[4] = {"カメ", "白黒", "動物", "お金"};
 Form4::Form4(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, QStringLiteral("駒の変更"), 5790, 3900, kBackground);
 
-  Frame1 = new QGroupBox(QStringLiteral("駒を選んで下さい"), this);
+  Frame1 = new CaptionFrame(QStringLiteral("駒を選んで下さい"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(TwipRect(240, 240, 5295, 2895));
   Frame1->setFont(GameFont(15.75, true));
@@ -53,6 +54,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
 
   Command1 = MakeOkButton(*this, TwipRect(4440, 3360, 1095, 375));
   connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+  UseGameStyle(this);
 }
 
 // The close box rejects the dialog and leaves PieceSet alone.

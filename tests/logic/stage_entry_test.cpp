@@ -72,5 +72,47 @@ TEST(StageFromEntry, ReadsTheLeadingNumberAndRoundsHalvesToEven) {
   }
 }
 
+// What a Japanese input method types: full-width digits, signs, point and
+// the ideographic space read as their ASCII forms, and nothing else does.
+TEST(StageFromEntry, ReadsFullWidthDigitsSignsPointAndBlanks) {
+  const EntryCase cases[] = {
+      {"３", 30, 3},
+      {"１２", 30, 12},
+      {"３０", 30, 30},
+      {"３１", 30, std::nullopt},
+      {"０", 30, std::nullopt},
+      {"１2", 30, 12},  // full-width and ASCII mixed
+      {"＋４", 30, 4},
+      {"－３", 30, std::nullopt},
+      {"２．５", 30, 2},
+      {"３．５", 30, 4},
+      {"\u3000\u3000５", 30, 5},
+      {"\u3000 \t７", 30, 7},
+      {"５\u3000６", 30, 5},  // reading stops at the blank
+      {"１２ステージ", 30, 12},
+      {"１ｅ１", 30, 1},  // a full-width letter is no exponent
+      {"１，５", 30, 1},  // nor is a full-width comma a point
+      {"ー３", 30, std::nullopt},  // the long vowel mark is no minus
+      {"９", 9, 9},
+      {"１", 0, std::nullopt},
+      // Broken UTF-8 around a full-width digit is kept, not read as a number.
+      {"\xEF\xBC", 30, std::nullopt},
+      {"\xEF\xBC\x93", 30, 3},
+      {"\xEF\x93", 30, std::nullopt},
+  };
+  for (const EntryCase& c : cases) {
+    EXPECT_EQ(StageFromEntry(c.text, c.stageCount), c.stage)
+        << "entry \"" << c.text << "\" with " << c.stageCount << " stages";
+  }
+}
+
+TEST(NarrowEntry, KeepsEveryOtherCharacter) {
+  EXPECT_EQ(NarrowEntry("０１２３４５６７８９＋－．\u3000"), "0123456789+-. ");
+  EXPECT_EQ(NarrowEntry("面１０を選ぶ"), "面10を選ぶ");
+  EXPECT_EQ(NarrowEntry("ｅ，＊～"), "ｅ，＊～");
+  EXPECT_EQ(NarrowEntry("\xE3\x80"), "\xE3\x80");
+  EXPECT_EQ(NarrowEntry(""), "");
+}
+
 }  // namespace
 }  // namespace veltrix

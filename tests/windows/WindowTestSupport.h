@@ -65,6 +65,13 @@ inline void AnswerModal(const std::function<void()>& open, const std::function<v
 // each subclass writes its library into dir_ and creates form_.
 class WindowTest : public ::testing::Test {
  protected:
+  // The window over a copy of the shipped library, on the screen.
+  void OpenOnShippedLibrary() {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(CopyShippedLibrary(dir_));
+    form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
+    form_->show();
+  }
   QWidget* At(Ctl control, int index = 0) {
     QWidget* widget = form_->Control(control, index);
     EXPECT_NE(widget, nullptr);

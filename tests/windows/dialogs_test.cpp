@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -69,6 +70,7 @@ TEST_F(DialogTest, StageSelectSetsTheStageOnlyForAValidConfirmedEntry) {
   const EntryCase cases[] = {
       {"7", Confirm::Enter, 7},
       {"12abc", Confirm::ClickOk, 12},
+      {"１２", Confirm::Enter, 12},  // as a Japanese input method types it
       {"31", Confirm::Enter, 3},  // refused: the stage stays
       {"", Confirm::Enter, 3},
       {"7", Confirm::CloseBox, 3},
@@ -84,7 +86,18 @@ TEST_F(DialogTest, StageSelectSetsTheStageOnlyForAValidConfirmedEntry) {
       EXPECT_TRUE(entry->text().isEmpty());
       EXPECT_EQ(dialog->focusWidget(), entry);
       EXPECT_EQ(entry->nextInFocusChain(), Child<QPushButton>(dialog, "Command1"));
-      QTest::keyClicks(entry, QString::fromUtf8(c.typed));
+      const QString typed = QString::fromUtf8(c.typed);
+      bool ascii = true;
+      for (QChar ch : typed) ascii = ascii && ch.unicode() < 0x80;
+      if (ascii) {
+        QTest::keyClicks(entry, typed);
+      } else {
+        // An input method hands over what was composed in one piece.
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(entry, &commit);
+        EXPECT_EQ(entry->text(), typed);
+      }
       switch (c.confirm) {
         case Confirm::Enter:
           QTest::keyClick(entry, Qt::Key_Return);
@@ -193,6 +206,55 @@ TEST_F(DialogTest, PieceSetOkTakesTheChosenOptionAndTheCloseBoxKeepsTheSet) {
     });
     EXPECT_EQ(Module1::PieceSet, c.after);
   }
+}
+
+// Frame1 reads as a captioned frame: its own fill, one black line round it,
+// and the caption standing on the top line, which breaks behind it.
+TEST_F(DialogTest, PieceSetFrameIsFilledLinedAndCaptionedOnItsTopLine) {
+  Open(Dialog::PieceSet, [](QWidget* dialog) {
+    auto* frame = Child<QGroupBox>(dialog, "Frame1");
+    ASSERT_TRUE(frame);
+    QImage image(frame->size(), QImage::Format_RGB32);
+    frame->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);  // without the options and pictures
+    testing::SaveShot(QPixmap::fromImage(image), "form4-frame");
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb fill = qRgb(0xFF, 0xFF, 0xC0);
+    const int w = image.width();
+    const int h = image.height();
+    EXPECT_EQ(image.pixel(w / 2, h / 2), fill);
+    EXPECT_EQ(image.pixel(w / 2, h - 1), black);
+    EXPECT_EQ(image.pixel(0, h / 2), black);
+    EXPECT_EQ(image.pixel(w - 1, h / 2), black);
+    EXPECT_EQ(image.pixel(w / 2, h - 2), fill);
+
+    // The top line: the first row that is black at both ends.
+    int line = -1;
+    for (int y = 0; y < h / 2 && line < 0; ++y) {
+      if (image.pixel(2, y) == black && image.pixel(w - 3, y) == black) line = y;
+    }
+    ASSERT_GT(line, 0) << "no top line";
+    EXPECT_EQ(image.pixel(0, line - 1), fill) << "the side lines start at the top line";
+    // Along the line, a gap; the caption's ink lies in it, above and below.
+    int gapStart = -1;
+    int gapEnd = -1;
+    for (int x = 0; x < w; ++x) {
+      if (image.pixel(x, line) == black) continue;
+      if (gapStart < 0) gapStart = x;
+      gapEnd = x;
+    }
+    ASSERT_GT(gapStart, 0) << "the top line is not broken";
+    bool inkAbove = false;
+    bool inkBelow = false;
+    for (int x = gapStart; x <= gapEnd; ++x) {
+      for (int y = 0; y < h / 4; ++y) {
+        if (image.pixel(x, y) == fill) continue;
+        EXPECT_TRUE(x > gapStart && x < gapEnd) << "the caption touches the line at " << x << "," << y;
+        (y < line ? inkAbove : inkBelow) = true;
+      }
+    }
+    EXPECT_TRUE(inkAbove && inkBelow) << "the caption does not stand on the line";
+    dialog->close();
+  });
 }
 
 // The pieces shown in Form4's previews and beside the rules come from the

@@ -40,10 +40,7 @@ QList<QByteArray> Lines(const QByteArray& text) {
 class PlayWindowTest : public testing::WindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ASSERT_TRUE(testing::CopyShippedLibrary(dir_));
-    form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
-    form_->show();
+    ASSERT_NO_FATAL_FAILURE(OpenOnShippedLibrary());
     ASSERT_TRUE(BoardFromCells(form_->game().lib.StageCells[1], layout_));
   }
 

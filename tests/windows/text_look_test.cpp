@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextCursor>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "Module1.h"
+#include "WindowTestSupport.h"
+
+namespace veltrix {
+namespace {
+
+constexpr qreal kScales[] = {1.0, 1.5, 2.0};
+
+// The widget alone, its ground and children included, as a screen of the
+// given scale shows it.
+QImage Render(QWidget* widget, qreal scale) {
+  QImage image((QSizeF(widget->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  return image;
+}
+
+// The device pixels in which two renderings differ, and how much ink
+// (summed difference in opacity and colour, 0 to 1 a pixel) lies there.
+struct Ink {
+  QRect box;
+  double amount = 0;
+  int darkPixels = 0;
+};
+
+Ink Difference(const QImage& a, const QImage& b) {
+  Ink ink;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                              std::abs(qAlpha(p) - qAlpha(q))});
+      if (d == 0) continue;
+      ink.box |= QRect(x, y, 1, 1);
+      ink.amount += d / 255.0;
+      if (d >= 128) ++ink.darkPixels;
+    }
+  }
+  return ink;
+}
+
+QRect DeviceRect(const QRect& logical, qreal scale) {
+  const QRectF r(QPointF(logical.topLeft()) * scale, QSizeF(logical.size()) * scale);
+  return r.toAlignedRect();
+}
+
+void Survey(const std::string& name, qreal scale, const QRect& ink, const QRect& room) {
+  if (!qEnvironmentVariableIsSet("VELTRIX_TEXT_SURVEY")) return;
+  std::printf("%-16s x%.1f ink %3d,%3d %3dx%-3d room %3d,%3d %3dx%d\n", name.c_str(), scale, ink.x(), ink.y(), ink.width(),
+              ink.height(), room.x(), room.y(), room.width(), room.height());
+}
+
+::testing::AssertionResult Inside(const QRect& ink, const QRect& room) {
+  if (!ink.isEmpty() && room.contains(ink)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "ink at " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                                       << ink.height() << ", room at " << room.x() << "," << room.y() << " "
+                                       << room.width() << "x" << room.height();
+}
+
+// A label's text must show whole: rendered with room to spare around the
+// label, so that nothing is clipped, all of its ink lies inside the box the
+// text is drawn in, and a pixel clear of it where the label shows its box.
+void ExpectLabelTextWhole(QLabel* label, const std::string& name) {
+  if (label->text().isEmpty() || label->isHidden()) return;
+  const QRect place = label->geometry();
+  const QMargins margins = label->contentsMargins();
+  constexpr int kSlack = 8;
+  label->setGeometry(place.adjusted(-kSlack, -kSlack, kSlack, kSlack));
+  label->setContentsMargins(margins + QMargins(kSlack, kSlack, kSlack, kSlack));
+  for (qreal scale : kScales) {
+    const QString text = label->text();
+    const QImage with = Render(label, scale);
+    label->setText(QString());
+    const QImage without = Render(label, scale);
+    label->setText(text);
+    const QRect ink = Difference(with, without).box;
+    const int clear = label->autoFillBackground() ? static_cast<int>(std::lround(scale)) : 0;
+    const QRect room = DeviceRect(label->contentsRect(), scale).adjusted(clear, clear, -clear, -clear);
+    Survey(name, scale, ink, room);
+    EXPECT_TRUE(Inside(ink, room)) << name << " \"" << text.toStdString() << "\" at scale " << scale;
+  }
+  label->setContentsMargins(margins);
+  label->setGeometry(place);
+}
+
+// Buttons, options and frame captions draw inside the control only: their
+// ink must keep off its outermost pixels, past which it would be cut.
+template <class Control>
+void ExpectControlTextInside(Control* control, const std::string& name, QString (Control::*get)() const,
+                             void (Control::*set)(const QString&)) {
+  const QString text = (control->*get)();
+  if (text.isEmpty() || control->isHidden()) return;
+  for (qreal scale : kScales) {
+    const QImage with = Render(control, scale);
+    (control->*set)(QString());
+    const QImage without = Render(control, scale);
+    (control->*set)(text);
+    const QRect ink = Difference(with, without).box;
+    const QRect room = DeviceRect(control->rect(), scale).adjusted(1, 1, -1, -1);
+    Survey(name, scale, ink, room);
+    EXPECT_TRUE(Inside(ink, room)) << name << " \"" << text.toStdString() << "\" at scale " << scale;
+  }
+}
+
+void ExpectEveryTextWhole(QWidget* window, const std::string& windowName) {
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    const std::string name = windowName + "." + widget->objectName().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+      ExpectLabelTextWhole(label, name);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      ExpectControlTextInside(button, name, &QAbstractButton::text, &QAbstractButton::setText);
+    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+      ExpectControlTextInside(frame, name, &QGroupBox::title, &QGroupBox::setTitle);
+  }
+}
+
+class TextLookTest : public testing::WindowTest {
+ protected:
+  void SetUp() override { OpenOnShippedLibrary(); }
+};
+
+// Every text of every window, with the longest texts the game writes into
+// the main window's labels.
+TEST_F(TextLookTest, EveryTextShowsWholeInsideItsControlAtEveryScale) {
+  form_->SetText(Ctl::Label1, 0, " 100");
+  form_->SetText(Ctl::Label8, 0, "★★★★★");
+  for (Ctl record : {Ctl::Label12, Ctl::Label13, Ctl::Label15, Ctl::Label16}) form_->SetText(record, 0, "99");
+  form_->SetText(Ctl::Label20, 0, "99");
+  form_->SetText(Ctl::Label17, 0, "A-CK");
+  form_->SetText(Ctl::Label17, 1, "P-MJ");
+  form_->SetText(Ctl::Label22, 0, "クリア　おめでとう！");
+  form_->SetText(Ctl::Label23, 0, "Best solution!");
+  form_->SetText(Ctl::Label24, 0, "あなたの記録更新！");
+  for (Ctl shown : {Ctl::Label17, Ctl::Command1, Ctl::Command2}) form_->SetVisible(shown, 0, true);
+  form_->SetVisible(Ctl::Label17, 1, true);
+  ExpectEveryTextWhole(form_->ClientArea(), "Form1");
+
+  Module1::StageCount = 100;
+  Form2 form2(nullptr);
+  ExpectEveryTextWhole(&form2, "Form2");
+  Form3 form3(nullptr);
+  ExpectEveryTextWhole(&form3, "Form3");
+  Form4 form4(nullptr);
+  ExpectEveryTextWhole(&form4, "Form4");
+
+  // The rules' text boxes: every line inside the box, clear of its edges.
+  for (QTextEdit* box : form3.findChildren<QTextEdit*>()) {
+    QWidget* viewport = box->viewport();
+    const QColor ground = box->palette().color(QPalette::Base);
+    for (qreal scale : kScales) {
+      QImage plain((QSizeF(viewport->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+      plain.fill(ground);
+      const QRect ink = Difference(Render(viewport, scale), plain).box;
+      const QRect room = DeviceRect(viewport->rect(), scale).adjusted(1, 1, -1, -1);
+      Survey("Form3." + box->objectName().toStdString(), scale, ink, room);
+      EXPECT_TRUE(Inside(ink, room)) << box->objectName().toStdString() << " at scale " << scale;
+    }
+  }
+}
+
+// The ink of a text in bold over the same text in the regular weight, at
+// each scale, for a control whose text get and set read and write; shown is
+// the part of it that draws the text.
+void ExpectBoldKeepsItsWeight(QWidget* control, const std::function<QString()>& get,
+                              const std::function<void(const QString&)>& set, QWidget* shown = nullptr) {
+  if (!shown) shown = control;
+  const QString text = get();
+  const QFont bold = control->font();
+  QFont regular = bold;
+  regular.setBold(false);
+  const auto ink = [&](const QFont& font, qreal scale) {
+    control->setFont(font);
+    const QImage with = Render(shown, scale);
+    set(QString());
+    const QImage without = Render(shown, scale);
+    set(text);
+    control->setFont(bold);
+    return Difference(with, without);
+  };
+  double atOne = 0;
+  for (qreal scale : kScales) {
+    const Ink b = ink(bold, scale);
+    const Ink r = ink(regular, scale);
+    ASSERT_GT(r.amount, 0) << text.toStdString();
+    const double ratio = b.amount / r.amount;
+    if (scale == 1.0) atOne = ratio;
+    if (qEnvironmentVariableIsSet("VELTRIX_TEXT_SURVEY"))
+      std::printf("%-10s x%.1f bold/regular ink %.3f, dark pixels %.3f\n", control->objectName().toLatin1().data(),
+                  scale, ratio, double(b.darkPixels) / std::max(1, r.darkPixels));
+    EXPECT_GT(ratio, 1.3) << text.toStdString() << " at scale " << scale;
+    EXPECT_NEAR(ratio, atOne, 0.1 * atOne) << text.toStdString() << " at scale " << scale;
+  }
+}
+
+// Bold reads as bold at every scale: the ink of bold text over regular stays
+// as at scale 1. Qt's own synthetic bold thickens by a fixed number of device
+// pixels, which at scale 2 left about a quarter more ink than regular where
+// scale 1 has half as much more.
+TEST_F(TextLookTest, BoldKeepsItsWeightAtEveryScale) {
+  form_->SetText(Ctl::Label22, 0, "クリア　おめでとう！");
+  for (Ctl control : {Ctl::Label3, Ctl::Label5, Ctl::Label9, Ctl::Label18, Ctl::Label22}) {
+    auto* label = qobject_cast<QLabel*>(At(control));
+    ASSERT_TRUE(label);
+    ExpectBoldKeepsItsWeight(label, [label] { return label->text(); }, [label](const QString& t) { label->setText(t); });
+  }
+  Module1::StageCount = 30;
+  Form2 form2(nullptr);
+  auto* entry = form2.findChild<QLineEdit*>(QStringLiteral("Text1"));
+  ASSERT_TRUE(entry);
+  entry->setText(QStringLiteral("12"));
+  ExpectBoldKeepsItsWeight(entry, [entry] { return entry->text(); }, [entry](const QString& t) { entry->setText(t); });
+  auto* ok = form2.findChild<QAbstractButton*>(QStringLiteral("Command1"));
+  ASSERT_TRUE(ok);
+  ExpectBoldKeepsItsWeight(ok, [ok] { return ok->text(); }, [ok](const QString& t) { ok->setText(t); });
+  Form3 form3(nullptr);
+  auto* rules = form3.findChild<QTextEdit*>(QStringLiteral("Text2"));
+  ASSERT_TRUE(rules);
+  ExpectBoldKeepsItsWeight(
+      rules, [rules] { return rules->toPlainText(); },
+      [rules](const QString& t) {
+        // Through a cursor, which keeps the line spacing: only the text differs.
+        QTextCursor all(rules->document());
+        all.select(QTextCursor::Document);
+        all.insertText(t);
+      },
+      rules->viewport());
+}
+
+// Where a stand-in with a bold face of its own is installed, it goes first.
+
+// A style whose theme puts icons on dialog buttons, as desktop themes do.
+class IconButtonStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+TEST_F(TextLookTest, MessageBoxButtonsCarryNoIcon) {
+  const QString before = QApplication::style()->name();
+  QApplication::setStyle(new IconButtonStyle(before));
+  const auto expectPlain = [](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_TRUE(box->buttons().front()->icon().isNull()) << box->windowTitle().toStdString();
+    box->close();
+  };
+  testing::AnswerModal([&] { form_->Message("この駒はそこには行けません"); }, expectPlain, "a refusal");
+  testing::AnswerModal([&] { RunDialog(Dialog::Version, form_.get()); }, expectPlain, "the version box");
+  // The stand-in style does give buttons icons: the check above means something.
+  QMessageBox themed(QMessageBox::NoIcon, QStringLiteral("VELTRIX"), QStringLiteral("x"), QMessageBox::Ok);
+  EXPECT_FALSE(themed.button(QMessageBox::Ok)->icon().isNull());
+  QApplication::setStyle(before);
+}
+
+}  // namespace
+}  // namespace veltrix
