@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Solver.h"
+#include "stages/Solver.h"
 
 namespace veltrix::bench {
 

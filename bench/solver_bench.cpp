@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "Library.h"
-#include "Solver.h"
+#include "stages/Library.h"
+#include "stages/Solver.h"
 #include "plain_dijkstra.h"
 
 namespace {

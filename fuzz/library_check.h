@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Library.h"
+#include "stages/Library.h"
 
 namespace veltrix::fuzzing {
 

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "DataDirectory.h"
-#include "FileSystem.h"
-#include "Library.h"
-#include "Solver.h"
+#include "stages/DataDirectory.h"
+#include "stages/FileSystem.h"
+#include "stages/Library.h"
+#include "stages/Solver.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Game.h"
+#include "play/Game.h"
 
-#include "FileSystem.h"
-#include "Module1.h"
+#include "stages/FileSystem.h"
+#include "shared/Module1.h"
 
 namespace veltrix {
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Library.h"
-#include "Screen.h"
-#include "cells.h"
+#include "stages/Library.h"
+#include "shared/Screen.h"
+#include "shared/cells.h"
 
 namespace veltrix {
 

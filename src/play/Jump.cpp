@@ -1,7 +1,7 @@
 #include <climits>
 
-#include "Game.h"
-#include "Module1.h"
+#include "play/Game.h"
+#include "shared/Module1.h"
 
 namespace veltrix {
 

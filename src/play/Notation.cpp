@@ -1,4 +1,4 @@
-#include "Game.h"
+#include "play/Game.h"
 
 namespace veltrix {
 

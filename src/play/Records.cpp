@@ -1,6 +1,6 @@
-#include "Game.h"
-#include "Module1.h"
-#include "record.h"
+#include "play/Game.h"
+#include "shared/Module1.h"
+#include "shared/record.h"
 
 namespace veltrix {
 

@@ -1,4 +1,4 @@
-#include "StageEntry.h"
+#include "play/StageEntry.h"
 
 #include <charconv>
 #include <cmath>

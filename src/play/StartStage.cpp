@@ -1,5 +1,5 @@
-#include "Game.h"
-#include "Module1.h"
+#include "play/Game.h"
+#include "shared/Module1.h"
 
 namespace veltrix {
 

@@ -1,4 +1,4 @@
-#include "DataDirectory.h"
+#include "stages/DataDirectory.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "FileSystem.h"
-#include "SystemReason.h"
+#include "stages/FileSystem.h"
+#include "stages/SystemReason.h"
 
 namespace veltrix {
 

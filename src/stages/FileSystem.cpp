@@ -1,6 +1,6 @@
-#include "FileSystem.h"
+#include "stages/FileSystem.h"
 
-#include "SystemReason.h"
+#include "stages/SystemReason.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Library.h"
+#include "stages/Library.h"
 
 // Reading and replacing the data files: with DataDirectory.h and
 // SystemReason.h, the part of the game tied to the operating system (Linux).

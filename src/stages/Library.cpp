@@ -1,6 +1,6 @@
-#include "Library.h"
+#include "stages/Library.h"
 
-#include "FileSystem.h"
+#include "stages/FileSystem.h"
 
 #include <charconv>
 #include <climits>

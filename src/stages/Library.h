@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cells.h"
+#include "shared/cells.h"
 
 namespace veltrix {
 

@@ -1,4 +1,4 @@
-#include "Solver.h"
+#include "stages/Solver.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cells.h"
-#include "record.h"
+#include "shared/cells.h"
+#include "shared/record.h"
 
 namespace veltrix {
 

@@ -1,4 +1,4 @@
-#include "SystemReason.h"
+#include "stages/SystemReason.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "ClickLabel.h"
+#include "windows/ClickLabel.h"
 
-#include "Frame.h"
+#include "windows/Frame.h"
 
 #include <QMouseEvent>
 #include <QPainter>

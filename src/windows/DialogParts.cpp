@@ -1,4 +1,4 @@
-#include "DialogParts.h"
+#include "windows/DialogParts.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -6,10 +6,10 @@
 #include <QPixmap>
 #include <algorithm>
 
-#include "Fonts.h"
-#include "GameText.h"
-#include "Pictures.h"
-#include "Units.h"
+#include "windows/Fonts.h"
+#include "windows/GameText.h"
+#include "windows/Pictures.h"
+#include "windows/Units.h"
 
 namespace veltrix {
 

@@ -1,13 +1,13 @@
-#include "Dialogs.h"
+#include "windows/Dialogs.h"
 
 #include <QMessageBox>
 #include <QPointer>
 
-#include "DialogParts.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form4.h"
-#include "Units.h"
+#include "windows/DialogParts.h"
+#include "windows/Form2.h"
+#include "windows/Form3.h"
+#include "windows/Form4.h"
+#include "windows/Units.h"
 
 namespace veltrix {
 

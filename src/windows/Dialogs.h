@@ -1,5 +1,5 @@
 #pragma once
-#include "Screen.h"
+#include "shared/Screen.h"
 
 class QWidget;
 

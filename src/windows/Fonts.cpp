@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "windows/Fonts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "windows/Form1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "ClickLabel.h"
-#include "Dialogs.h"
-#include "DialogParts.h"
-#include "Fonts.h"
-#include "GameText.h"
-#include "Pictures.h"
-#include "PixelPicture.h"
-#include "Units.h"
+#include "windows/ClickLabel.h"
+#include "windows/Dialogs.h"
+#include "windows/DialogParts.h"
+#include "windows/Fonts.h"
+#include "windows/GameText.h"
+#include "windows/Pictures.h"
+#include "windows/PixelPicture.h"
+#include "windows/Units.h"
 
 namespace veltrix {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "Game.h"
-#include "Screen.h"
+#include "play/Game.h"
+#include "shared/Screen.h"
 
 class QAction;
 class QMenu;

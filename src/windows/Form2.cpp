@@ -1,16 +1,16 @@
-#include "Form2.h"
+#include "windows/Form2.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "DialogParts.h"
-#include "Fonts.h"
-#include "GameText.h"
-#include "Module1.h"
-#include "StageEntry.h"
-#include "Units.h"
+#include "windows/DialogParts.h"
+#include "windows/Fonts.h"
+#include "windows/GameText.h"
+#include "shared/Module1.h"
+#include "play/StageEntry.h"
+#include "windows/Units.h"
 
 namespace veltrix {
 

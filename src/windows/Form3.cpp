@@ -1,4 +1,4 @@
-#include "Form3.h"
+#include "windows/Form3.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -10,12 +10,12 @@
 #include <QTextEdit>
 #include <initializer_list>
 
-#include "DialogParts.h"
-#include "Fonts.h"
-#include "GameText.h"
-#include "Pictures.h"
-#include "PixelPicture.h"
-#include "Units.h"
+#include "windows/DialogParts.h"
+#include "windows/Fonts.h"
+#include "windows/GameText.h"
+#include "windows/Pictures.h"
+#include "windows/PixelPicture.h"
+#include "windows/Units.h"
 
 namespace veltrix {
 

@@ -1,16 +1,16 @@
-#include "Form4.h"
+#include "windows/Form4.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "DialogParts.h"
-#include "Fonts.h"
-#include "GameText.h"
-#include "Module1.h"
-#include "Pictures.h"
-#include "PixelPicture.h"
-#include "Units.h"
+#include "windows/DialogParts.h"
+#include "windows/Fonts.h"
+#include "windows/GameText.h"
+#include "shared/Module1.h"
+#include "windows/Pictures.h"
+#include "windows/PixelPicture.h"
+#include "windows/Units.h"
 
 namespace veltrix {
 

@@ -1,4 +1,4 @@
-#include "GameText.h"
+#include "windows/GameText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -21,7 +21,7 @@
 #include <cmath>
 #include <functional>
 
-#include "Fonts.h"
+#include "windows/Fonts.h"
 
 namespace veltrix {
 

@@ -1,6 +1,6 @@
-#include "PixelPicture.h"
+#include "windows/PixelPicture.h"
 
-#include "Frame.h"
+#include "windows/Frame.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "DataDirectory.h"
-#include "Form1.h"
-#include "Library.h"
+#include "stages/DataDirectory.h"
+#include "windows/Form1.h"
+#include "stages/Library.h"
 
 int main(int argc, char** argv) {
   // The one option, for packagers and bug reports; it needs no display.

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
+#include "play/Game.h"
 #include "LibraryText.h"
-#include "Library.h"
-#include "Module1.h"
+#include "stages/Library.h"
+#include "shared/Module1.h"
 #include "RecordingScreen.h"
 #include "TestDir.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 #include <functional>
 
-#include "Screen.h"
+#include "shared/Screen.h"
 
 namespace veltrix::testing {
 

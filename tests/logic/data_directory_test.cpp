@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DataDirectory.h"
-#include "FileSystem.h"
-#include "Library.h"
+#include "stages/DataDirectory.h"
+#include "stages/FileSystem.h"
+#include "stages/Library.h"
 #include "TestDir.h"
 
 namespace veltrix {

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "FileSystem.h"
-#include "Library.h"
+#include "stages/FileSystem.h"
+#include "stages/Library.h"
 #include "TestDir.h"
 
 namespace veltrix {

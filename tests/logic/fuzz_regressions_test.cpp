@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../../fuzz/library_check.h"
-#include "Library.h"
+#include "stages/Library.h"
 #include "TestDir.h"
 
 namespace veltrix {

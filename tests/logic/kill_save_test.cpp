@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "FileSystem.h"
+#include "stages/FileSystem.h"
 #include "GameFixture.h"
 #include "TestSeed.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "LibraryText.h"
-#include "Library.h"
-#include "Solver.h"
+#include "stages/Library.h"
+#include "stages/Solver.h"
 
 namespace veltrix {
 namespace {

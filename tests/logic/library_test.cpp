@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "FileSystem.h"
-#include "Library.h"
+#include "stages/FileSystem.h"
+#include "stages/Library.h"
 #include "LibraryText.h"
 #include "TestDir.h"
 

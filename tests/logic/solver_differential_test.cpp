@@ -4,7 +4,7 @@
 #include <random>
 
 #include "GameFixture.h"
-#include "Solver.h"
+#include "stages/Solver.h"
 
 namespace veltrix {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Solver.h"
+#include "stages/Solver.h"
 
 namespace veltrix {
 namespace {

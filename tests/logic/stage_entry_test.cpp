@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "StageEntry.h"
+#include "play/StageEntry.h"
 
 namespace veltrix {
 namespace {

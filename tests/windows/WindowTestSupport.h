@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "Form1.h"
+#include "windows/Form1.h"
 #include "ModalHelper.h"
-#include "Pictures.h"
-#include "PixelPicture.h"
+#include "windows/Pictures.h"
+#include "windows/PixelPicture.h"
 
 namespace veltrix::testing {
 

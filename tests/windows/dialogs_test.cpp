@@ -14,12 +14,12 @@
 #include <optional>
 #include <ostream>
 
-#include "Dialogs.h"
+#include "windows/Dialogs.h"
 #include "ModalHelper.h"
 #include "WindowTestSupport.h"
-#include "Module1.h"
-#include "Pictures.h"
-#include "PixelPicture.h"
+#include "shared/Module1.h"
+#include "windows/Pictures.h"
+#include "windows/PixelPicture.h"
 
 // Lets failures show points as numbers.
 inline void PrintTo(const QPoint& point, std::ostream* os) {

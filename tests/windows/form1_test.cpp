@@ -13,11 +13,11 @@
 #include <QTimer>
 #include <memory>
 
-#include "Form1.h"
+#include "windows/Form1.h"
 #include "WindowTestSupport.h"
 #include "ModalHelper.h"
-#include "Pictures.h"
-#include "PixelPicture.h"
+#include "windows/Pictures.h"
+#include "windows/PixelPicture.h"
 
 namespace veltrix {
 namespace {

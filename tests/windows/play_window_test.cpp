@@ -10,13 +10,13 @@
 #include <functional>
 #include <memory>
 
-#include "Form1.h"
+#include "windows/Form1.h"
 #include "ModalHelper.h"
 #include "WindowTestSupport.h"
-#include "Module1.h"
-#include "Pictures.h"
-#include "PixelPicture.h"
-#include "Solver.h"
+#include "shared/Module1.h"
+#include "windows/Pictures.h"
+#include "windows/PixelPicture.h"
+#include "stages/Solver.h"
 
 namespace veltrix {
 namespace {

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form4.h"
-#include "Module1.h"
+#include "windows/Dialogs.h"
+#include "windows/Fonts.h"
+#include "windows/Form1.h"
+#include "windows/Form2.h"
+#include "windows/Form3.h"
+#include "windows/Form4.h"
+#include "shared/Module1.h"
 #include "WindowTestSupport.h"
 
 namespace veltrix {
