@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "windows/ClickLabel.h"
 #include "windows/Form1.h"
 #include "WindowTestSupport.h"
 #include "ModalHelper.h"
@@ -317,6 +318,63 @@ TEST_F(Form1Test, MenuBarHoldsTheMenusAndItemsInOrder) {
   }
   EXPECT_EQ(form_->区分線, form_->メニューパズル->actions()[3]);
   EXPECT_EQ(form_->メニュー終了, form_->メニューパズル->actions()[4]);
+}
+
+// Counts the mouse presses and releases that reach a widget from its
+// children.
+class MouseCounter : public QObject {
+ public:
+  int presses = 0;
+  int releases = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    presses += event->type() == QEvent::MouseButtonPress;
+    releases += event->type() == QEvent::MouseButtonRelease;
+    return false;
+  }
+};
+
+// A click on a label or a picture is a press and a release of the left
+// button, the release inside the control; the control keeps both events, so
+// none reaches the window beneath.
+TEST(ClickableControlTest, OnlyALeftPressAndReleaseInsideClicks) {
+  struct Case {
+    const char* name;
+    Qt::MouseButton press, release;
+    QPoint releaseAt;
+    bool clicks;
+  };
+  const Case cases[] = {
+      {"left, inside", Qt::LeftButton, Qt::LeftButton, {30, 30}, true},
+      {"left, released outside", Qt::LeftButton, Qt::LeftButton, {60, 30}, false},
+      {"right", Qt::RightButton, Qt::RightButton, {20, 20}, false},
+      {"right press, left release", Qt::RightButton, Qt::LeftButton, {20, 20}, false},
+  };
+  QWidget window;
+  window.resize(100, 100);
+  auto* label = new ClickLabel(&window, true);
+  auto* picture = new PixelPicture(&window, true);
+  int labelClicks = 0;
+  int pictureClicks = 0;
+  QObject::connect(label, &ClickLabel::clicked, [&] { ++labelClicks; });
+  QObject::connect(picture, &PixelPicture::clicked, [&] { ++pictureClicks; });
+  MouseCounter beneath;
+  window.installEventFilter(&beneath);
+  window.show();
+  for (QWidget* control : {static_cast<QWidget*>(label), static_cast<QWidget*>(picture)}) {
+    control->setGeometry(10, 10, 40, 40);
+    control->raise();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << control->metaObject()->className() << ", " << c.name);
+      labelClicks = pictureClicks = 0;
+      QTest::mousePress(control, c.press, {}, QPoint(20, 20));
+      QTest::mouseRelease(control, c.release, {}, c.releaseAt);
+      EXPECT_EQ(labelClicks + pictureClicks, c.clicks ? 1 : 0);
+      EXPECT_EQ(beneath.presses, 0);
+      EXPECT_EQ(beneath.releases, 0);
+    }
+  }
 }
 
 }  // namespace
