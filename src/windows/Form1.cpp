@@ -144,7 +144,7 @@ Form1::~Form1() = default;
 void Form1::BuildControls() {
   for (const LabelDesign& design : kLabels) single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
-  for (int k = 0; k < 30; ++k) {
+  for (int k = 0; k < kMoveListLabels; ++k) {
     const LabelDesign design{Ctl::Label17, k % 2 == 0 ? 5400 : 7320, 2160 + 360 * (k / 2), 1815, 375, "", 15.75, true,
                          kDefaultText, false, false, false};
     label17_[k] = MakeLabel(client_, design);
@@ -152,12 +152,12 @@ void Form1::BuildControls() {
   for (const LabelDesign& design : kResultLines) single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
   for (int i = 0; i < kCells; ++i) {
-    const int left = 720 + 960 * (i % 4);
-    const int top = 1800 + 960 * (i / 4);
+    const int left = 720 + 960 * (ColumnOf(i) - 1);
+    const int top = 1800 + 960 * (RowOf(i) - 1);
     auto* cell = new PixelPicture(client_, true);
     cell->setObjectName(NameOf(Ctl::Image1));
     cell->setGeometry(TwipRect(left, top, 960, 960));
-    cell->SetImage(PictureList::コマ().Picture(1));
+    cell->SetImage(PictureList::コマ().Picture(PictureFor(1, kEmpty)));
     connect(cell, &PixelPicture::clicked, this, [this, i] { game_->Image1_Click(i); });
     image1_[i] = cell;
 
@@ -249,7 +249,7 @@ QWidget* Form1::Control(Ctl control, int index) const {
     case Ctl::Label2:
       return pick(label2_, kCells);
     case Ctl::Label17:
-      return pick(label17_, 30);
+      return pick(label17_, kMoveListLabels);
     case Ctl::Image1:
       return pick(image1_, kCells);
     default:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "play/Game.h"
+#include "shared/cells.h"
 #include "shared/Screen.h"
 
 class QAction;
@@ -70,7 +71,7 @@ class Form1 : public QMainWindow, public Screen {
   // Controls without an index, by Ctl; arrays below.
   QWidget* single_[static_cast<int>(Ctl::Command2) + 1] = {};
   ClickLabel* label2_[kCells] = {};
-  ClickLabel* label17_[30] = {};
+  ClickLabel* label17_[kMoveListLabels] = {};
   PixelPicture* image1_[kCells] = {};
 };
 

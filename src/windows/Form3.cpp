@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <initializer_list>
 
+#include "shared/cells.h"
 #include "windows/DialogParts.h"
 #include "windows/Fonts.h"
 #include "windows/GameText.h"
@@ -121,8 +122,8 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
                      Qt::AlignHCenter);
   Image1 = MakePicture(this, "Image1", TwipRect(2280, 240, 795, 1095),
                        LoadArt(QStringLiteral(":/rules/portrait.xpm")));
-  Image2 = MakePicture(this, "Image2", TwipRect(3600, 240, 495, 495), PictureList::コマ().Picture(2));
-  Image3 = MakePicture(this, "Image3", TwipRect(4320, 240, 495, 495), PictureList::コマ().Picture(3));
+  Image2 = MakePicture(this, "Image2", TwipRect(3600, 240, 495, 495), PictureList::コマ().Picture(PictureFor(1, kFaceDown)));
+  Image3 = MakePicture(this, "Image3", TwipRect(4320, 240, 495, 495), PictureList::コマ().Picture(PictureFor(1, kFaceUp)));
   Label3 = MakeLabel(this, "Label3", TwipRect(3240, 840, 2055, 495),
                      QStringLiteral("考案：無名の賢者"), 12, Qt::AlignLeft);
   Text1 = MakeTextBox(this, "Text1", TwipRect(120, 1440, 5415, 1335), GoalText());

@@ -16,7 +16,7 @@ namespace veltrix {
 
 namespace {
 const QColor kBackground(0xFF, 0xFF, 0xC0);
-const char* const kOptionTexts[4] = {"カメ", "白黒", "動物", "お金"};
+const char* const kOptionTexts[Form4::kSets] = {"カメ", "白黒", "動物", "お金"};
 }  // namespace
 
 Form4::Form4(QWidget* parent) : QDialog(parent) {
@@ -29,7 +29,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
   Frame1->setAutoFillBackground(true);
 
   // The options share the frame, so choosing one clears the others.
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kSets; ++k) {
     QRadioButton* option = new QRadioButton(QString::fromUtf8(kOptionTexts[k]), Frame1);
     option->setObjectName(QStringLiteral("Option%1").arg(k + 1));
     option->setGeometry(TwipRect(120 + 1320 * k, 2280, 1095, 495));
@@ -40,17 +40,17 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
     faceDown->setObjectName(QStringLiteral("Image1_%1").arg(2 * k));
     const int size = k == 0 ? 720 : 735;
     faceDown->setGeometry(TwipRect(240 + 1320 * k, 480, size, size));
-    faceDown->SetImage(PictureList::コマ().Picture(5 * (k + 1) - 3));
+    faceDown->SetImage(PictureList::コマ().Picture(PictureFor(k + 1, kFaceDown)));
     Image1[2 * k] = faceDown;
 
     auto* faceUp = new PixelPicture(Frame1, false);
     faceUp->setObjectName(QStringLiteral("Image1_%1").arg(2 * k + 1));
     faceUp->setGeometry(TwipRect(240 + 1320 * k, 1320, 735, 735));
-    faceUp->SetImage(PictureList::コマ().Picture(5 * (k + 1) - 2));
+    faceUp->SetImage(PictureList::コマ().Picture(PictureFor(k + 1, kFaceUp)));
     Image1[2 * k + 1] = faceUp;
   }
   const std::int32_t set = Module1::PieceSet;
-  Option[set >= 1 && set <= 4 ? set - 1 : 0]->setChecked(true);
+  Option[set >= 1 && set <= kSets ? set - 1 : 0]->setChecked(true);
 
   Command1 = MakeOkButton(*this, TwipRect(4440, 3360, 1095, 375));
   connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
@@ -59,7 +59,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
 
 // The close box rejects the dialog and leaves PieceSet alone.
 void Form4::Command1_Click() {
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kSets; ++k) {
     if (Option[k]->isChecked()) Module1::PieceSet = k + 1;
   }
   accept();

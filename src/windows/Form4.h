@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <array>
 
+#include "shared/cells.h"
+
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -16,14 +18,18 @@ class Form4 : public QDialog {
   Q_OBJECT
 
  public:
+  // One option per set of the picture list.
+  static constexpr int kSets = 4;
+  static_assert(PictureFor(kSets, kSelectedFaceUp) == kPictureCount);
+
   explicit Form4(QWidget* parent);
 
  private:
   void Command1_Click();
 
   QGroupBox* Frame1;
-  std::array<QRadioButton*, 4> Option;  // Option1..Option4, sets 1..4
-  std::array<PixelPicture*, 8> Image1;
+  std::array<QRadioButton*, kSets> Option;  // Option1..Option4, sets 1..4
+  std::array<PixelPicture*, 2 * kSets> Image1;
   QPushButton* Command1;
 };
 

@@ -8,10 +8,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "shared/cells.h"
 #include "windows/Form1.h"
 #include "ModalHelper.h"
 #include "windows/Pictures.h"
@@ -81,6 +83,8 @@ class WindowTest : public ::testing::Test {
   bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
   qint64 CellPicture(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image().cacheKey(); }
   static qint64 Picture(long long n) { return PictureList::コマ().Picture(n).cacheKey(); }
+  // The picture of code in the given piece set.
+  static qint64 InSet(int set, std::int32_t code) { return Picture(PictureFor(set, code)); }
 
   // A click where the player sees the control: at its centre, on whatever
   // the window has there, which must be the control itself.

@@ -98,9 +98,6 @@ class CommandsWindowTest : public testing::WindowTest {
   }
   QList<QByteArray> Files() { return {Read("MENsample.txt"), Read("BESTsample.txt"), Read("DATAsample.txt")}; }
 
-  static qint64 InSet(int set, std::int32_t code) { return Picture(5 * set + code - 4); }
-
-
   // Runs a menu item and hands the modal window it opens to answer, which
   // must close it.
   void Answer(QAction* item, const std::function<void(QWidget*)>& answer) {
@@ -200,7 +197,7 @@ TEST_F(CommandsWindowTest, PieceSetChosenWithOkRedrawsTheBoardAndTheCloseBoxKeep
   EXPECT_EQ(form_->game().PieceSelected, 0);
   ExpectStageStart(1, 2);
   SelectAPiece(1);
-  EXPECT_EQ(CellPicture(jump.from), InSet(2, CodeAt(layouts_[0], jump.from) + 2));
+  EXPECT_EQ(CellPicture(jump.from), InSet(2, CodeAt(layouts_[0], jump.from) + kSelectionMark));
   SaveShot(form_->grab(), "main-set2-selected");
 }
 
@@ -224,7 +221,7 @@ TEST_F(CommandsWindowTest, RulesAndVersionLeaveASelectedPieceSelected) {
   };
   const Jump jump = SelectAPiece(1);
   const qint64 marked = CellPicture(jump.from);
-  EXPECT_EQ(marked, InSet(1, CodeAt(layouts_[0], jump.from) + 2));
+  EXPECT_EQ(marked, InSet(1, CodeAt(layouts_[0], jump.from) + kSelectionMark));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Answer(c.item, [&](QWidget* window) {
@@ -329,14 +326,14 @@ TEST_F(CommandsWindowTest, EditorDrawsInTheFirstSetAndOkAppendsTheStageToAllThre
   EXPECT_TRUE(Shown(Ctl::Command2));
   EXPECT_FALSE(Shown(Ctl::Label5));
   EXPECT_FALSE(Shown(Ctl::Label18));
-  for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), Picture(1)) << "cell " << i;
+  for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), InSet(kEditorPieceSet, kEmpty)) << "cell " << i;
 
   // Cell 6 twice: drawn, then empty again.
   Board drawn = 0;
   for (int cell : {0, 6, 9, 15, 6}) {
     ClickOn(Ctl::Image1, cell);
     drawn = WithCode(drawn, cell, 1 - CodeAt(drawn, cell));
-    EXPECT_EQ(CellPicture(cell), Picture(CodeAt(drawn, cell) + 1)) << "cell " << cell;
+    EXPECT_EQ(CellPicture(cell), InSet(kEditorPieceSet, CodeAt(drawn, cell))) << "cell " << cell;
   }
   EXPECT_EQ(Text(Ctl::Label20), "") << "an editor click is no move";
   ClickOn(Ctl::Label7);

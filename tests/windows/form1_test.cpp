@@ -80,7 +80,7 @@ class Form1Test : public ::testing::Test {
   }
   bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
   const QImage& CellImage(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image(); }
-  const QImage& PictureNumber(int n) { return PictureList::コマ().Picture(n); }
+  const QImage& PictureNumber(long long n) { return PictureList::コマ().Picture(n); }
 
   QTemporaryDir dir_;
   std::unique_ptr<Form1> form_;
@@ -118,7 +118,7 @@ TEST_F(Form1Test, ControlsHaveTheirPixelGeometry) {
     EXPECT_EQ(widget->parentWidget(), form_->ClientArea());
     EXPECT_EQ(widget->geometry(), c.rect) << "control " << static_cast<int>(c.control) << " (" << c.index << ")";
   }
-  EXPECT_EQ(form_->Control(Ctl::Label17, 30), nullptr);
+  EXPECT_EQ(form_->Control(Ctl::Label17, kMoveListLabels), nullptr);
   EXPECT_EQ(form_->Control(Ctl::Image1, -1), nullptr);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Form1Test, TextsUseABoldJapaneseGothicAtTheirSizes) {
 TEST_F(Form1Test, StartUpShowsStageOneWithLettersAndStaticTexts) {
   EXPECT_EQ(Text(Ctl::Label1), " 1");
   EXPECT_TRUE(Shown(Ctl::Label1));
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < kCells; ++i) {
     EXPECT_EQ(Text(Ctl::Label2, i), QString(QChar('A' + i)));
     EXPECT_TRUE(Shown(Ctl::Label2, i));
     EXPECT_TRUE(Shown(Ctl::Image1, i));
@@ -172,14 +172,14 @@ TEST_F(Form1Test, StartUpShowsStageOneWithLettersAndStaticTexts) {
   }
   // The fixture's stage 1 is unsolved: no mark, no move list.
   EXPECT_FALSE(Shown(Ctl::Image3));
-  for (int k = 0; k < 30; ++k) EXPECT_FALSE(Shown(Ctl::Label17, k));
+  for (int k = 0; k < kMoveListLabels; ++k) EXPECT_FALSE(Shown(Ctl::Label17, k));
 }
 
 TEST_F(Form1Test, EveryCellShowsItsCodeInTheFirstSet) {
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < kCells; ++i) {
     const int code = kLayout[i / 4][i % 4];
     ASSERT_FALSE(CellImage(i).isNull()) << "cell " << i;
-    EXPECT_EQ(CellImage(i).cacheKey(), PictureNumber(code + 1).cacheKey()) << "cell " << i;
+    EXPECT_EQ(CellImage(i).cacheKey(), PictureNumber(PictureFor(1, code)).cacheKey()) << "cell " << i;
   }
   EXPECT_EQ(static_cast<PixelPicture*>(At(Ctl::Image3))->Image().cacheKey(), SolvedMarkImage().cacheKey());
 }
@@ -205,7 +205,7 @@ TEST_F(Form1Test, ClicksOnACellOrItsLetterReachTheBoard) {
   // B holds a face-down piece that can jump C: its letter selects it.
   QTest::mouseClick(At(Ctl::Label2, 1), Qt::LeftButton);
   EXPECT_EQ(form_->game().PieceSelected, 1);
-  EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(4).cacheKey());
+  EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(PictureFor(1, kSelectedFaceDown)).cacheKey());
 }
 
 // Each of these takes the selection back; together they show that the
@@ -239,7 +239,7 @@ TEST_F(Form1Test, LabelsAndMenuItemsReachTheGame) {
     EXPECT_EQ(form_->game().PieceSelected, 0);
     EXPECT_EQ(Text(Ctl::Label20), c.counterAfter);
     if (c.staysOnStage) {
-      EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(2).cacheKey());
+      EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(PictureFor(1, kFaceDown)).cacheKey());
     }
     form_->メニュー最初->trigger();
   }
