@@ -30,16 +30,18 @@ constexpr QRgb kDefaultText = 0x000000;
 struct LabelDesign {
   Ctl control;
   int left, top, width, height;  // twips
-  const char* text;              // UTF-8
+  const char* text;              // at start, UTF-8
   double pointSize;
   bool italic;
   QRgb color;
-  bool button;  // opaque grey with a frame
+  bool button;  // a label used as a button: opaque grey with a frame
   bool centred;
-  bool shown;
+  bool shown;  // at start
 };
 
-// The single labels, in the designer's order.
+// Where and how each label of the main window stands; what it shows is said
+// at its Ctl in shared/Screen.h. The single labels, in the designer's order,
+// which is also the order they lie in, each above those before it.
 constexpr LabelDesign kLabels[] = {
     {Ctl::Label3, 840, 720, 615, 615, "第", 27.75, false, kDefaultText, false, true, true},
     {Ctl::Label1, 1320, 720, 975, 615, "", 24, false, kDefaultText, false, true, false},
@@ -162,7 +164,7 @@ void Form1::BuildControls() {
     image1_[i] = cell;
 
     // The letter stands over the cell's corner and is part of the cell.
-    const LabelDesign design{Ctl::Label2, left, top, 375, 375, "", 15.75, false, 0x000000, false, true, true};
+    const LabelDesign design{Ctl::Label2, left, top, 375, 375, "", 15.75, false, kDefaultText, false, true, true};
     label2_[i] = MakeLabel(client_, design);
     label2_[i]->raise();
     connect(label2_[i], &ClickLabel::clicked, this, [this, i] { game_->Image1_Click(i); });
