@@ -4,13 +4,9 @@
 
 #include "shared/cells.h"
 
-class QGroupBox;
-class QPushButton;
 class QRadioButton;
 
 namespace veltrix {
-
-class PixelPicture;
 
 // The piece-set dialog: one option per picture set, with each set's two
 // pieces as previews. Writes Module1::PieceSet on OK only.
@@ -27,10 +23,7 @@ class Form4 : public QDialog {
  private:
   void Command1_Click();
 
-  QGroupBox* Frame1;
   std::array<QRadioButton*, kSets> Option;  // Option1..Option4, sets 1..4
-  std::array<PixelPicture*, 2 * kSets> Image1;
-  QPushButton* Command1;
 };
 
 }  // namespace veltrix
