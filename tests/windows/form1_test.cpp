@@ -1,24 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <memory>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "shared/cells.h"
 #include "windows/ClickLabel.h"
 #include "windows/Form1.h"
-#include "WindowTestSupport.h"
-#include "ModalHelper.h"
 #include "windows/Pictures.h"
 #include "windows/PixelPicture.h"
+
+#include "ModalHelper.h"
+#include "WindowTestSupport.h"
 
 namespace veltrix {
 namespace {
@@ -26,64 +26,20 @@ namespace {
 // Stage 1 of the fixture: difficulty 3 and a layout that is not symmetric,
 // so a swapped row and column shows.
 constexpr int kDifficulty = 3;
-constexpr int kLayout[4][4] = {  // [row][column]
-    {0, 1, 2, 0},
-    {2, 0, 0, 1},
-    {1, 1, 0, 2},
-    {0, 2, 0, 0},
-};
+constexpr char kLayout[] =  // row by row from the top left
+    "0120"
+    "2001"
+    "1102"
+    "0200";
 
-// The real window over copies of the shipped data files, with stage 1
-// replaced by the layout above.
-class Form1Test : public ::testing::Test {
+// The real window over a library of two stages, the first of them the
+// layout above.
+class Form1Test : public testing::WindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ASSERT_TRUE(testing::CopyShippedLibrary(dir_));
-    ReplaceStageOne();
-    form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
-    form_->show();
+    ASSERT_NO_FATAL_FAILURE(OpenOn({{.layout = kLayout, .difficulty = kDifficulty},
+                                    {.layout = "1200000000000000", .difficulty = 1}}));
   }
-
-  void ReplaceStageOne() {
-    QFile file(dir_.filePath("MENsample.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = file.readAll().split('\n');
-    file.close();
-    ASSERT_GE(lines.size(), 6);
-    lines[1] = QByteArray::number(kDifficulty);
-    for (int y = 0; y < 4; ++y) {
-      QByteArray row;
-      for (int x = 0; x < 4; ++x) row += (x ? "," : "") + QByteArray::number(kLayout[y][x]);
-      lines[2 + y] = row;
-    }
-    QByteArray text;
-    for (QByteArray& line : lines) {
-      if (line.endsWith('\r')) line.chop(1);
-      if (!line.isEmpty()) text += line + "\r\n";
-    }
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-  }
-
-  QWidget* At(Ctl control, int index = 0) {
-    QWidget* widget = form_->Control(control, index);
-    EXPECT_NE(widget, nullptr);
-    return widget;
-  }
-  QString Text(Ctl control, int index = 0) {
-    QWidget* widget = At(control, index);
-    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
-    if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
-    ADD_FAILURE() << "no text on this control";
-    return {};
-  }
-  bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
-  const QImage& CellImage(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image(); }
-  const QImage& PictureNumber(long long n) { return PictureList::コマ().Picture(n); }
-
-  QTemporaryDir dir_;
-  std::unique_ptr<Form1> form_;
 };
 
 TEST_F(Form1Test, ClientAreaSitsAtItsPlaceWithItsSizeAndCannotBeResized) {
@@ -177,9 +133,9 @@ TEST_F(Form1Test, StartUpShowsStageOneWithLettersAndStaticTexts) {
 
 TEST_F(Form1Test, EveryCellShowsItsCodeInTheFirstSet) {
   for (int i = 0; i < kCells; ++i) {
-    const int code = kLayout[i / 4][i % 4];
+    const int code = kLayout[i] - '0';
     ASSERT_FALSE(CellImage(i).isNull()) << "cell " << i;
-    EXPECT_EQ(CellImage(i).cacheKey(), PictureNumber(PictureFor(1, code)).cacheKey()) << "cell " << i;
+    EXPECT_EQ(CellPicture(i), InSet(1, code)) << "cell " << i;
   }
   EXPECT_EQ(static_cast<PixelPicture*>(At(Ctl::Image3))->Image().cacheKey(), SolvedMarkImage().cacheKey());
 }
@@ -205,7 +161,7 @@ TEST_F(Form1Test, ClicksOnACellOrItsLetterReachTheBoard) {
   // B holds a face-down piece that can jump C: its letter selects it.
   QTest::mouseClick(At(Ctl::Label2, 1), Qt::LeftButton);
   EXPECT_EQ(form_->game().PieceSelected, 1);
-  EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(PictureFor(1, kSelectedFaceDown)).cacheKey());
+  EXPECT_EQ(CellPicture(1), InSet(1, kSelectedFaceDown));
 }
 
 // Each of these takes the selection back; together they show that the
@@ -239,7 +195,7 @@ TEST_F(Form1Test, LabelsAndMenuItemsReachTheGame) {
     EXPECT_EQ(form_->game().PieceSelected, 0);
     EXPECT_EQ(Text(Ctl::Label20), c.counterAfter);
     if (c.staysOnStage) {
-      EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(PictureFor(1, kFaceDown)).cacheKey());
+      EXPECT_EQ(CellPicture(1), InSet(1, kFaceDown));
     }
     form_->メニュー最初->trigger();
   }
@@ -248,17 +204,7 @@ TEST_F(Form1Test, LabelsAndMenuItemsReachTheGame) {
 // Both end the main loop at once, in the middle of a play, and write
 // nothing.
 TEST_F(Form1Test, ExitItemAndCloseBoxEndTheProgramLeavingTheFiles) {
-  const char* const names[] = {"MENsample.txt", "BESTsample.txt", "DATAsample.txt"};
-  auto contents = [&] {
-    QList<QByteArray> all;
-    for (const char* name : names) {
-      QFile file(dir_.filePath(name));
-      EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-      all << file.readAll();
-    }
-    return all;
-  };
-  const QList<QByteArray> before = contents();
+  const QList<QByteArray> before = Files();
   struct Case {
     const char* name;
     std::function<void()> act;
@@ -279,7 +225,7 @@ TEST_F(Form1Test, ExitItemAndCloseBoxEndTheProgramLeavingTheFiles) {
     watchdog.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(Files(), before);
   }
 }
 

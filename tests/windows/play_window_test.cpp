@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <functional>
-#include <memory>
+#include <algorithm>
+#include <vector>
 
+#include "shared/Module1.h"
+#include "shared/cells.h"
+#include "stages/Solver.h"
 #include "windows/Form1.h"
+
 #include "ModalHelper.h"
 #include "WindowTestSupport.h"
-#include "shared/Module1.h"
-#include "windows/Pictures.h"
-#include "windows/PixelPicture.h"
-#include "stages/Solver.h"
 
 namespace veltrix {
 namespace {
@@ -87,15 +82,9 @@ TEST_F(PlayWindowTest, ScriptedSolveOfStageOneWithARefusedLandingCellOnTheWay) {
   EXPECT_EQ(Text(Ctl::Label20), "0");
   SaveShot(form_->grab(), "play-1-selected");
 
-  bool answered = false;
-  testing::OnNextModal([&](QWidget* modal) {
-    answered = true;
+  const bool answered = testing::AnswerModal([&] { ClickCell(wrong); }, [&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box) {
-      ADD_FAILURE() << "not a message box";
-      modal->close();
-      return;
-    }
+    ASSERT_TRUE(box) << "not a message box";
     EXPECT_EQ(box->windowTitle(), "VELTRIX");
     EXPECT_EQ(box->text(), QStringLiteral("この駒はそこには行けません\n\n他の駒を飛び越して下さい"));
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
@@ -106,8 +95,7 @@ TEST_F(PlayWindowTest, ScriptedSolveOfStageOneWithARefusedLandingCellOnTheWay) {
     SaveShot(form_->grab(), "play-2-refused-window");
     SaveShot(box->grab(), "play-2-refused-box");
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-  });
-  ClickCell(wrong);
+  }, "a wrong landing cell");
   ASSERT_TRUE(answered) << "no message for a wrong landing cell";
   EXPECT_EQ(CellPicture(first.from), SetOne(code));
   EXPECT_EQ(Text(Ctl::Label20), "0");
