@@ -102,6 +102,7 @@ class WindowTest : public ::testing::Test {
     }
     Open();
   }
+  // The window over what dir_ holds now.
   void Open() {
     form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
     form_->show();
