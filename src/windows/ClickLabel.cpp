@@ -2,7 +2,6 @@
 
 #include "windows/Frame.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace veltrix {
@@ -22,17 +21,10 @@ void ClickLabel::paintEvent(QPaintEvent* event) {
   DrawSingleLineFrame(painter, rect());
 }
 
-void ClickLabel::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
-}
+void ClickLabel::mousePressEvent(QMouseEvent* event) { click_.Press(*event); }
 
-// A click is a press and a release of the left button on the label.
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  event->accept();
-  if (click) emit clicked();
+  if (click_.Release(*event, *this)) emit clicked();
 }
 
 }  // namespace veltrix

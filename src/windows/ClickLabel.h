@@ -1,6 +1,8 @@
 #pragma once
 #include <QLabel>
 
+#include "windows/LeftClick.h"
+
 namespace veltrix {
 
 // A text label as the game's windows draw it: text from the top edge of the
@@ -22,7 +24,7 @@ class ClickLabel : public QLabel {
 
  private:
   bool framed_;
-  bool pressed_ = false;
+  LeftClick click_;
 };
 
 }  // namespace veltrix

@@ -30,16 +30,18 @@ constexpr QRgb kDefaultText = 0x000000;
 struct LabelDesign {
   Ctl control;
   int left, top, width, height;  // twips
-  const char* text;              // UTF-8
+  const char* text;              // at start, UTF-8
   double pointSize;
   bool italic;
   QRgb color;
-  bool button;  // opaque grey with a frame
+  bool button;  // a label used as a button: opaque grey with a frame
   bool centred;
-  bool shown;
+  bool shown;  // at start
 };
 
-// The single labels, in the designer's order.
+// Where and how each label of the main window stands; what it shows is said
+// at its Ctl in shared/Screen.h. The single labels, in the designer's order,
+// which is also the order they lie in, each above those before it.
 constexpr LabelDesign kLabels[] = {
     {Ctl::Label3, 840, 720, 615, 615, "第", 27.75, false, kDefaultText, false, true, true},
     {Ctl::Label1, 1320, 720, 975, 615, "", 24, false, kDefaultText, false, true, false},
@@ -144,7 +146,7 @@ Form1::~Form1() = default;
 void Form1::BuildControls() {
   for (const LabelDesign& design : kLabels) single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
-  for (int k = 0; k < 30; ++k) {
+  for (int k = 0; k < kMoveListLabels; ++k) {
     const LabelDesign design{Ctl::Label17, k % 2 == 0 ? 5400 : 7320, 2160 + 360 * (k / 2), 1815, 375, "", 15.75, true,
                          kDefaultText, false, false, false};
     label17_[k] = MakeLabel(client_, design);
@@ -152,17 +154,17 @@ void Form1::BuildControls() {
   for (const LabelDesign& design : kResultLines) single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
   for (int i = 0; i < kCells; ++i) {
-    const int left = 720 + 960 * (i % 4);
-    const int top = 1800 + 960 * (i / 4);
+    const int left = 720 + 960 * (ColumnOf(i) - 1);
+    const int top = 1800 + 960 * (RowOf(i) - 1);
     auto* cell = new PixelPicture(client_, true);
     cell->setObjectName(NameOf(Ctl::Image1));
     cell->setGeometry(TwipRect(left, top, 960, 960));
-    cell->SetImage(PictureList::コマ().Picture(1));
+    cell->SetImage(PictureList::コマ().Picture(PictureFor(1, kEmpty)));
     connect(cell, &PixelPicture::clicked, this, [this, i] { game_->Image1_Click(i); });
     image1_[i] = cell;
 
     // The letter stands over the cell's corner and is part of the cell.
-    const LabelDesign design{Ctl::Label2, left, top, 375, 375, "", 15.75, false, 0x000000, false, true, true};
+    const LabelDesign design{Ctl::Label2, left, top, 375, 375, "", 15.75, false, kDefaultText, false, true, true};
     label2_[i] = MakeLabel(client_, design);
     label2_[i]->raise();
     connect(label2_[i], &ClickLabel::clicked, this, [this, i] { game_->Image1_Click(i); });
@@ -249,7 +251,7 @@ QWidget* Form1::Control(Ctl control, int index) const {
     case Ctl::Label2:
       return pick(label2_, kCells);
     case Ctl::Label17:
-      return pick(label17_, 30);
+      return pick(label17_, kMoveListLabels);
     case Ctl::Image1:
       return pick(image1_, kCells);
     default:

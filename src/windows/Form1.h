@@ -4,11 +4,11 @@
 #include <string>
 
 #include "play/Game.h"
+#include "shared/cells.h"
 #include "shared/Screen.h"
 
 class QAction;
 class QMenu;
-class QPushButton;
 
 namespace veltrix {
 
@@ -27,7 +27,7 @@ class Form1 : public QMainWindow, public Screen {
 
   Game& game() { return *game_; }
   // The control the game knows as (control, index); nullptr for an index
-  // outside its array.
+  // outside its array. What each control is: its Ctl in shared/Screen.h.
   QWidget* Control(Ctl control, int index = 0) const;
   // The client area below the menu bar, in which the layout is given.
   QWidget* ClientArea() const { return client_; }
@@ -67,10 +67,11 @@ class Form1 : public QMainWindow, public Screen {
 
   std::unique_ptr<Game> game_;
   QWidget* client_ = nullptr;
-  // Controls without an index, by Ctl; arrays below.
+  // The controls by Ctl: those without an index here, Label2, Label17 and
+  // Image1 in the arrays below.
   QWidget* single_[static_cast<int>(Ctl::Command2) + 1] = {};
   ClickLabel* label2_[kCells] = {};
-  ClickLabel* label17_[30] = {};
+  ClickLabel* label17_[kMoveListLabels] = {};
   PixelPicture* image1_[kCells] = {};
 };
 

@@ -17,12 +17,12 @@ namespace veltrix {
 Form2::Form2(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, QStringLiteral("パズル面選択"), 3300, 1095);
 
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(TwipRect(120, 120, 3015, 255));
-  Label1->setFont(GameFont(12));
-  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label1->setText(QString::fromStdString(StageSelectPrompt(Module1::StageCount)));
+  auto* prompt = new QLabel(this);
+  prompt->setObjectName(QStringLiteral("Label1"));
+  prompt->setGeometry(TwipRect(120, 120, 3015, 255));
+  prompt->setFont(GameFont(12));
+  prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  prompt->setText(QString::fromStdString(StageSelectPrompt(Module1::StageCount)));
 
   Text1 = new GameLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
@@ -31,10 +31,10 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
   Text1->setAlignment(Qt::AlignCenter);
 
   // The default button: Enter in the entry box confirms.
-  Command1 = MakeOkButton(*this, TwipRect(2280, 600, 735, 375));
-  connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+  QPushButton* ok = MakeOkButton(*this, TwipRect(2280, 600, 735, 375));
+  connect(ok, &QPushButton::clicked, this, &Form2::Command1_Click);
 
-  setTabOrder(Text1, Command1);
+  setTabOrder(Text1, ok);
   Text1->setFocus();
   UseGameStyle(this);
 }

@@ -1,9 +1,7 @@
 #pragma once
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace veltrix {
 
@@ -18,9 +16,7 @@ class Form2 : public QDialog {
  private:
   void Command1_Click();
 
-  QLabel* Label1;
   QLineEdit* Text1;
-  QPushButton* Command1;
 };
 
 }  // namespace veltrix

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <initializer_list>
 
+#include "shared/cells.h"
 #include "windows/DialogParts.h"
 #include "windows/Fonts.h"
 #include "windows/GameText.h"
@@ -115,24 +116,24 @@ const QString& RulesText() {
 Form3::Form3(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, QStringLiteral("ルールの説明"), 5670, 7035, kBackground);
 
-  Label1 = MakeLabel(this, "Label1", TwipRect(120, 240, 1935, 495), QStringLiteral("VELTRIX"), 24,
+  MakeLabel(this, "Label1", TwipRect(120, 240, 1935, 495), QStringLiteral("VELTRIX"), 24,
                      Qt::AlignHCenter);
-  Label2 = MakeLabel(this, "Label2", TwipRect(120, 840, 1935, 495), QStringLiteral("VX工房"), 24,
+  MakeLabel(this, "Label2", TwipRect(120, 840, 1935, 495), QStringLiteral("VX工房"), 24,
                      Qt::AlignHCenter);
-  Image1 = MakePicture(this, "Image1", TwipRect(2280, 240, 795, 1095),
+  MakePicture(this, "Image1", TwipRect(2280, 240, 795, 1095),
                        LoadArt(QStringLiteral(":/rules/portrait.xpm")));
-  Image2 = MakePicture(this, "Image2", TwipRect(3600, 240, 495, 495), PictureList::コマ().Picture(2));
-  Image3 = MakePicture(this, "Image3", TwipRect(4320, 240, 495, 495), PictureList::コマ().Picture(3));
-  Label3 = MakeLabel(this, "Label3", TwipRect(3240, 840, 2055, 495),
+  MakePicture(this, "Image2", TwipRect(3600, 240, 495, 495), PictureList::コマ().Picture(PictureFor(1, kFaceDown)));
+  MakePicture(this, "Image3", TwipRect(4320, 240, 495, 495), PictureList::コマ().Picture(PictureFor(1, kFaceUp)));
+  MakeLabel(this, "Label3", TwipRect(3240, 840, 2055, 495),
                      QStringLiteral("考案：無名の賢者"), 12, Qt::AlignLeft);
-  Text1 = MakeTextBox(this, "Text1", TwipRect(120, 1440, 5415, 1335), GoalText());
-  Text2 = MakeTextBox(this, "Text2", TwipRect(120, 2880, 3255, 3855), RulesText());
-  Image4 = MakePicture(this, "Image4", TwipRect(3480, 2880, 2055, 3375),
+  MakeTextBox(this, "Text1", TwipRect(120, 1440, 5415, 1335), GoalText());
+  MakeTextBox(this, "Text2", TwipRect(120, 2880, 3255, 3855), RulesText());
+  MakePicture(this, "Image4", TwipRect(3480, 2880, 2055, 3375),
                        LoadArt(QStringLiteral(":/rules/turtles.xpm")));
 
-  Command1 = MakeOkButton(*this, TwipRect(3960, 6480, 1095, 375));
-  connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
-  Command1->setFocus();
+  QPushButton* ok = MakeOkButton(*this, TwipRect(3960, 6480, 1095, 375));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  ok->setFocus();
   UseGameStyle(this);
 }
 

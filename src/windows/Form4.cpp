@@ -1,6 +1,5 @@
 #include "windows/Form4.h"
 
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -16,50 +15,48 @@ namespace veltrix {
 
 namespace {
 const QColor kBackground(0xFF, 0xFF, 0xC0);
-const char* const kOptionTexts[4] = {"カメ", "白黒", "動物", "お金"};
+const char* const kOptionTexts[Form4::kSets] = {"カメ", "白黒", "動物", "お金"};
 }  // namespace
 
 Form4::Form4(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, QStringLiteral("駒の変更"), 5790, 3900, kBackground);
 
-  Frame1 = new CaptionFrame(QStringLiteral("駒を選んで下さい"), this);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setGeometry(TwipRect(240, 240, 5295, 2895));
-  Frame1->setFont(GameFont(15.75, true));
-  Frame1->setAutoFillBackground(true);
+  auto* frame = new CaptionFrame(QStringLiteral("駒を選んで下さい"), this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  frame->setGeometry(TwipRect(240, 240, 5295, 2895));
+  frame->setFont(GameFont(15.75, true));
+  frame->setAutoFillBackground(true);
 
   // The options share the frame, so choosing one clears the others.
-  for (int k = 0; k < 4; ++k) {
-    QRadioButton* option = new QRadioButton(QString::fromUtf8(kOptionTexts[k]), Frame1);
+  for (int k = 0; k < kSets; ++k) {
+    QRadioButton* option = new QRadioButton(QString::fromUtf8(kOptionTexts[k]), frame);
     option->setObjectName(QStringLiteral("Option%1").arg(k + 1));
     option->setGeometry(TwipRect(120 + 1320 * k, 2280, 1095, 495));
     option->setFont(GameFont(14.25, true));
     Option[k] = option;
 
-    auto* faceDown = new PixelPicture(Frame1, false);
+    auto* faceDown = new PixelPicture(frame, false);
     faceDown->setObjectName(QStringLiteral("Image1_%1").arg(2 * k));
     const int size = k == 0 ? 720 : 735;
     faceDown->setGeometry(TwipRect(240 + 1320 * k, 480, size, size));
-    faceDown->SetImage(PictureList::コマ().Picture(5 * (k + 1) - 3));
-    Image1[2 * k] = faceDown;
+    faceDown->SetImage(PictureList::コマ().Picture(PictureFor(k + 1, kFaceDown)));
 
-    auto* faceUp = new PixelPicture(Frame1, false);
+    auto* faceUp = new PixelPicture(frame, false);
     faceUp->setObjectName(QStringLiteral("Image1_%1").arg(2 * k + 1));
     faceUp->setGeometry(TwipRect(240 + 1320 * k, 1320, 735, 735));
-    faceUp->SetImage(PictureList::コマ().Picture(5 * (k + 1) - 2));
-    Image1[2 * k + 1] = faceUp;
+    faceUp->SetImage(PictureList::コマ().Picture(PictureFor(k + 1, kFaceUp)));
   }
   const std::int32_t set = Module1::PieceSet;
-  Option[set >= 1 && set <= 4 ? set - 1 : 0]->setChecked(true);
+  Option[set >= 1 && set <= kSets ? set - 1 : 0]->setChecked(true);
 
-  Command1 = MakeOkButton(*this, TwipRect(4440, 3360, 1095, 375));
-  connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+  QPushButton* ok = MakeOkButton(*this, TwipRect(4440, 3360, 1095, 375));
+  connect(ok, &QPushButton::clicked, this, &Form4::Command1_Click);
   UseGameStyle(this);
 }
 
 // The close box rejects the dialog and leaves PieceSet alone.
 void Form4::Command1_Click() {
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kSets; ++k) {
     if (Option[k]->isChecked()) Module1::PieceSet = k + 1;
   }
   accept();

@@ -2,13 +2,11 @@
 #include <QDialog>
 #include <array>
 
-class QGroupBox;
-class QPushButton;
+#include "shared/cells.h"
+
 class QRadioButton;
 
 namespace veltrix {
-
-class PixelPicture;
 
 // The piece-set dialog: one option per picture set, with each set's two
 // pieces as previews. Writes Module1::PieceSet on OK only.
@@ -16,15 +14,16 @@ class Form4 : public QDialog {
   Q_OBJECT
 
  public:
+  // One option per set of the picture list.
+  static constexpr int kSets = 4;
+  static_assert(PictureFor(kSets, kSelectedFaceUp) == kPictureCount);
+
   explicit Form4(QWidget* parent);
 
  private:
   void Command1_Click();
 
-  QGroupBox* Frame1;
-  std::array<QRadioButton*, 4> Option;  // Option1..Option4, sets 1..4
-  std::array<PixelPicture*, 8> Image1;
-  QPushButton* Command1;
+  std::array<QRadioButton*, kSets> Option;  // Option1..Option4, sets 1..4
 };
 
 }  // namespace veltrix

@@ -17,7 +17,7 @@ QImage LoadArt(const QString& path) {
 }
 
 PictureList::PictureList() {
-  for (int n = 1; n <= 20; ++n)
+  for (int n = 1; n <= kPictureCount; ++n)
     pictures_[n - 1] = LoadArt(QStringLiteral(":/pieces/%1.xpm").arg(n, 2, 10, QLatin1Char('0')));
 }
 
@@ -27,7 +27,7 @@ const PictureList& PictureList::コマ() {
 }
 
 const QImage& PictureList::Picture(long long n) const {
-  return n >= 1 && n <= 20 ? pictures_[n - 1] : none_;
+  return n >= 1 && n <= kPictureCount ? pictures_[n - 1] : none_;
 }
 
 const QImage& SolvedMarkImage() {

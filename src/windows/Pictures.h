@@ -1,6 +1,8 @@
 #pragma once
 #include <QImage>
 
+#include "shared/cells.h"
+
 namespace veltrix {
 
 // The picture list コマ: twenty 32 x 32 pictures, four sets of five (empty,
@@ -9,12 +11,12 @@ namespace veltrix {
 class PictureList {
  public:
   static const PictureList& コマ();
-  // Picture n (1..20); a null image for any other n.
+  // Picture n (1..kPictureCount, see PictureFor); a null image for any other n.
   const QImage& Picture(long long n) const;
 
  private:
   PictureList();
-  QImage pictures_[20];
+  QImage pictures_[kPictureCount];
   QImage none_;
 };
 

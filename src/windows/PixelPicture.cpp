@@ -2,7 +2,6 @@
 
 #include "windows/Frame.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace veltrix {
@@ -24,15 +23,10 @@ void PixelPicture::paintEvent(QPaintEvent*) {
   if (framed_) DrawSingleLineFrame(painter, rect());
 }
 
-void PixelPicture::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-}
+void PixelPicture::mousePressEvent(QMouseEvent* event) { click_.Press(*event); }
 
-// A click is a press and a release of the left button on the control.
 void PixelPicture::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  if (click) emit clicked();
+  if (click_.Release(*event, *this)) emit clicked();
 }
 
 }  // namespace veltrix

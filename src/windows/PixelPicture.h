@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "windows/LeftClick.h"
+
 namespace veltrix {
 
 // A picture control: stretches its picture to fill the control with
@@ -26,7 +28,7 @@ class PixelPicture : public QWidget {
  private:
   QImage image_;
   bool framed_;
-  bool pressed_ = false;
+  LeftClick click_;
 };
 
 }  // namespace veltrix

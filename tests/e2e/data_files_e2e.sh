@@ -12,8 +12,9 @@ set -euo pipefail
 build=$(cd "${1:?usage: data_files_e2e.sh BUILD_DIR}" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/lib/x11.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/program_dir.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/game.bash"
 
-[ -x "$build/veltrix" ] || skip "there is no $build/veltrix (a build without the Qt front end)"
+need_game
 x11_start
 
 mode_of() { stat -c %a "$1"; }

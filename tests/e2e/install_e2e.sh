@@ -11,8 +11,9 @@ set -euo pipefail
 
 build=$(cd "${1:?usage: install_e2e.sh BUILD_DIR}" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/lib/x11.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/game.bash"
 
-[ -x "$build/veltrix" ] || skip "there is no $build/veltrix (a build without the Qt front end)"
+need_game
 x11_start
 
 # Others must reach the install tree and the homes inside $work.

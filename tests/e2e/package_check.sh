@@ -13,7 +13,8 @@ build=$(cd "${1:?usage: package_check.sh BUILD_DIR}" && pwd)
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-[ -x "$build/veltrix" ] || skip "there is no $build/veltrix (a build without the Qt front end)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/game.bash"
+need_game
 for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian man; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps test)"
 done

@@ -1,105 +1,50 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-#include <memory>
 #include <optional>
+#include <vector>
 
+#include "shared/Module1.h"
+#include "shared/cells.h"
+#include "stages/Solver.h"
 #include "windows/Form1.h"
+
 #include "ModalHelper.h"
 #include "WindowTestSupport.h"
-#include "shared/Module1.h"
-#include "windows/Pictures.h"
-#include "windows/PixelPicture.h"
-#include "stages/Solver.h"
 
 namespace veltrix {
 namespace {
 
+using testing::Child;
 using testing::SaveShot;
+using testing::StageDef;
 
 // Three stages: the first solved, the others not, each with a jump open.
-struct StageDesign {
-  int difficulty;
-  const char* layout;  // row by row from the top-left cell
-  const char* best;
-  bool solved;
+// Layouts row by row from the top-left cell.
+const std::vector<StageDef> kStages = {
+    {.layout = "2100000000000000", .difficulty = 1, .bestMoves = 1, .bestJumps = 1,
+     .yourMoves = 1, .yourJumps = 1, .solved = 1, .notation = {"A-C"}},
+    {.layout = "2210000000000000", .difficulty = 2, .bestMoves = 1, .bestJumps = 1},
+    {.layout = "0000012002100000", .difficulty = 4, .bestMoves = 2, .bestJumps = 3},
 };
-constexpr StageDesign kStages[] = {
-    {1, "2100000000000000", "1,1", true},
-    {2, "2210000000000000", "1,1", false},
-    {4, "0000012002100000", "2,3", false},
-};
-constexpr int kStageCount = 3;
-
-QByteArray Crlf(const QList<QByteArray>& lines) {
-  QByteArray text;
-  for (const QByteArray& line : lines) text += line + "\r\n";
-  return text;
-}
-
-QList<QByteArray> StageBlock(int difficulty, Board board) {
-  QList<QByteArray> lines{QByteArray::number(difficulty)};
-  for (int y = 0; y < 4; ++y) {
-    QByteArray row;
-    for (int x = 0; x < 4; ++x) row += (x ? "," : "") + QByteArray::number(CodeAt(board, 4 * y + x));
-    lines << row;
-  }
-  return lines;
-}
-
-QList<QByteArray> NoRecordBlock() {
-  QList<QByteArray> lines{"99,99,0"};
-  for (int n = 0; n < 99; ++n) lines << "\"\"";
-  return lines;
-}
 
 class CommandsWindowTest : public testing::WindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QList<QByteArray> stages{QByteArray::number(kStageCount)}, best{QByteArray::number(kStageCount)}, player{"1"};
-    for (const StageDesign& stage : kStages) {
+    for (const StageDef& stage : kStages) {
       Board board = 0;
-      ASSERT_TRUE(ParseLayout(stage.layout, board));
+      ASSERT_TRUE(ParseLayout(stage.layout, board)) << stage.layout;
       layouts_.push_back(board);
-      stages << StageBlock(stage.difficulty, board);
-      best << stage.best;
-      if (stage.solved)
-        player << QByteArray(stage.best) + ",1" << "\"A-C\"";
-      else
-        player << NoRecordBlock();
     }
-    Write("MENsample.txt", Crlf(stages));
-    Write("BESTsample.txt", Crlf(best));
-    Write("DATAsample.txt", Crlf(player));
-    form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
-    form_->show();
+    ASSERT_NO_FATAL_FAILURE(OpenOn(kStages));
   }
-
-  void Write(const char* name, const QByteArray& text) {
-    QFile file(dir_.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-  }
-  QByteArray Read(const char* name) {
-    QFile file(dir_.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-  }
-  QList<QByteArray> Files() { return {Read("MENsample.txt"), Read("BESTsample.txt"), Read("DATAsample.txt")}; }
-
-  static qint64 InSet(int set, std::int32_t code) { return Picture(5 * set + code - 4); }
-
 
   // Runs a menu item and hands the modal window it opens to answer, which
   // must close it.
@@ -107,19 +52,12 @@ class CommandsWindowTest : public testing::WindowTest {
     testing::AnswerModal([item] { item->trigger(); }, answer, item->text().toStdString());
   }
 
-  template <class T>
-  static T* Child(QWidget* parent, const char* name) {
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (!child) ADD_FAILURE() << "no control " << name;
-    return child;
-  }
-
   // Stage n at its start, drawn in the given set.
   void ExpectStageStart(int stage, int set) {
     EXPECT_EQ(Text(Ctl::Label1), " " + QString::number(stage));
-    EXPECT_EQ(Text(Ctl::Label8), QString(kStages[stage - 1].difficulty, QChar(u'★')));
+    EXPECT_EQ(Text(Ctl::Label8), QString(kStages[static_cast<size_t>(stage - 1)].difficulty, QChar(u'★')));
     EXPECT_EQ(Text(Ctl::Label20), "");
-    EXPECT_EQ(Shown(Ctl::Image3), kStages[stage - 1].solved);
+    EXPECT_EQ(Shown(Ctl::Image3), kStages[static_cast<size_t>(stage - 1)].solved == 1);
     for (int i = 0; i < kCells; ++i)
       EXPECT_EQ(CellPicture(i), InSet(set, CodeAt(layouts_[static_cast<size_t>(stage - 1)], i)))
           << "stage " << stage << ", cell " << i;
@@ -200,7 +138,7 @@ TEST_F(CommandsWindowTest, PieceSetChosenWithOkRedrawsTheBoardAndTheCloseBoxKeep
   EXPECT_EQ(form_->game().PieceSelected, 0);
   ExpectStageStart(1, 2);
   SelectAPiece(1);
-  EXPECT_EQ(CellPicture(jump.from), InSet(2, CodeAt(layouts_[0], jump.from) + 2));
+  EXPECT_EQ(CellPicture(jump.from), InSet(2, CodeAt(layouts_[0], jump.from) + kSelectionMark));
   SaveShot(form_->grab(), "main-set2-selected");
 }
 
@@ -224,7 +162,7 @@ TEST_F(CommandsWindowTest, RulesAndVersionLeaveASelectedPieceSelected) {
   };
   const Jump jump = SelectAPiece(1);
   const qint64 marked = CellPicture(jump.from);
-  EXPECT_EQ(marked, InSet(1, CodeAt(layouts_[0], jump.from) + 2));
+  EXPECT_EQ(marked, InSet(1, CodeAt(layouts_[0], jump.from) + kSelectionMark));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Answer(c.item, [&](QWidget* window) {
@@ -320,7 +258,7 @@ TEST_F(CommandsWindowTest, EditorDrawsInTheFirstSetAndOkAppendsTheStageToAllThre
     QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
   });
   ExpectStageStart(1, 3);
-  const QList<QByteArray> before = Files();
+  EXPECT_EQ(Files(), FilesFor(kStages)) << "a piece set is no record";
 
   form_->メニューエディタ->trigger();
   EXPECT_EQ(Text(Ctl::Label1), " 4");
@@ -329,14 +267,14 @@ TEST_F(CommandsWindowTest, EditorDrawsInTheFirstSetAndOkAppendsTheStageToAllThre
   EXPECT_TRUE(Shown(Ctl::Command2));
   EXPECT_FALSE(Shown(Ctl::Label5));
   EXPECT_FALSE(Shown(Ctl::Label18));
-  for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), Picture(1)) << "cell " << i;
+  for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), InSet(kEditorPieceSet, kEmpty)) << "cell " << i;
 
   // Cell 6 twice: drawn, then empty again.
   Board drawn = 0;
   for (int cell : {0, 6, 9, 15, 6}) {
     ClickOn(Ctl::Image1, cell);
     drawn = WithCode(drawn, cell, 1 - CodeAt(drawn, cell));
-    EXPECT_EQ(CellPicture(cell), Picture(CodeAt(drawn, cell) + 1)) << "cell " << cell;
+    EXPECT_EQ(CellPicture(cell), InSet(kEditorPieceSet, CodeAt(drawn, cell))) << "cell " << cell;
   }
   EXPECT_EQ(Text(Ctl::Label20), "") << "an editor click is no move";
   ClickOn(Ctl::Label7);
@@ -345,17 +283,15 @@ TEST_F(CommandsWindowTest, EditorDrawsInTheFirstSetAndOkAppendsTheStageToAllThre
   SaveShot(form_->grab(), "editor-drawing");
 
   ClickOn(Ctl::Command1);
-  auto grown = [](const QByteArray& file, const QList<QByteArray>& added, bool countFirst) {
-    QList<QByteArray> lines = file.split('\n');
-    lines.removeLast();
-    for (QByteArray& line : lines) line.chop(1);
-    if (countFirst) lines[0] = QByteArray::number(lines[0].toInt() + 1);
-    return Crlf(lines + added);
-  };
+  // The drawing appended as a stage without records: best 99,99, no play.
+  std::vector<StageDef> grown = kStages;
+  grown.push_back({.layout = FormatLayout(drawn), .difficulty = 3});
   const QList<QByteArray> after = Files();
-  EXPECT_EQ(after[0], grown(before[0], StageBlock(3, drawn), true));
-  EXPECT_EQ(after[1], grown(before[1], {"99,99"}, true));
-  EXPECT_EQ(after[2], grown(before[2], NoRecordBlock(), false));
+  const QList<QByteArray> expected = FilesFor(grown);
+  ASSERT_EQ(after.size(), expected.size());
+  EXPECT_EQ(after[0], expected[0]);
+  EXPECT_EQ(after[1], expected[1]);
+  EXPECT_EQ(after[2], expected[2]);
 
   // The new stage, ready to play in the set in use, without records.
   EXPECT_EQ(Text(Ctl::Label1), " 4");

@@ -6,20 +6,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 #include <optional>
 #include <ostream>
 
-#include "windows/Dialogs.h"
-#include "ModalHelper.h"
-#include "WindowTestSupport.h"
 #include "shared/Module1.h"
+#include "shared/cells.h"
+#include "windows/Dialogs.h"
 #include "windows/Pictures.h"
 #include "windows/PixelPicture.h"
+
+#include "ModalHelper.h"
+#include "WindowTestSupport.h"
 
 // Lets failures show points as numbers.
 inline void PrintTo(const QPoint& point, std::ostream* os) {
@@ -29,7 +31,11 @@ inline void PrintTo(const QPoint& point, std::ostream* os) {
 namespace veltrix {
 namespace {
 
-// A stand-in for the main window: a plain window with a frame.
+using testing::Child;
+
+// A stand-in for the main window: a plain window with a frame. The dialogs
+// talk only through Module1, so no game stands behind it, and each case sets
+// the globals it starts from.
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,13 +54,6 @@ class DialogTest : public ::testing::Test {
 
   QWidget main_;
 };
-
-template <class T>
-T* Child(QWidget* parent, const char* name) {
-  T* child = parent->findChild<T*>(QLatin1String(name));
-  if (!child) ADD_FAILURE() << "no control " << name;
-  return child;
-}
 
 // --- Form2 -------------------------------------------------------------------
 
@@ -258,10 +257,11 @@ TEST_F(DialogTest, PieceSetFrameIsFilledLinedAndCaptionedOnItsTopLine) {
 }
 
 // The pieces shown in Form4's previews and beside the rules come from the
-// picture list.
+// picture list, which is compiled in. The numbers stand written out, so
+// that they check PictureFor as well.
 TEST_F(DialogTest, PiecePicturesComeFromThePictureList) {
   const PictureList& list = PictureList::コマ();
-  if (list.Picture(2).isNull()) GTEST_SKIP() << "the piece pictures are not built in";
+  for (int n = 1; n <= kPictureCount; ++n) ASSERT_FALSE(list.Picture(n).isNull()) << "picture " << n;
   const int previews[8] = {2, 3, 7, 8, 12, 13, 17, 18};
   Open(Dialog::PieceSet, [&](QWidget* dialog) {
     for (int i = 0; i < 8; ++i) {

@@ -1,23 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <memory>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "shared/cells.h"
+#include "windows/ClickLabel.h"
 #include "windows/Form1.h"
-#include "WindowTestSupport.h"
-#include "ModalHelper.h"
 #include "windows/Pictures.h"
 #include "windows/PixelPicture.h"
+
+#include "ModalHelper.h"
+#include "WindowTestSupport.h"
 
 namespace veltrix {
 namespace {
@@ -25,64 +26,20 @@ namespace {
 // Stage 1 of the fixture: difficulty 3 and a layout that is not symmetric,
 // so a swapped row and column shows.
 constexpr int kDifficulty = 3;
-constexpr int kLayout[4][4] = {  // [row][column]
-    {0, 1, 2, 0},
-    {2, 0, 0, 1},
-    {1, 1, 0, 2},
-    {0, 2, 0, 0},
-};
+constexpr char kLayout[] =  // row by row from the top left
+    "0120"
+    "2001"
+    "1102"
+    "0200";
 
-// The real window over copies of the shipped data files, with stage 1
-// replaced by the layout above.
-class Form1Test : public ::testing::Test {
+// The real window over a library of two stages, the first of them the
+// layout above.
+class Form1Test : public testing::WindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ASSERT_TRUE(testing::CopyShippedLibrary(dir_));
-    ReplaceStageOne();
-    form_ = std::make_unique<Form1>(dir_.path().toStdString() + "/");
-    form_->show();
+    ASSERT_NO_FATAL_FAILURE(OpenOn({{.layout = kLayout, .difficulty = kDifficulty},
+                                    {.layout = "1200000000000000", .difficulty = 1}}));
   }
-
-  void ReplaceStageOne() {
-    QFile file(dir_.filePath("MENsample.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = file.readAll().split('\n');
-    file.close();
-    ASSERT_GE(lines.size(), 6);
-    lines[1] = QByteArray::number(kDifficulty);
-    for (int y = 0; y < 4; ++y) {
-      QByteArray row;
-      for (int x = 0; x < 4; ++x) row += (x ? "," : "") + QByteArray::number(kLayout[y][x]);
-      lines[2 + y] = row;
-    }
-    QByteArray text;
-    for (QByteArray& line : lines) {
-      if (line.endsWith('\r')) line.chop(1);
-      if (!line.isEmpty()) text += line + "\r\n";
-    }
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-  }
-
-  QWidget* At(Ctl control, int index = 0) {
-    QWidget* widget = form_->Control(control, index);
-    EXPECT_NE(widget, nullptr);
-    return widget;
-  }
-  QString Text(Ctl control, int index = 0) {
-    QWidget* widget = At(control, index);
-    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
-    if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
-    ADD_FAILURE() << "no text on this control";
-    return {};
-  }
-  bool Shown(Ctl control, int index = 0) { return !At(control, index)->isHidden(); }
-  const QImage& CellImage(int cell) { return static_cast<PixelPicture*>(At(Ctl::Image1, cell))->Image(); }
-  const QImage& PictureNumber(int n) { return PictureList::コマ().Picture(n); }
-
-  QTemporaryDir dir_;
-  std::unique_ptr<Form1> form_;
 };
 
 TEST_F(Form1Test, ClientAreaSitsAtItsPlaceWithItsSizeAndCannotBeResized) {
@@ -117,7 +74,7 @@ TEST_F(Form1Test, ControlsHaveTheirPixelGeometry) {
     EXPECT_EQ(widget->parentWidget(), form_->ClientArea());
     EXPECT_EQ(widget->geometry(), c.rect) << "control " << static_cast<int>(c.control) << " (" << c.index << ")";
   }
-  EXPECT_EQ(form_->Control(Ctl::Label17, 30), nullptr);
+  EXPECT_EQ(form_->Control(Ctl::Label17, kMoveListLabels), nullptr);
   EXPECT_EQ(form_->Control(Ctl::Image1, -1), nullptr);
 }
 
@@ -145,7 +102,7 @@ TEST_F(Form1Test, TextsUseABoldJapaneseGothicAtTheirSizes) {
 TEST_F(Form1Test, StartUpShowsStageOneWithLettersAndStaticTexts) {
   EXPECT_EQ(Text(Ctl::Label1), " 1");
   EXPECT_TRUE(Shown(Ctl::Label1));
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < kCells; ++i) {
     EXPECT_EQ(Text(Ctl::Label2, i), QString(QChar('A' + i)));
     EXPECT_TRUE(Shown(Ctl::Label2, i));
     EXPECT_TRUE(Shown(Ctl::Image1, i));
@@ -171,14 +128,14 @@ TEST_F(Form1Test, StartUpShowsStageOneWithLettersAndStaticTexts) {
   }
   // The fixture's stage 1 is unsolved: no mark, no move list.
   EXPECT_FALSE(Shown(Ctl::Image3));
-  for (int k = 0; k < 30; ++k) EXPECT_FALSE(Shown(Ctl::Label17, k));
+  for (int k = 0; k < kMoveListLabels; ++k) EXPECT_FALSE(Shown(Ctl::Label17, k));
 }
 
 TEST_F(Form1Test, EveryCellShowsItsCodeInTheFirstSet) {
-  for (int i = 0; i < 16; ++i) {
-    const int code = kLayout[i / 4][i % 4];
+  for (int i = 0; i < kCells; ++i) {
+    const int code = kLayout[i] - '0';
     ASSERT_FALSE(CellImage(i).isNull()) << "cell " << i;
-    EXPECT_EQ(CellImage(i).cacheKey(), PictureNumber(code + 1).cacheKey()) << "cell " << i;
+    EXPECT_EQ(CellPicture(i), InSet(1, code)) << "cell " << i;
   }
   EXPECT_EQ(static_cast<PixelPicture*>(At(Ctl::Image3))->Image().cacheKey(), SolvedMarkImage().cacheKey());
 }
@@ -204,7 +161,7 @@ TEST_F(Form1Test, ClicksOnACellOrItsLetterReachTheBoard) {
   // B holds a face-down piece that can jump C: its letter selects it.
   QTest::mouseClick(At(Ctl::Label2, 1), Qt::LeftButton);
   EXPECT_EQ(form_->game().PieceSelected, 1);
-  EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(4).cacheKey());
+  EXPECT_EQ(CellPicture(1), InSet(1, kSelectedFaceDown));
 }
 
 // Each of these takes the selection back; together they show that the
@@ -238,7 +195,7 @@ TEST_F(Form1Test, LabelsAndMenuItemsReachTheGame) {
     EXPECT_EQ(form_->game().PieceSelected, 0);
     EXPECT_EQ(Text(Ctl::Label20), c.counterAfter);
     if (c.staysOnStage) {
-      EXPECT_EQ(CellImage(1).cacheKey(), PictureNumber(2).cacheKey());
+      EXPECT_EQ(CellPicture(1), InSet(1, kFaceDown));
     }
     form_->メニュー最初->trigger();
   }
@@ -247,17 +204,7 @@ TEST_F(Form1Test, LabelsAndMenuItemsReachTheGame) {
 // Both end the main loop at once, in the middle of a play, and write
 // nothing.
 TEST_F(Form1Test, ExitItemAndCloseBoxEndTheProgramLeavingTheFiles) {
-  const char* const names[] = {"MENsample.txt", "BESTsample.txt", "DATAsample.txt"};
-  auto contents = [&] {
-    QList<QByteArray> all;
-    for (const char* name : names) {
-      QFile file(dir_.filePath(name));
-      EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-      all << file.readAll();
-    }
-    return all;
-  };
-  const QList<QByteArray> before = contents();
+  const QList<QByteArray> before = Files();
   struct Case {
     const char* name;
     std::function<void()> act;
@@ -278,7 +225,7 @@ TEST_F(Form1Test, ExitItemAndCloseBoxEndTheProgramLeavingTheFiles) {
     watchdog.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(Files(), before);
   }
 }
 
@@ -317,6 +264,63 @@ TEST_F(Form1Test, MenuBarHoldsTheMenusAndItemsInOrder) {
   }
   EXPECT_EQ(form_->区分線, form_->メニューパズル->actions()[3]);
   EXPECT_EQ(form_->メニュー終了, form_->メニューパズル->actions()[4]);
+}
+
+// Counts the mouse presses and releases that reach a widget from its
+// children.
+class MouseCounter : public QObject {
+ public:
+  int presses = 0;
+  int releases = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    presses += event->type() == QEvent::MouseButtonPress;
+    releases += event->type() == QEvent::MouseButtonRelease;
+    return false;
+  }
+};
+
+// A click on a label or a picture is a press and a release of the left
+// button, the release inside the control; the control keeps both events, so
+// none reaches the window beneath.
+TEST(ClickableControlTest, OnlyALeftPressAndReleaseInsideClicks) {
+  struct Case {
+    const char* name;
+    Qt::MouseButton press, release;
+    QPoint releaseAt;
+    bool clicks;
+  };
+  const Case cases[] = {
+      {"left, inside", Qt::LeftButton, Qt::LeftButton, {30, 30}, true},
+      {"left, released outside", Qt::LeftButton, Qt::LeftButton, {60, 30}, false},
+      {"right", Qt::RightButton, Qt::RightButton, {20, 20}, false},
+      {"right press, left release", Qt::RightButton, Qt::LeftButton, {20, 20}, false},
+  };
+  QWidget window;
+  window.resize(100, 100);
+  auto* label = new ClickLabel(&window, true);
+  auto* picture = new PixelPicture(&window, true);
+  int labelClicks = 0;
+  int pictureClicks = 0;
+  QObject::connect(label, &ClickLabel::clicked, [&] { ++labelClicks; });
+  QObject::connect(picture, &PixelPicture::clicked, [&] { ++pictureClicks; });
+  MouseCounter beneath;
+  window.installEventFilter(&beneath);
+  window.show();
+  for (QWidget* control : {static_cast<QWidget*>(label), static_cast<QWidget*>(picture)}) {
+    control->setGeometry(10, 10, 40, 40);
+    control->raise();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << control->metaObject()->className() << ", " << c.name);
+      labelClicks = pictureClicks = 0;
+      QTest::mousePress(control, c.press, {}, QPoint(20, 20));
+      QTest::mouseRelease(control, c.release, {}, c.releaseAt);
+      EXPECT_EQ(labelClicks + pictureClicks, c.clicks ? 1 : 0);
+      EXPECT_EQ(beneath.presses, 0);
+      EXPECT_EQ(beneath.releases, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <functional>
-#include <memory>
+#include <algorithm>
+#include <vector>
 
+#include "shared/Module1.h"
+#include "shared/cells.h"
+#include "stages/Solver.h"
 #include "windows/Form1.h"
+
 #include "ModalHelper.h"
 #include "WindowTestSupport.h"
-#include "shared/Module1.h"
-#include "windows/Pictures.h"
-#include "windows/PixelPicture.h"
-#include "stages/Solver.h"
 
 namespace veltrix {
 namespace {
@@ -45,7 +40,7 @@ class PlayWindowTest : public testing::WindowTest {
   }
 
   // The picture of code c in the first set, which the game starts with.
-  static qint64 SetOne(std::int32_t code) { return Picture(code + 1); }
+  static qint64 SetOne(std::int32_t code) { return InSet(1, code); }
 
   void ClickCell(int cell) { ClickOn(Ctl::Image1, cell); }
 
@@ -83,31 +78,24 @@ TEST_F(PlayWindowTest, ScriptedSolveOfStageOneWithARefusedLandingCellOnTheWay) {
 
   const std::int32_t code = CodeAt(layout_, first.from);
   ClickCell(first.from);
-  EXPECT_EQ(CellPicture(first.from), SetOne(code + 2));
+  EXPECT_EQ(CellPicture(first.from), SetOne(code + kSelectionMark));
   EXPECT_EQ(Text(Ctl::Label20), "0");
   SaveShot(form_->grab(), "play-1-selected");
 
-  bool answered = false;
-  testing::OnNextModal([&](QWidget* modal) {
-    answered = true;
+  const bool answered = testing::AnswerModal([&] { ClickCell(wrong); }, [&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box) {
-      ADD_FAILURE() << "not a message box";
-      modal->close();
-      return;
-    }
+    ASSERT_TRUE(box) << "not a message box";
     EXPECT_EQ(box->windowTitle(), "VELTRIX");
     EXPECT_EQ(box->text(), QStringLiteral("この駒はそこには行けません\n\n他の駒を飛び越して下さい"));
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
     EXPECT_EQ(box->buttons().size(), 1);
     // The piece keeps its mark until the box is closed.
-    EXPECT_EQ(CellPicture(first.from), SetOne(code + 2));
+    EXPECT_EQ(CellPicture(first.from), SetOne(code + kSelectionMark));
     SaveShot(form_->grab(), "play-2-refused-window");
     SaveShot(box->grab(), "play-2-refused-box");
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-  });
-  ClickCell(wrong);
+  }, "a wrong landing cell");
   ASSERT_TRUE(answered) << "no message for a wrong landing cell";
   EXPECT_EQ(CellPicture(first.from), SetOne(code));
   EXPECT_EQ(Text(Ctl::Label20), "0");
@@ -147,7 +135,7 @@ TEST_F(PlayWindowTest, ScriptedSolveOfStageOneWithARefusedLandingCellOnTheWay) {
   EXPECT_TRUE(Shown(Ctl::Label16));
   EXPECT_EQ(Text(Ctl::Label15), QString::number(optimum.moves));
   EXPECT_EQ(Text(Ctl::Label16), QString::number(optimum.jumps));
-  for (int k = 0; k < 30; ++k) {
+  for (int k = 0; k < kMoveListLabels; ++k) {
     EXPECT_EQ(Shown(Ctl::Label17, k), k < moves) << "Label17(" << k << ")";
     EXPECT_EQ(Text(Ctl::Label17, k), k < moves ? QString::fromStdString(solution.notation[static_cast<size_t>(k)]) : "")
         << "Label17(" << k << ")";

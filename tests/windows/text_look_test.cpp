@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "shared/Module1.h"
 #include "windows/Dialogs.h"
 #include "windows/Fonts.h"
 #include "windows/Form1.h"
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
-#include "shared/Module1.h"
+
 #include "WindowTestSupport.h"
 
 namespace veltrix {

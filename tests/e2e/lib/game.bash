@@ -1,0 +1,13 @@
+# The built game for the end-to-end scripts. Every build with the Qt front
+# end makes it, so a missing one is a fault, not a reason to skip; only a
+# build configured without the front end skips. Sourced after setting
+# `build`.
+need_game() {
+  [ -x "$build/veltrix" ] && return 0
+  if grep -Eqix 'VELTRIX_GUI:BOOL=(OFF|0|FALSE|NO|N)' "$build/CMakeCache.txt" 2>/dev/null; then
+    echo "SKIPPED: a build without the Qt front end (VELTRIX_GUI off) has no game to run"
+    exit 77
+  fi
+  echo "FAILED: there is no $build/veltrix, though the build has the Qt front end" >&2
+  exit 1
+}
