@@ -1,9 +1,12 @@
 // The stage tool for authors: checks a library against the solver, solves
 // one layout, and makes candidate stages.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -12,8 +15,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "Atlas.h"
 #include "FileSystem.h"
 #include "Library.h"
 #include "Solver.h"
@@ -31,6 +36,7 @@ const char kMainHelp[] =
     "  check [DIR]     check the stage library in DIR against the solver\n"
     "  solve LAYOUT    solve one layout\n"
     "  generate ...    make candidate stages, or a whole library\n"
+    "  atlas ...       solve every layout at once and keep the table\n"
     "\n"
     "veltrix-stages COMMAND --help tells more about each.\n";
 
@@ -51,7 +57,7 @@ const char kCheckHelp[] =
     "usage.\n";
 
 const char kSolveHelp[] =
-    "usage: veltrix-stages solve LAYOUT\n"
+    "usage: veltrix-stages solve LAYOUT [--atlas FILE | --search | --check]\n"
     "\n"
     "LAYOUT is 16 digits, row by row from the top-left cell: 0 empty, 1 a\n"
     "face-down piece, 2 a face-up piece. For example 2100001000000000 is a\n"
@@ -60,7 +66,40 @@ const char kSolveHelp[] =
     "Prints the optimal MOVEs and JUMPs (fewest MOVEs, then fewest JUMPs,\n"
     "within 99 jumps) and one optimal move list, or that there is none.\n"
     "\n"
-    "Exit status: 0 solvable, 1 unsolvable, 2 wrong usage or layout.\n";
+    "The answer comes from the atlas table when there is one (see atlas):\n"
+    "FILE with --atlas, else veltrix-atlas.bin beside this program; the move\n"
+    "list is read from the table and replayed by the rules before it is\n"
+    "printed. Without a table, or with --search, the layout is searched.\n"
+    "  --check          both: the table's answer and the search's must agree\n"
+    "\n"
+    "Exit status: 0 solvable, 1 unsolvable, 2 wrong usage, layout or table,\n"
+    "3 the table and the search disagree.\n";
+
+const char kAtlasHelp[] =
+    "usage: veltrix-stages atlas [--out FILE] [--threads N]\n"
+    "\n"
+    "Solves all 43046721 layouts exactly (fewest MOVEs, then fewest JUMPs, at\n"
+    "least one jump, within 99 jumps) and writes the table to FILE (default\n"
+    "veltrix-atlas.bin beside this program), one byte a layout. Prints, per\n"
+    "piece count and over all: layouts, unsolvable ones, those solved at the\n"
+    "start, how many need each number of optimal MOVEs, the largest optimum\n"
+    "and how many layouts reach it; then the hardest layouts up to the eight\n"
+    "symmetries of the square, each with an optimal move list.\n"
+    "\n"
+    "  --out FILE       where to write the table\n"
+    "  --threads N      threads to use (default: one per core)\n"
+    "\n"
+    "A progress line is shown while building when standard error is a\n"
+    "terminal.\n"
+    "\n"
+    "The table: the 16 bytes \"VELTRIX atlas 1\\n\", then little-endian 32-bit\n"
+    "numbers: the layout count 43046721, the jump limit 99 and n, the number\n"
+    "of codes; then n pairs of bytes, MOVEs and JUMPs of codes 1..n in rising\n"
+    "order; then one code a layout, 0 for no solution, the layouts in the order\n"
+    "of their 16 digits read as a number in base 3; last the CRC-32 (zlib's)\n"
+    "of all bytes before it.\n"
+    "\n"
+    "Exit status: 0 done, 1 the table could not be written, 2 wrong usage.\n";
 
 const char kGenerateHelp[] =
     "usage: veltrix-stages generate [OPTIONS]\n"
@@ -167,27 +206,108 @@ int Check(int argc, char** argv) {
   return unsolvable + impossible + broken > 0 ? 1 : 0;
 }
 
+bool FileExists(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+
+// The table given with --atlas, else the one beside the tool if any. False
+// with a message when a table was there but could not be read.
+bool OpenAtlas(const std::string& given, std::unique_ptr<Atlas>& atlas, std::string& where) {
+  where = given.empty() ? MyPath() + kAtlasFile : given;
+  if (given.empty() && !FileExists(where)) return true;
+  try {
+    atlas = std::make_unique<Atlas>(Atlas::Load(where));
+  } catch (const AtlasError& e) {
+    std::cerr << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The path played by the rules: every jump one the piece may make, the
+// board after it as given, solved at the end, and the counts as claimed.
+bool Replays(Board start, const std::vector<Jump>& path, Record claimed) {
+  Board b = start;
+  for (const Jump& j : path) {
+    Jump open[3];
+    const int n = ListJumpsFrom(b, j.from, open);
+    bool legal = false;
+    for (int k = 0; k < n; ++k) legal = legal || (open[k].to == j.to && open[k].after == j.after);
+    if (!legal) return false;
+    b = j.after;
+  }
+  return !path.empty() && IsSolved(b) && static_cast<std::int32_t>(path.size()) == claimed.jumps &&
+         static_cast<std::int32_t>(MoveList(path).size()) == claimed.moves;
+}
+
 int SolveOne(int argc, char** argv) {
   if (WantsHelp(argc, argv, 2)) {
     std::cout << kSolveHelp;
     return 0;
   }
   Board b = 0;
-  if (argc != 3 || !ParseLayout(argv[2], b)) {
+  std::string layout, atlasFile;
+  bool search = false, check = false, ok = true;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--atlas" && i + 1 < argc) {
+      atlasFile = argv[++i];
+    } else if (a == "--search") {
+      search = true;
+    } else if (a == "--check") {
+      check = true;
+    } else if (layout.empty() && ParseLayout(a, b)) {
+      layout = std::string(a);
+    } else {
+      ok = false;
+    }
+  }
+  if (!ok || layout.empty() || (search && (check || !atlasFile.empty()))) {
     std::cerr << kSolveHelp;
     return kUsage;
+  }
+  std::unique_ptr<Atlas> atlas;
+  std::string where;
+  if (!search && !OpenAtlas(atlasFile, atlas, where)) return kUsage;
+  if (check && !atlas) {
+    std::cerr << "solve --check: no atlas at " << where << "\n";
+    return kUsage;
+  }
+  std::cout << "layout " << layout << ": " << PieceCount(b) << " pieces, " << FaceDownCount(b) << " face-down\n";
+  auto print = [](const Solution& sol) {
+    if (sol.solvable) {
+      std::cout << "optimum " << Counts(sol.optimum) << ": " << Join(sol.notation) << "\n";
+    } else {
+      std::cout << "unsolvable within " << kJumpLimit << " jumps\n";
+    }
+  };
+  Solution fromTable;
+  if (atlas) {
+    const auto t0 = std::chrono::steady_clock::now();
+    fromTable.solvable = atlas->Solvable(b);
+    fromTable.optimum = atlas->Optimum(b);
+    fromTable.path = atlas->OptimalPath(b);
+    fromTable.notation = MoveList(fromTable.path);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (fromTable.solvable && !Replays(b, fromTable.path, fromTable.optimum)) {
+      std::cout << "the move list read from " << where << " does not replay: the table is wrong\n";
+      return 3;
+    }
+    print(fromTable);
+    std::printf("from the atlas %s in %.3f ms\n", where.c_str(), ms);
+    if (!check) return fromTable.solvable ? 0 : 1;
   }
   const auto t0 = std::chrono::steady_clock::now();
   const Solution sol = Solve(b);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::cout << "layout " << argv[2] << ": " << PieceCount(b) << " pieces, " << FaceDownCount(b) << " face-down\n";
-  if (sol.solvable) {
-    std::cout << "optimum " << Counts(sol.optimum) << ": " << Join(sol.notation) << "\n";
-  } else {
-    std::cout << "unsolvable within " << kJumpLimit << " jumps\n";
-  }
+  if (!atlas) print(sol);
   std::printf("searched %llu boards and %llu states in %.3f s\n", static_cast<unsigned long long>(sol.boardsSearched),
               static_cast<unsigned long long>(sol.statesSearched), seconds);
+  if (atlas && (sol.solvable != fromTable.solvable || !Ties(sol.optimum, fromTable.optimum))) {
+    std::cout << "the search finds ";
+    print(sol);
+    std::cout << "the atlas and the search DISAGREE\n";
+    return 3;
+  }
+  if (atlas) std::cout << "the search agrees\n";
   return sol.solvable ? 0 : 1;
 }
 
@@ -341,6 +461,82 @@ int Generate(int argc, char** argv) {
   return 0;
 }
 
+
+int AtlasCommand(int argc, char** argv) {
+  if (WantsHelp(argc, argv, 2)) {
+    std::cout << kAtlasHelp;
+    return 0;
+  }
+  std::string out = MyPath() + kAtlasFile;
+  long threads = 0;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    bool ok = hasValue;
+    if (a == "--out") {
+      ok = ok && *argv[i + 1] != '\0';
+      if (ok) out = argv[i + 1];
+    } else if (a == "--threads") {
+      ok = ok && ParseInt(argv[i + 1], 1, 1024, threads);
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::cerr << "atlas: bad option " << a << "\n\n" << kAtlasHelp;
+      return kUsage;
+    }
+    ++i;
+  }
+  AtlasOptions options;
+  options.threads = static_cast<int>(threads);
+  const bool terminal = ::isatty(2) == 1;
+  auto last = std::chrono::steady_clock::now();
+  if (terminal) {
+    options.progress = [&](std::uint64_t done, std::uint64_t total) {
+      const auto now = std::chrono::steady_clock::now();
+      if (done < total && now - last < std::chrono::milliseconds(100)) return;
+      last = now;
+      std::fprintf(stderr, "\ratlas: %5.1f%% of the layouts settled", 100.0 * static_cast<double>(done) / static_cast<double>(total));
+      std::fflush(stderr);
+    };
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  const Atlas atlas = Atlas::Build(options);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (terminal) std::fprintf(stderr, "\r%50s\r", "");
+  const AtlasFigures f = Figures(atlas);
+  const int used = threads > 0 ? static_cast<int>(threads) : static_cast<int>(std::thread::hardware_concurrency());
+  std::printf("atlas of %u layouts built in %.2f s with %d threads; %zu different optima\n", kLayoutCount, seconds,
+              used, atlas.Codes().size() - 1);
+  auto part = [](const std::string& name, const AtlasFigures::Part& p) {
+    std::printf("%s: layouts %llu, unsolvable %llu, solved at the start %llu", name.c_str(),
+                static_cast<unsigned long long>(p.layouts), static_cast<unsigned long long>(p.unsolvable),
+                static_cast<unsigned long long>(p.solvedAtStart));
+    if (p.atHardest > 0) {
+      std::printf(", largest optimum %d/%d reached by %llu layouts (%zu up to symmetry)", p.hardest.moves,
+                  p.hardest.jumps, static_cast<unsigned long long>(p.atHardest), p.hardestLayouts.size());
+    }
+    std::printf("\n%s by optimal MOVEs:", name.c_str());
+    for (std::size_t m = 1; m < p.byMoves.size(); ++m) std::printf(" %zu:%llu", m, static_cast<unsigned long long>(p.byMoves[m]));
+    std::printf("\n");
+  };
+  for (int k = 0; k <= kCells; ++k) part("pieces " + std::to_string(k), f.parts[k]);
+  part("all", f.all);
+  std::printf("the hardest layouts, %d MOVEs %d JUMPs, up to symmetry:\n", f.all.hardest.moves, f.all.hardest.jumps);
+  for (Board h : f.all.hardestLayouts) {
+    std::printf("  %s  %d pieces, %d face-down: %s\n", FormatLayout(h).c_str(), PieceCount(h), FaceDownCount(h),
+                Join(MoveList(atlas.OptimalPath(h))).c_str());
+  }
+  try {
+    atlas.Save(out);
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  std::printf("wrote %s, CRC-32 %08x\n", out.c_str(), atlas.Checksum());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,6 +544,7 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(argc, argv);
   if (command == "solve") return SolveOne(argc, argv);
   if (command == "generate") return Generate(argc, argv);
+  if (command == "atlas") return AtlasCommand(argc, argv);
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kMainHelp;
     return 0;
