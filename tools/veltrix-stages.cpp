@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +78,7 @@ const char kSolveHelp[] =
 
 const char kAtlasHelp[] =
     "usage: veltrix-stages atlas [--out FILE] [--threads N]\n"
+    "       veltrix-stages atlas --check N [--atlas FILE] [--threads N] [--seed S]\n"
     "\n"
     "Solves all 43046721 layouts exactly (fewest MOVEs, then fewest JUMPs, at\n"
     "least one jump, within 99 jumps) and writes the table to FILE (default\n"
@@ -88,18 +90,24 @@ const char kAtlasHelp[] =
     "\n"
     "  --out FILE       where to write the table\n"
     "  --threads N      threads to use (default: one per core)\n"
+    "  --check N        build nothing: read the table (FILE, by default the one\n"
+    "                   beside this program) and compare it with the search on\n"
+    "                   N random layouts of each piece count and N / 10 without\n"
+    "                   a face-down piece, replaying each move list read from it\n"
     "\n"
     "A progress line is shown while building when standard error is a\n"
     "terminal.\n"
     "\n"
     "The table: the 16 bytes \"VELTRIX atlas 1\\n\", then little-endian 32-bit\n"
-    "numbers: the layout count 43046721, the jump limit 99 and n, the number\n"
-    "of codes; then n pairs of bytes, MOVEs and JUMPs of codes 1..n in rising\n"
+    "numbers: the layout count 43046721, the jump limit 99, the piece counts\n"
+    "held (bit k for k pieces: 0x1FFFF) and n, the number of codes; then n\n"
+    "pairs of bytes, MOVEs and JUMPs of codes 1..n in rising\n"
     "order; then one code a layout, 0 for no solution, the layouts in the order\n"
     "of their 16 digits read as a number in base 3; last the CRC-32 (zlib's)\n"
     "of all bytes before it.\n"
     "\n"
-    "Exit status: 0 done, 1 the table could not be written, 2 wrong usage.\n";
+    "Exit status: 0 done, 1 the table could not be written or --check found a\n"
+    "difference, 2 wrong usage or a table that cannot be read.\n";
 
 const char kGenerateHelp[] =
     "usage: veltrix-stages generate [OPTIONS]\n"
@@ -462,13 +470,56 @@ int Generate(int argc, char** argv) {
 }
 
 
+// The table against the search on random layouts of every piece count.
+int CheckAtlas(const Atlas& atlas, long perCount, int threads, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<Board> layouts;
+  for (int pieces = 0; pieces <= kCells; ++pieces) {
+    for (long n = 0; n < perCount + perCount / 10; ++n) layouts.push_back(RandomLayout(rng, pieces, n < perCount ? 50 : 0));
+  }
+  std::vector<char> bad(layouts.size(), 0), solvable(layouts.size(), 0);
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      for (std::size_t i = next++; i < layouts.size(); i = next++) {
+        const Board b = layouts[i];
+        const Solution s = Solve(b);
+        solvable[i] = s.solvable;
+        bad[i] = s.solvable != atlas.Solvable(b) || !Ties(s.optimum, atlas.Optimum(b)) ||
+                 (s.solvable && !Replays(b, atlas.OptimalPath(b), s.optimum));
+      }
+    });
+  }
+  for (std::thread& t : pool) t.join();
+  int differences = 0;
+  for (int pieces = 0; pieces <= kCells; ++pieces) {
+    long checked = 0, unsolvable = 0, atStart = 0, wrong = 0;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+      if (PieceCount(layouts[i]) != pieces) continue;
+      ++checked;
+      unsolvable += !solvable[i];
+      atStart += FaceDownCount(layouts[i]) == 0;
+      if (bad[i]) {
+        ++wrong;
+        std::printf("DIFFERENT: %s\n", FormatLayout(layouts[i]).c_str());
+      }
+    }
+    std::printf("pieces %d: %ld layouts checked, %ld unsolvable, %ld solved at the start, %ld different\n", pieces,
+                checked, unsolvable, atStart, wrong);
+    differences += static_cast<int>(wrong);
+  }
+  std::printf("%zu layouts checked against the search: %d different\n", layouts.size(), differences);
+  return differences == 0 ? 0 : 1;
+}
+
 int AtlasCommand(int argc, char** argv) {
   if (WantsHelp(argc, argv, 2)) {
     std::cout << kAtlasHelp;
     return 0;
   }
-  std::string out = MyPath() + kAtlasFile;
-  long threads = 0;
+  std::string out = MyPath() + kAtlasFile, table;
+  long threads = 0, checkCount = -1, seed = 1;
   for (int i = 2; i < argc; ++i) {
     const std::string_view a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -478,6 +529,13 @@ int AtlasCommand(int argc, char** argv) {
       if (ok) out = argv[i + 1];
     } else if (a == "--threads") {
       ok = ok && ParseInt(argv[i + 1], 1, 1024, threads);
+    } else if (a == "--check") {
+      ok = ok && ParseInt(argv[i + 1], 1, 1000000, checkCount);
+    } else if (a == "--atlas") {
+      ok = ok && *argv[i + 1] != '\0';
+      if (ok) table = argv[i + 1];
+    } else if (a == "--seed") {
+      ok = ok && ParseInt(argv[i + 1], 0, 2147483647, seed);
     } else {
       ok = false;
     }
@@ -487,8 +545,20 @@ int AtlasCommand(int argc, char** argv) {
     }
     ++i;
   }
+  const int used = threads > 0 ? static_cast<int>(threads)
+                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  if (checkCount > 0) {
+    std::unique_ptr<Atlas> atlas;
+    std::string where;
+    if (!OpenAtlas(table, atlas, where)) return kUsage;
+    if (!atlas) {
+      std::cerr << "atlas --check: no atlas at " << where << "\n";
+      return kUsage;
+    }
+    return CheckAtlas(*atlas, checkCount, used, static_cast<std::uint32_t>(seed));
+  }
   AtlasOptions options;
-  options.threads = static_cast<int>(threads);
+  options.threads = used;
   const bool terminal = ::isatty(2) == 1;
   auto last = std::chrono::steady_clock::now();
   if (terminal) {
@@ -505,7 +575,6 @@ int AtlasCommand(int argc, char** argv) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (terminal) std::fprintf(stderr, "\r%50s\r", "");
   const AtlasFigures f = Figures(atlas);
-  const int used = threads > 0 ? static_cast<int>(threads) : static_cast<int>(std::thread::hardware_concurrency());
   std::printf("atlas of %u layouts built in %.2f s with %d threads; %zu different optima\n", kLayoutCount, seconds,
               used, atlas.Codes().size() - 1);
   auto part = [](const std::string& name, const AtlasFigures::Part& p) {

@@ -40,9 +40,11 @@
 //   16 bytes  "VELTRIX atlas 1\n"
 //    4 bytes  the number of layouts, 43046721
 //    4 bytes  the jump limit, 99
+//    4 bytes  the piece counts in the table: bit k for k pieces; 0x1FFFF
 //    4 bytes  n, the number of codes (1..254)
 //   2n bytes  for codes 1..n in turn: its MOVEs, then its JUMPs, one byte each
-//   43046721 bytes: the code of each layout by LayoutIndex; 0 no solution
+//   43046721 bytes: the code of each layout by LayoutIndex; 0 no solution,
+//             255 a piece count not in the table
 //    4 bytes  CRC-32 (zlib's) of everything before it
 #include "Atlas.h"
 
@@ -525,6 +527,7 @@ std::string Atlas::Header() const {
   std::string h(kMagic, kMagicSize);
   PutU32(h, kLayoutCount);
   PutU32(h, static_cast<std::uint32_t>(jumpLimit_));
+  PutU32(h, pieceCounts_);
   PutU32(h, static_cast<std::uint32_t>(codes_.size() - 1));
   for (std::size_t c = 1; c < codes_.size(); ++c) {
     h += static_cast<char>(codes_[c].moves);
@@ -539,7 +542,6 @@ std::uint32_t Atlas::Checksum() const {
 }
 
 void Atlas::Save(const std::string& path) const {
-  if (pieceCounts_ != 0x1FFFFu) throw AtlasError("only a whole atlas is saved");
   std::string out = Header();
   out.append(reinterpret_cast<const char*>(table_.data()), table_.size());
   PutU32(out, Checksum());
@@ -555,25 +557,28 @@ Atlas Atlas::Load(const std::string& path) {
   if (!f) throw AtlasError("cannot open " + path);
   std::string in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   auto bad = [&](const std::string& why) { return AtlasError(path + ": not an atlas of this game (" + why + ")"); };
-  if (in.size() < kMagicSize + 12 || in.compare(0, kMagicSize, kMagic) != 0) throw bad("no header");
+  constexpr std::size_t kCodesAt = kMagicSize + 16;
+  if (in.size() < kCodesAt || in.compare(0, kMagicSize, kMagic) != 0) throw bad("no header");
   if (GetU32(in, kMagicSize) != kLayoutCount) throw bad("wrong layout count");
   Atlas atlas;
-  atlas.pieceCounts_ = 0x1FFFFu;
   atlas.jumpLimit_ = static_cast<int>(GetU32(in, kMagicSize + 4));
-  const std::uint32_t codes = GetU32(in, kMagicSize + 8);
+  atlas.pieceCounts_ = GetU32(in, kMagicSize + 8);
+  const std::uint32_t codes = GetU32(in, kMagicSize + 12);
+  if (atlas.pieceCounts_ > 0x1FFFFu || atlas.jumpLimit_ < 1 || atlas.jumpLimit_ > 255) throw bad("wrong header");
   if (codes == 0 || codes >= kNotBuilt) throw bad("wrong code count");
-  const std::size_t tableAt = kMagicSize + 12 + 2 * std::size_t{codes};
+  const std::size_t tableAt = kCodesAt + 2 * std::size_t{codes};
   if (in.size() != tableAt + kLayoutCount + 4) throw bad("wrong size");
   if (Crc32(0, in.data(), in.size() - 4) != GetU32(in, in.size() - 4)) throw bad("checksum mismatch");
   atlas.codes_.push_back(Record{kNoRecord, kNoRecord});
   for (std::uint32_t c = 0; c < codes; ++c) {
-    const std::size_t at = kMagicSize + 12 + 2 * std::size_t{c};
+    const std::size_t at = kCodesAt + 2 * std::size_t{c};
     atlas.codes_.push_back(Record{static_cast<unsigned char>(in[at]), static_cast<unsigned char>(in[at + 1])});
   }
   atlas.table_.assign(in.begin() + static_cast<std::ptrdiff_t>(tableAt),
                       in.begin() + static_cast<std::ptrdiff_t>(tableAt + kLayoutCount));
-  for (std::uint8_t c : atlas.table_) {
-    if (c > codes) throw bad("a code out of range");
+  for (std::uint32_t i = 0; i < kLayoutCount; ++i) {
+    const std::uint8_t c = atlas.table_[i];
+    if (c > codes && (c != kNotBuilt || atlas.Covers(LayoutAt(i)))) throw bad("a code out of range");
   }
   return atlas;
 }
