@@ -460,57 +460,63 @@ Record Atlas::Optimum(Board b) const {
   return c == kUnsolvable || c == kNotBuilt ? Record{kNoRecord, kNoRecord} : codes_[c];
 }
 
+bool Atlas::Rest(std::uint32_t board, Record& rest) const {
+  if (Solved(board)) {
+    rest = Record{0, 0};
+    return true;
+  }
+  const std::uint8_t c = table_[PlanarIndex(board)];
+  if (c == kUnsolvable || c == kNotBuilt) return false;
+  rest = codes_[c];
+  return true;
+}
+
+// Breadth first over the runs of the piece on `cell`, `made` jumps into its
+// run already, so that each state comes at its fewest jumps: the first whose
+// board's rest makes up exactly `rest` with one MOVE for the run.
+bool Atlas::FindRun(std::uint32_t board, int cell, int made, Record rest, std::vector<Jump>& run,
+                    std::uint32_t& end, Record& endRest) const {
+  struct Step {
+    Planar board;
+    std::uint8_t cell;
+    std::uint32_t parent, jumps;
+  };
+  std::vector<Step> steps{{board, static_cast<std::uint8_t>(cell), 0, static_cast<std::uint32_t>(made)}};
+  std::unordered_map<std::uint64_t, bool> seen{{std::uint64_t{board} << 4 | static_cast<std::uint32_t>(cell), true}};
+  auto fits = [&](const Step& s) {
+    Record v{};
+    return s.jumps > 0 && Rest(s.board, v) && v.moves + 1 == rest.moves &&
+           v.jumps + static_cast<std::int32_t>(s.jumps) == rest.jumps && (endRest = v, true);
+  };
+  std::int64_t goal = fits(steps[0]) ? 0 : -1;
+  for (std::uint32_t i = 0; i < steps.size() && goal < 0; ++i) {
+    if (static_cast<std::int32_t>(steps[i].jumps) >= rest.jumps) break;
+    ForEachJump(steps[i].board, steps[i].cell, [&](int, int to, Planar next) {
+      if (goal >= 0 || !seen.emplace(std::uint64_t{next} << 4 | static_cast<std::uint32_t>(to), true).second) return;
+      steps.push_back(Step{next, static_cast<std::uint8_t>(to), i, steps[i].jumps + 1});
+      if (fits(steps.back())) goal = static_cast<std::int64_t>(steps.size() - 1);
+    });
+  }
+  if (goal < 0) return false;
+  end = steps[static_cast<std::size_t>(goal)].board;
+  std::vector<Jump> back;
+  for (auto k = static_cast<std::uint32_t>(goal); k != 0; k = steps[k].parent) {
+    back.push_back(Jump{steps[steps[k].parent].cell, steps[k].cell, FromPlanar(steps[k].board)});
+  }
+  run.assign(back.rbegin(), back.rend());
+  return true;
+}
+
 std::vector<Jump> Atlas::OptimalPath(Board b) const {
   std::vector<Jump> path;
   if (!Solvable(b)) return path;
   Planar cur = ToPlanar(b);
   Record rest = Optimum(b);
-  // What is left to pay after a run ending on board p: nothing on a solved
-  // board, else its optimum; false when it has none.
-  auto after = [&](Planar p, Record& v) {
-    if (Solved(p)) {
-      v = Record{0, 0};
-      return true;
-    }
-    const std::uint8_t c = table_[PlanarIndex(p)];
-    if (c == kUnsolvable || c == kNotBuilt) return false;
-    v = codes_[c];
-    return true;
-  };
-  struct Step {
-    Planar board;
-    std::uint8_t cell;
-    std::uint32_t parent;
-  };
   do {
-    // A run of one piece, breadth first so that each state comes at its
-    // fewest jumps, to a board whose optimum makes up exactly the rest.
     bool found = false;
+    std::vector<Jump> run;
     for (std::uint32_t occ = Occupied(cur); occ != 0 && !found; occ &= occ - 1) {
-      std::vector<Step> steps{{cur, static_cast<std::uint8_t>(std::countr_zero(occ)), 0}};
-      std::unordered_map<std::uint64_t, bool> seen{{std::uint64_t{cur} << 4 | steps[0].cell, true}};
-      std::vector<std::uint32_t> depth{0};
-      for (std::uint32_t i = 0; i < steps.size() && !found; ++i) {
-        const std::uint32_t len = depth[i] + 1;
-        if (static_cast<std::int32_t>(len) > rest.jumps) break;
-        ForEachJump(steps[i].board, steps[i].cell, [&](int, int to, Planar next) {
-          if (found || !seen.emplace(std::uint64_t{next} << 4 | static_cast<std::uint32_t>(to), true).second) return;
-          steps.push_back(Step{next, static_cast<std::uint8_t>(to), i});
-          depth.push_back(len);
-          Record v{};
-          if (!after(next, v) || v.moves + 1 != rest.moves || v.jumps + static_cast<std::int32_t>(len) != rest.jumps)
-            return;
-          std::vector<Jump> run;
-          for (auto k = static_cast<std::uint32_t>(steps.size() - 1); k != 0; k = steps[k].parent) {
-            const Step& s = steps[k];
-            run.push_back(Jump{steps[s.parent].cell, s.cell, FromPlanar(s.board)});
-          }
-          path.insert(path.end(), run.rbegin(), run.rend());
-          cur = next;
-          rest = v;
-          found = true;
-        });
-      }
+      found = FindRun(cur, std::countr_zero(occ), 0, rest, run, cur, rest);
     }
     if (!found) {
       // Only a board whose optimum the jump limit changed: the solver knows.
@@ -519,8 +525,17 @@ std::vector<Jump> Atlas::OptimalPath(Board b) const {
       path.insert(path.end(), s.path.begin(), s.path.end());
       break;
     }
+    path.insert(path.end(), run.begin(), run.end());
   } while (rest.moves > 0);
   return path;
+}
+
+bool Atlas::BeginsOptimalSolution(Board b, const Jump& first) const {
+  if (!Solvable(b)) return false;
+  std::vector<Jump> run;
+  std::uint32_t end = 0;
+  Record endRest{};
+  return FindRun(ToPlanar(first.after), first.to, 1, Optimum(b), run, end, endRest);
 }
 
 std::string Atlas::Header() const {
@@ -602,6 +617,10 @@ AtlasFigures Figures(const Atlas& atlas) {
       if (c == Atlas::kUnsolvable) {
         ++p.unsolvable;
       } else {
+        if (faceDown > 0) {
+          if (p.stagesByCode.size() <= c) p.stagesByCode.resize(std::size_t{c} + 1);
+          ++p.stagesByCode[c];
+        }
         const auto moves = static_cast<std::size_t>(atlas.Codes()[c].moves);
         if (p.byMoves.size() <= moves) p.byMoves.resize(moves + 1);
         ++p.byMoves[moves];
@@ -641,11 +660,32 @@ AtlasFigures Figures(const Atlas& atlas) {
     f.all.solvedAtStart += p.solvedAtStart;
     if (f.all.byMoves.size() < p.byMoves.size()) f.all.byMoves.resize(p.byMoves.size());
     for (std::size_t m = 0; m < p.byMoves.size(); ++m) f.all.byMoves[m] += p.byMoves[m];
+    if (f.all.stagesByCode.size() < p.stagesByCode.size()) f.all.stagesByCode.resize(p.stagesByCode.size());
+    for (std::size_t c = 0; c < p.stagesByCode.size(); ++c) f.all.stagesByCode[c] += p.stagesByCode[c];
     if (top[k] == allTop && allTop != 0) f.all.atHardest += p.atHardest;
   }
   if (allTop != 0) f.all.hardest = atlas.Codes()[allTop];
   f.all.hardestLayouts.assign(allHardest.begin(), allHardest.end());
   return f;
+}
+
+std::array<Record, 4> StarBands(const Atlas& atlas, const AtlasFigures& figures) {
+  const std::vector<std::uint64_t>& n = figures.all.stagesByCode;
+  std::uint64_t total = 0;
+  for (std::uint64_t k : n) total += k;
+  // Shares as fractions, compared in whole numbers.
+  constexpr std::uint64_t kShares[4][2] = {{1, 4}, {3, 4}, {97, 100}, {999, 1000}};
+  std::array<Record, 4> bands{};
+  for (int s = 0; s < 4; ++s) {
+    std::uint64_t easier = 0;
+    std::size_t c = 1;
+    for (; c < n.size(); ++c) {
+      if (easier * kShares[s][1] >= total * kShares[s][0] && n[c] > 0) break;
+      easier += n[c];
+    }
+    bands[static_cast<std::size_t>(s)] = c < n.size() ? atlas.Codes()[c] : Record{kNoRecord, kNoRecord};
+  }
+  return bands;
 }
 
 }  // namespace veltrix

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -55,6 +56,10 @@ class Atlas {
   // One optimal solution, read from the table: a run of one piece whose end
   // board's optimum makes up the rest, MOVE by MOVE. Empty when unsolvable.
   std::vector<Jump> OptimalPath(Board b) const;
+  // Whether some optimal solution of b starts with this jump, from the table
+  // alone: exact wherever the jump limit changed no optimum, as with the
+  // game's 99 jumps.
+  bool BeginsOptimalSolution(Board b, const Jump& first) const;
 
   const std::vector<Record>& Codes() const { return codes_; }  // entry 0 unused
   const std::vector<std::uint8_t>& Table() const { return table_; }
@@ -68,6 +73,11 @@ class Atlas {
   int jumpLimit_ = kJumpLimit;
 
   std::string Header() const;
+  // What a board leaves to pay after a run ends on it (Planar.h's form):
+  // nothing when solved, else its optimum; false when it has none.
+  bool Rest(std::uint32_t board, Record& rest) const;
+  bool FindRun(std::uint32_t board, int cell, int made, Record rest, std::vector<Jump>& run, std::uint32_t& end,
+               Record& endRest) const;
 };
 
 // The figures of an atlas, per piece count (0..16) and over all of them.
@@ -76,6 +86,7 @@ struct AtlasFigures {
     std::uint64_t layouts = 0, unsolvable = 0;
     std::uint64_t solvedAtStart = 0;  // no face-down piece
     std::vector<std::uint64_t> byMoves;  // solvable layouts by optimal MOVEs
+    std::vector<std::uint64_t> stagesByCode;  // layouts with a face-down piece, by code
     Record hardest{0, 0};                // the largest optimum
     std::uint64_t atHardest = 0;         // layouts with it
     std::vector<Board> hardestLayouts;   // those, one per symmetry class (Canonical)
@@ -84,6 +95,12 @@ struct AtlasFigures {
   Part all;
 };
 AtlasFigures Figures(const Atlas& atlas);
+
+// The optimum from which 2, 3, 4 and 5 stars start, read from the spread of
+// the stage layouts (solvable, with a face-down piece): a layout earns a star
+// more for each of these shares of them that is easier than it: a quarter,
+// three quarters, 97 % and 99.9 %.
+std::array<Record, 4> StarBands(const Atlas& atlas, const AtlasFigures& figures);
 
 // The name the stage tool looks for beside itself.
 constexpr const char* kAtlasFile = "veltrix-atlas.bin";

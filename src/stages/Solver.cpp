@@ -487,15 +487,9 @@ Solution SolveFrom(Board start, int lastLanding, int jumpLimit) {
 
 Solution Solve(Board start, int jumpLimit) { return SolveFrom(start, -1, jumpLimit); }
 
-double DifficultyScore(Record optimum, int firstJumps, int optimalFirstJumps) {
-  const double open = firstJumps > 0 ? 1.0 - static_cast<double>(optimalFirstJumps) / firstJumps : 0.0;
-  return 10.0 * optimum.moves + optimum.jumps + 10.0 * open;
-}
-
-int StarsFor(double score) {
-  constexpr double kBands[] = {25, 35, 45, 56};
+int StarsFor(Record optimum) {
   int stars = 1;
-  for (double band : kBands) stars += score >= band ? 1 : 0;
+  for (Record band : kStarBands) stars += Beats(optimum, band) ? 0 : 1;
   return stars;
 }
 
@@ -516,7 +510,6 @@ StageMeasure MeasureStage(Board layout) {
     }
     if (Ties(total, m.best.optimum)) ++m.optimalFirstJumps;
   }
-  m.score = DifficultyScore(m.best.optimum, m.firstJumps, m.optimalFirstJumps);
   return m;
 }
 
