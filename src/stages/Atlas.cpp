@@ -345,19 +345,28 @@ class PartSearch {
   ZeroArray<Slot> slots_;
 };
 
+// Four bytes a step (slicing by four): the whole table's checksum is read
+// at every start of the tool.
 std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t n) {
   static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
+    std::array<std::array<std::uint32_t, 256>, 4> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
+    }
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      for (std::size_t s = 1; s < 4; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFFu];
     }
     return t;
   }();
   const auto* p = static_cast<const unsigned char*>(data);
   crc = ~crc;
-  for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFFu] ^ (crc >> 8);
+  for (; n >= 4; n -= 4, p += 4) {
+    crc ^= std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    crc = table[3][crc & 0xFFu] ^ table[2][(crc >> 8) & 0xFFu] ^ table[1][(crc >> 16) & 0xFFu] ^ table[0][crc >> 24];
+  }
+  for (; n > 0; --n, ++p) crc = table[0][(crc ^ *p) & 0xFFu] ^ (crc >> 8);
   return ~crc;
 }
 
@@ -570,7 +579,15 @@ void Atlas::Save(const std::string& path) const {
 Atlas Atlas::Load(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   if (!f) throw AtlasError("cannot open " + path);
-  std::string in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string in;
+  f.seekg(0, std::ios::end);
+  const std::streamoff size = f.tellg();
+  f.seekg(0);
+  if (size > 0 && size < (std::streamoff{1} << 30)) {
+    in.resize(static_cast<std::size_t>(size));
+    f.read(in.data(), size);
+    if (!f) in.clear();
+  }
   auto bad = [&](const std::string& why) { return AtlasError(path + ": not an atlas of this game (" + why + ")"); };
   constexpr std::size_t kCodesAt = kMagicSize + 16;
   if (in.size() < kCodesAt || in.compare(0, kMagicSize, kMagic) != 0) throw bad("no header");
