@@ -739,6 +739,15 @@ int AtlasCommand(int argc, char** argv) {
     same = same && Ties(r, kStarBands[s]);
   }
   std::printf("%s\n", same ? "the stage tool's star bands agree" : "the stage tool's star bands DIFFER from these");
+  std::uint64_t byStars[6] = {}, stageLayouts = 0;
+  for (std::size_t c = 1; c < f.all.stagesByCode.size(); ++c) {
+    byStars[StarsFor(atlas.Codes()[c])] += f.all.stagesByCode[c];
+    stageLayouts += f.all.stagesByCode[c];
+  }
+  std::printf("stage layouts (solvable, with a face-down piece): %llu; by stars:",
+              static_cast<unsigned long long>(stageLayouts));
+  for (int s = 1; s <= 5; ++s) std::printf(" %d:%llu", s, static_cast<unsigned long long>(byStars[s]));
+  std::printf("\n");
   std::printf("the hardest layouts, %d MOVEs %d JUMPs, up to symmetry:\n", f.all.hardest.moves, f.all.hardest.jumps);
   for (Board h : f.all.hardestLayouts) {
     std::printf("  %s  %d pieces, %d face-down: %s\n", FormatLayout(h).c_str(), PieceCount(h), FaceDownCount(h),
