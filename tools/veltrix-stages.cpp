@@ -727,7 +727,13 @@ int AtlasCommand(int argc, char** argv) {
     for (std::size_t m = 1; m < p.byMoves.size(); ++m) std::printf(" %zu:%llu", m, static_cast<unsigned long long>(p.byMoves[m]));
     std::printf("\n");
   };
-  for (int k = 0; k <= kCells; ++k) part("pieces " + std::to_string(k), f.parts[k]);
+  for (int k = 0; k <= kCells; ++k) {
+    part("pieces " + std::to_string(k), f.parts[k]);
+    if (f.parts[k].hardestLayouts.empty()) continue;
+    std::printf("pieces %d hardest up to symmetry:", k);
+    for (Board h : f.parts[k].hardestLayouts) std::printf(" %s", FormatLayout(h).c_str());
+    std::printf("\n");
+  }
   part("all", f.all);
   const std::array<Record, 4> bands = StarBands(atlas, f);
   std::printf("star bands (a star more past each quarter, three quarters, 97%% and 99.9%% of the solvable layouts "
