@@ -395,6 +395,8 @@ Board LayoutAt(std::uint32_t index) {
 Atlas Atlas::Build(const AtlasOptions& options) {
   const int threads =
       options.threads > 0 ? options.threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  // A JUMP count is kept in a byte, 255 meaning more.
+  if (options.jumpLimit < 1 || options.jumpLimit > 254) throw AtlasError("a jump limit outside 1..254");
   Pool pool(threads);
   Atlas atlas;
   atlas.pieceCounts_ = options.pieceCounts & 0x1FFFFu;
@@ -596,7 +598,7 @@ Atlas Atlas::Load(const std::string& path) {
   atlas.jumpLimit_ = static_cast<int>(GetU32(in, kMagicSize + 4));
   atlas.pieceCounts_ = GetU32(in, kMagicSize + 8);
   const std::uint32_t codes = GetU32(in, kMagicSize + 12);
-  if (atlas.pieceCounts_ > 0x1FFFFu || atlas.jumpLimit_ < 1 || atlas.jumpLimit_ > 255) throw bad("wrong header");
+  if (atlas.pieceCounts_ > 0x1FFFFu || atlas.jumpLimit_ < 1 || atlas.jumpLimit_ > 254) throw bad("wrong header");
   if (codes == 0 || codes >= kNotBuilt) throw bad("wrong code count");
   const std::size_t tableAt = kCodesAt + 2 * std::size_t{codes};
   if (in.size() != tableAt + kLayoutCount + 4) throw bad("wrong size");
