@@ -59,7 +59,7 @@ export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-wait_for 10 "the X server" xdotool getmouselocation
+wait_for 10 "the X server" xdotool getmouselocation >/dev/null
 
 dir="$work/prog"
 mkdir "$dir"
@@ -84,29 +84,43 @@ click_at() {
   [ "$X,$Y" = "$1,$2" ] || xdotool mousemove --sync "$1" "$2"
   xdotool click 1
 }
-# Cell i: 64 x 64 px at 48 + 64 (i mod 4), 120 + 64 (i div 4); NEXT at 184, 88.
-click_cell() {
+# The clicks of a whole stage go to one xdotool: the server takes its moves
+# and clicks in order, so none needs waiting for.
+clicks=()
+px=-1
+py=-1
+queue_cell() {  # cell i: 64 x 64 px at 48 + 64 (i mod 4), 120 + 64 (i div 4)
   local i=$(($(printf '%d' "'$1") - 65))
-  click_at $((cx + 80 + 64 * (i % 4))) $((cy + 152 + 64 * (i / 4)))
+  local x=$((cx + 80 + 64 * (i % 4))) y=$((cy + 152 + 64 * (i / 4)))
+  [ "$x,$y" = "$px,$py" ] || clicks+=(mousemove "$x" "$y")
+  clicks+=(click 1)
+  px=$x
+  py=$y
 }
 solved_count() { [ "$(head -n1 "$dir/DATAsample.txt" | tr -d '\r')" = "$1" ]; }
 
 for ((s = 1; s <= stages; ++s)); do
   IFS=',' read -ra moves <<<"${lists[$((s - 1))]// /}"
+  clicks=()
+  eval "$(xdotool getmouselocation --shell)"
+  px=$X
+  py=$Y
   for move in "${moves[@]}"; do
     # A-CK: select A, land on C; select C, land on K.
     from=${move:0:1}
     for ((k = 2; k < ${#move}; ++k)); do
-      click_cell "$from"
-      click_cell "${move:$k:1}"
+      queue_cell "$from"
+      queue_cell "${move:$k:1}"
       from=${move:$k:1}
     done
   done
+  xdotool "${clicks[@]}"
   wait_for 15 "stage $s to be solved and saved" solved_count "$s"
   if [ -n "${E2E_SHOTS:-}" ] && command -v import >/dev/null; then
     mkdir -p "$E2E_SHOTS"
     import -window root "$E2E_SHOTS/stage-$s.png" 2>/dev/null || true
   fi
+  # NEXT: 57 x 25 px at 184, 88.
   [ "$s" = "$stages" ] || click_at $((cx + 212)) $((cy + 100))
 done
 
