@@ -241,12 +241,16 @@ class PartSearch {
                             std::vector<std::uint32_t>& found) {
     // The seeds' states are marked before any state of distance d + 1 is:
     // else one of those could take the mark of a seed at distance d.
+    // A seed is a board taken from a list, so its slot is fetched ahead,
+    // and all its cells are marked in one step.
     std::vector<std::vector<State>> fresh = OnThreads(seeds.size(), [&](std::size_t i, std::vector<State>& out) {
+      constexpr std::size_t kAhead = 16;
+      if (i + kAhead < seeds.size()) __builtin_prefetch(&slots_[seeds[i + kAhead]]);
       const std::uint32_t r = seeds[i];
-      std::atomic_ref<std::uint16_t> seen(slots_[r].seen);
-      for (std::uint32_t occ = Occupied(rank_.Unrank(r)); occ != 0; occ &= occ - 1) {
-        const auto cell = static_cast<std::uint32_t>(std::countr_zero(occ));
-        if ((seen.fetch_or(static_cast<std::uint16_t>(1u << cell)) >> cell & 1u) == 0) out.push_back(r << 4 | cell);
+      const std::uint32_t occ = Occupied(rank_.Unrank(r));
+      const std::uint32_t old = std::atomic_ref<std::uint16_t>(slots_[r].seen).fetch_or(static_cast<std::uint16_t>(occ));
+      for (std::uint32_t cells = occ & ~old; cells != 0; cells &= cells - 1) {
+        out.push_back(r << 4 | static_cast<std::uint32_t>(std::countr_zero(cells)));
       }
     });
     for (const auto& f : fresh) layer.insert(layer.end(), f.begin(), f.end());
