@@ -261,6 +261,19 @@ TEST(AtlasJumpLimit, DecidesWhereTheOptimumNeedsMoreJumps) {
   EXPECT_GT(changed, 100);
 }
 
+// The threads share the layers and the marks: however many there are, the
+// table comes out the same.
+TEST(AtlasThreads, MakeNoDifference) {
+  AtlasOptions options;
+  options.pieceCounts = 1u << 6 | 1u << 7;
+  options.threads = 1;
+  const Atlas one = Atlas::Build(options);
+  options.threads = 4;
+  const Atlas four = Atlas::Build(options);
+  EXPECT_TRUE(one.Table() == four.Table());
+  EXPECT_EQ(one.Checksum(), four.Checksum());
+}
+
 TEST_F(AtlasTest, SavedAndLoadedWithItsChecksum) {
   testing::TestDir dir;
   const std::string file = dir.path() + "atlas.bin";
