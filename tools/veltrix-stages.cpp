@@ -715,6 +715,10 @@ int AtlasCommand(int argc, char** argv) {
   const AtlasFigures f = Figures(atlas);
   std::printf("atlas of %u layouts built in %.2f s with %d threads; %zu different optima\n", kLayoutCount, seconds,
               used, atlas.Codes().size() - 1);
+  int mostJumps = 0;
+  for (std::size_t c = 1; c < atlas.Codes().size(); ++c) mostJumps = std::max(mostJumps, atlas.Codes()[c].jumps);
+  std::printf("the most JUMPs an optimum needs: %d; optima the %d-jump limit changed: %llu\n", mostJumps, kJumpLimit,
+              static_cast<unsigned long long>(atlas.OverTheLimit()));
   auto part = [](const std::string& name, const AtlasFigures::Part& p) {
     std::printf("%s: layouts %llu, unsolvable %llu, solved at the start %llu", name.c_str(),
                 static_cast<unsigned long long>(p.layouts), static_cast<unsigned long long>(p.unsolvable),

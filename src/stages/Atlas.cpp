@@ -428,6 +428,7 @@ Atlas Atlas::Build(const AtlasOptions& options) {
       const std::uint16_t v = part->Value(r);
       if (v != 0 && JumpsOf(v) > static_cast<std::uint32_t>(options.jumpLimit)) over.push_back(r);
     }
+    atlas.overTheLimit_ += over.size();
     Chunks chunks(over.size(), 16);
     pool.Run([&](int) {
       std::size_t begin = 0, end = 0;

@@ -49,6 +49,9 @@ class Atlas {
   bool Covers(Board b) const { return (pieceCounts_ >> PieceCount(b)) & 1u; }
   std::uint32_t PieceCounts() const { return pieceCounts_; }
   int JumpLimit() const { return jumpLimit_; }
+  // Of a build, the layouts whose optimum without the jump limit needs more
+  // jumps than allowed, solved again under it.
+  std::uint64_t OverTheLimit() const { return overTheLimit_; }
   std::uint8_t Code(Board b) const { return table_[LayoutIndex(b)]; }
   bool Solvable(Board b) const { return Code(b) != kUnsolvable && Code(b) != kNotBuilt; }
   // {kNoRecord, kNoRecord} when there is no solution.
@@ -71,6 +74,7 @@ class Atlas {
   std::vector<Record> codes_;
   std::uint32_t pieceCounts_ = 0;
   int jumpLimit_ = kJumpLimit;
+  std::uint64_t overTheLimit_ = 0;
 
   std::string Header() const;
   // What a board leaves to pay after a run ends on it (Planar.h's form):

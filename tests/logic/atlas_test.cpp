@@ -259,6 +259,7 @@ TEST(AtlasJumpLimit, DecidesWhereTheOptimumNeedsMoreJumps) {
     changed += !Ties(s.optimum, Solve(b).optimum);
   }
   EXPECT_GT(changed, 100);
+  EXPECT_GE(atlas.OverTheLimit(), static_cast<std::uint64_t>(changed));
 }
 
 // The threads share the layers and the marks: however many there are, the
