@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "stages/Atlas.h"
 #include "stages/Library.h"
 #include "stages/Solver.h"
 #include "plain_dijkstra.h"
@@ -23,6 +26,50 @@ void Report(benchmark::State& state, const Solution& s) {
   state.counters["boards"] = static_cast<double>(s.boardsSearched);
   state.counters["states"] = static_cast<double>(s.statesSearched);
 }
+
+// The peak resident memory of this process so far, in MiB.
+double PeakMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// The whole atlas, on every core and on one. Run first, so that the peak
+// memory is the atlas's own.
+void WholeAtlas(benchmark::State& state) {
+  AtlasOptions options;
+  options.threads = static_cast<int>(state.range(0));
+  std::size_t codes = 0;
+  for (auto _ : state) {
+    const Atlas atlas = Atlas::Build(options);
+    codes = atlas.Codes().size() - 1;
+  }
+  state.counters["threads"] = options.threads;
+  state.counters["optima"] = static_cast<double>(codes);
+  state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(WholeAtlas)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// One answer from the table: the optimum and an optimal move list of the
+// hardest layout there is.
+void AtlasLookup(benchmark::State& state) {
+  static const Atlas atlas = Atlas::Build(AtlasOptions{});
+  const Board b = Layout("1211202012011010");
+  std::size_t jumps = 0;
+  for (auto _ : state) {
+    const Record r = atlas.Optimum(b);
+    const std::vector<Jump> path = atlas.OptimalPath(b);
+    benchmark::DoNotOptimize(r);
+    jumps = path.size();
+  }
+  state.counters["jumps"] = static_cast<double>(jumps);
+}
+BENCHMARK(AtlasLookup)->Unit(benchmark::kMicrosecond);
 
 // Every stage of the shipped library, solved in turn.
 void ShippedStages(benchmark::State& state) {

@@ -239,7 +239,7 @@ std::string ReadWholeFile(const std::string& path) {
   return content;
 }
 
-void SaveFilesTogether(const std::vector<FileToSave>& files) {
+void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
   auto fail = [&](std::size_t failed, bool replacing, const std::string& why) {
     std::string report = files[failed].path + (replacing ? " を置き換えられません（" : " に書き込めません（") +
                          why + "）。";
@@ -254,7 +254,7 @@ void SaveFilesTogether(const std::vector<FileToSave>& files) {
   std::vector<std::unique_ptr<StagedFile>> staged;
   for (std::size_t i = 0; i < files.size(); ++i) {
     // A file the game could not read back would cost the player the library.
-    if (files[i].content.size() > kMaxDataFileSize) fail(i, false, TooLarge());
+    if (files[i].content.size() > maxSize) fail(i, false, TooLarge());
     staged.push_back(std::make_unique<StagedFile>(files[i].path));
     if (std::string why = staged[i]->Prepare(files[i].content); !why.empty()) fail(i, false, why);
   }
@@ -270,8 +270,8 @@ void SaveFilesTogether(const std::vector<FileToSave>& files) {
   }
 }
 
-void SaveFileAtomically(const std::string& path, std::string_view content) {
-  SaveFilesTogether({{path, std::string(content)}});
+void SaveFileAtomically(const std::string& path, std::string_view content, std::size_t maxSize) {
+  SaveFilesTogether({{path, std::string(content)}}, maxSize);
 }
 
 }  // namespace veltrix

@@ -34,10 +34,13 @@ struct FileToSave {
 // the link; the new file takes the old one's permission bits (and owner,
 // where allowed); a file this user may not write is not replaced. Throws
 // DataFileError naming the file and saying which files are as they were.
-void SaveFilesTogether(const std::vector<FileToSave>& files);
+// maxSize: the largest content that may be saved; a data file the game could
+// not read back would cost the player the library.
+void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize = kMaxDataFileSize);
 
 // The same for one file.
-void SaveFileAtomically(const std::string& path, std::string_view content);
+void SaveFileAtomically(const std::string& path, std::string_view content,
+                        std::size_t maxSize = kMaxDataFileSize);
 
 // The steps of a save that can fail, in the order they happen for each file.
 enum class SaveStep { Create, Write, Flush, Name, Replace };

@@ -1,260 +1,16 @@
 #include "stages/Solver.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <unordered_map>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include "stages/Planar.h"
 
 namespace veltrix {
 namespace {
 
-constexpr Board kLowBits = 0x55555555u;
-
-// For each cell, the three directions in which a piece can jump at all (the
-// cell two steps away lies on the board), in the game's scan order: the
-// cells one, two and three steps away (the last -1 when off the board) and
-// their bits (0 for none).
-struct Ray {
-  std::int8_t c1, c2, c3;
-  std::uint32_t m1, m2, m3;
-};
-
-constexpr std::array<std::array<Ray, 3>, kCells> MakeRays() {
-  std::array<std::array<Ray, 3>, kCells> rays{};
-  for (int cell = 0; cell < kCells; ++cell) {
-    const int x = ColumnOf(cell), y = RowOf(cell);
-    int n = 0;
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if ((dx == 0 && dy == 0) || !OnBoard(x + 2 * dx, y + 2 * dy)) continue;
-        Ray& r = rays[static_cast<std::size_t>(cell)][static_cast<std::size_t>(n++)];
-        r.c1 = static_cast<std::int8_t>(CellIndexOf(x + dx, y + dy));
-        r.c2 = static_cast<std::int8_t>(CellIndexOf(x + 2 * dx, y + 2 * dy));
-        r.c3 = OnBoard(x + 3 * dx, y + 3 * dy)
-                   ? static_cast<std::int8_t>(CellIndexOf(x + 3 * dx, y + 3 * dy))
-                   : std::int8_t{-1};
-        r.m1 = 1u << r.c1;
-        r.m2 = 1u << r.c2;
-        r.m3 = r.c3 >= 0 ? 1u << r.c3 : 0u;
-      }
-    }
-  }
-  return rays;
-}
-constexpr auto kRays = MakeRays();
-
-struct Tables {
-  std::uint16_t combRank[1 << 16];  // rank of a mask among masks of its size
-  std::uint8_t gather8[256][256];   // bits of v under mask m, packed low
-  std::uint32_t binom[17][17];
-};
-
-void BuildTables(Tables& t) {
-  for (int n = 0; n <= 16; ++n) {
-    t.binom[n][0] = 1;
-    for (int k = 1; k <= n; ++k) t.binom[n][k] = t.binom[n - 1][k - 1] + (k <= n - 1 ? t.binom[n - 1][k] : 0);
-  }
-  // Colex rank: the i-th set bit (from 1) at position p adds C(p, i).
-  for (std::uint32_t mask = 0; mask < (1u << 16); ++mask) {
-    std::uint32_t rank = 0;
-    int i = 0;
-    for (int p = 0; p < 16; ++p) {
-      if (mask & (1u << p)) {
-        ++i;
-        if (p >= i) rank += t.binom[p][i];
-      }
-    }
-    t.combRank[mask] = static_cast<std::uint16_t>(rank);
-  }
-  for (int m = 0; m < 256; ++m) {
-    for (int v = 0; v < 256; ++v) {
-      int out = 0, k = 0;
-      for (int p = 0; p < 8; ++p) {
-        if (m & (1 << p)) {
-          if (v & (1 << p)) out |= 1 << k;
-          ++k;
-        }
-      }
-      t.gather8[m][v] = static_cast<std::uint8_t>(out);
-    }
-  }
-}
-
-const Tables& T() {
-  static const Tables* const tables = [] {
-    auto* t = new Tables();
-    BuildTables(*t);
-    return t;
-  }();
-  return *tables;
-}
-
-// Without -mpopcnt std::popcount is a library call; this stays inline.
-inline int Bits32(std::uint32_t x) {
-  x = x - ((x >> 1) & 0x55555555u);
-  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-  return static_cast<int>((x * 0x01010101u) >> 24);
-}
-
-// Packs the even bits of x into the low 16 bits.
-inline std::uint32_t PackEven(std::uint32_t x) {
-  x &= kLowBits;
-  x = (x | (x >> 1)) & 0x33333333u;
-  x = (x | (x >> 2)) & 0x0F0F0F0Fu;
-  x = (x | (x >> 4)) & 0x00FF00FFu;
-  x = (x | (x >> 8)) & 0x0000FFFFu;
-  return x;
-}
-// Inside the searches a board is planar: the occupied cells in the low 16
-// bits, the face-up pieces in the high 16. Jumps and ranks are cheaper so.
-using Planar = std::uint32_t;
-inline Planar ToPlanar(Board b) { return PackEven(b | (b >> 1)) | (PackEven(b >> 1) << 16); }
-inline Board FromPlanar(Planar p) {
-  Board b = 0;
-  for (int i = 0; i < kCells; ++i) {
-    if ((p >> i) & 1u) b = WithCode(b, i, ((p >> (16 + i)) & 1u) ? 2 : 1);
-  }
-  return b;
-}
-inline std::uint32_t Occupied(Planar p) { return p & 0xFFFFu; }
-inline bool Solved(Planar p) { return (p & 0xFFFFu) == (p >> 16); }
-
-// Dense numbering of the boards with a fixed number of pieces: the set of
-// occupied cells, then the faces of the pieces in cell order.
-class Ranker {
- public:
-  explicit Ranker(int pieces) : t_(T()), pieces_(pieces) {}
-  std::uint64_t Size() const { return std::uint64_t{t_.binom[16][pieces_]} << pieces_; }
-  std::uint32_t operator()(Planar p) const {
-    const std::uint32_t occ = p & 0xFFFFu, up = p >> 16;
-    const std::uint32_t lo = occ & 0xFFu, hi = occ >> 8;
-    const std::uint32_t faces = t_.gather8[lo][up & 0xFFu] |
-                                (std::uint32_t{t_.gather8[hi][up >> 8]} << Bits32(lo));
-    return (std::uint32_t{t_.combRank[occ]} << pieces_) | faces;
-  }
-
- private:
-  const Tables& t_;
-  int pieces_;
-};
-
-// Zeroed memory for the dense tables. Big tables are touched at random, so
-// on Linux they come as fresh anonymous pages asked to be huge pages: a
-// search then takes a few dozen page faults instead of thousands.
-template <class T>
-class ZeroArray {
- public:
-  explicit ZeroArray(std::uint64_t n) : bytes_(std::max<std::uint64_t>(n, 1) * sizeof(T)) {
-#ifdef __linux__
-    if (bytes_ >= kHuge) {
-      bytes_ = (bytes_ + kHuge - 1) / kHuge * kHuge;
-      void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (p == MAP_FAILED) throw std::bad_alloc();
-      madvise(p, bytes_, MADV_HUGEPAGE);
-      p_ = static_cast<T*>(p);
-      mapped_ = true;
-      return;
-    }
-#endif
-    p_ = static_cast<T*>(std::calloc(bytes_, 1));
-    if (p_ == nullptr) throw std::bad_alloc();
-  }
-  ~ZeroArray() {
-#ifdef __linux__
-    if (mapped_) {
-      munmap(p_, bytes_);
-      return;
-    }
-#endif
-    std::free(p_);
-  }
-  ZeroArray(const ZeroArray&) = delete;
-  ZeroArray& operator=(const ZeroArray&) = delete;
-  T& operator[](std::uint64_t i) { return p_[i]; }
-  const T& operator[](std::uint64_t i) const { return p_[i]; }
-
- private:
-  static constexpr std::uint64_t kHuge = std::uint64_t{2} << 20;
-  std::uint64_t bytes_;
-  T* p_ = nullptr;
-  bool mapped_ = false;
-};
-
-class Bits {
- public:
-  explicit Bits(std::uint64_t n) : words_((n + 63) / 64) {}
-  bool Test(std::uint64_t i) const { return (words_[i >> 6] >> (i & 63)) & 1u; }
-  void Set(std::uint64_t i) { words_[i >> 6] |= std::uint64_t{1} << (i & 63); }
-  void Clear(std::uint64_t i) { words_[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
-  void Prefetch(std::uint64_t i) const { __builtin_prefetch(&words_[i >> 6]); }
-
- private:
-  ZeroArray<std::uint64_t> words_;
-};
-
-// Calls f(from, to, after) for each jump of the piece on `cell`.
-template <class F>
-inline void ForEachJump(Planar p, int cell, F&& f) {
-  const std::uint32_t occ = p & 0xFFFFu, bit = 1u << cell;
-  // Lift the piece off its cell; it lands with the same face.
-  const Planar lifted = p & ~(bit | (bit << 16));
-  const std::uint32_t face = (p >> 16) & bit;
-  for (const Ray& r : kRays[static_cast<std::size_t>(cell)]) {
-    if ((occ & r.m1) == 0) continue;
-    std::uint32_t land, flips;
-    if ((occ & r.m2) == 0) {
-      land = r.m2;
-      flips = r.m1;
-    } else if (r.m3 != 0 && (occ & r.m3) == 0) {
-      land = r.m3;
-      flips = r.m1 | r.m2;
-    } else {
-      continue;
-    }
-    const int to = std::countr_zero(land);
-    f(cell, to, (lifted | land | ((face ? land : 0u) << 16)) ^ (flips << 16));
-  }
-}
-
-// The same without branches, for the inner loop: writes the jumps of the
-// piece on `cell` to out (room for three) as nodes with link base | landing,
-// and returns how many there are.
-template <class N>
-inline std::size_t WriteJumps(Planar p, int cell, std::uint32_t base, N* out) {
-  const std::uint32_t occ = p & 0xFFFFu, bit = 1u << cell;
-  const Planar lifted = p & ~(bit | (bit << 16));
-  const std::uint32_t faceMask = 0u - ((p >> (16 + cell)) & 1u);
-  std::size_t n = 0;
-  for (const Ray& r : kRays[static_cast<std::size_t>(cell)]) {
-    const bool one = (occ & r.m2) == 0;
-    const std::uint32_t land = one ? r.m2 : r.m3;
-    const std::uint32_t flips = one ? r.m1 : r.m1 | r.m2;
-    const std::uint32_t to = static_cast<std::uint32_t>(one ? r.c2 : r.c3) & 15u;
-    const bool ok = (occ & r.m1) != 0 && land != 0 && (occ & land) == 0;
-    out[n] = N{(lifted | land | ((land & faceMask) << 16)) ^ (flips << 16), base | to};
-    n += ok ? 1u : 0u;
-  }
-  return n;
-}
-
-template <class F>
-inline void ForEachPieceJump(Planar p, F&& f) {
-  for (std::uint32_t occ = Occupied(p); occ != 0; occ &= occ - 1) {
-    ForEachJump(p, std::countr_zero(occ), f);
-  }
-}
-
-int FromCell(Planar before, Planar after) {
-  return std::countr_zero(Occupied(before) & ~Occupied(after));
-}
+using namespace planar;
 
 constexpr int kNoSolve = -1, kOverBudget = -2;
 
@@ -731,15 +487,9 @@ Solution SolveFrom(Board start, int lastLanding, int jumpLimit) {
 
 Solution Solve(Board start, int jumpLimit) { return SolveFrom(start, -1, jumpLimit); }
 
-double DifficultyScore(Record optimum, int firstJumps, int optimalFirstJumps) {
-  const double open = firstJumps > 0 ? 1.0 - static_cast<double>(optimalFirstJumps) / firstJumps : 0.0;
-  return 10.0 * optimum.moves + optimum.jumps + 10.0 * open;
-}
-
-int StarsFor(double score) {
-  constexpr double kBands[] = {25, 35, 45, 56};
+int StarsFor(Record optimum) {
   int stars = 1;
-  for (double band : kBands) stars += score >= band ? 1 : 0;
+  for (Record band : kStarBands) stars += Beats(optimum, band) ? 0 : 1;
   return stars;
 }
 
@@ -760,7 +510,6 @@ StageMeasure MeasureStage(Board layout) {
     }
     if (Ties(total, m.best.optimum)) ++m.optimalFirstJumps;
   }
-  m.score = DifficultyScore(m.best.optimum, m.firstJumps, m.optimalFirstJumps);
   return m;
 }
 

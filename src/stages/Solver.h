@@ -71,20 +71,20 @@ Solution SolveFrom(Board start, int lastLanding, int jumpLimit);
 // The move list of a run of jumps: one entry per MOVE, such as "A-CK".
 std::vector<std::string> MoveList(const std::vector<Jump>& path);
 
-// What the difficulty of a stage is judged by.
+// How a stage opens: its optimum, and how many of its first jumps begin an
+// optimal solution.
 struct StageMeasure {
   Solution best;
   int firstJumps = 0;         // jumps open on the layout
   int optimalFirstJumps = 0;  // of them, those that begin an optimal solution
   bool solvedByFirstJump = false;
-  double score = 0;           // rises with difficulty; see DifficultyScore
 };
-
-// 10 per optimal MOVE, 1 per optimal JUMP, and up to 10 more the fewer of
-// the first jumps lead on to an optimum: score = 10 M + J + 10 (1 - g / f).
-double DifficultyScore(Record optimum, int firstJumps, int optimalFirstJumps);
 StageMeasure MeasureStage(Board layout);
-// Stars 1..5 for a score: below 25, 35, 45 and 56, or from 56.
-int StarsFor(double score);
+
+// Stars 1..5 by the optimum: one more from each of these optima on. The
+// atlas measured them (StarBands): from each, a quarter, three quarters, 97 %
+// and 99.9 % of the solvable layouts with a face-down piece are easier.
+inline constexpr Record kStarBands[4] = {{3, 6}, {5, 8}, {8, 10}, {15, 20}};
+int StarsFor(Record optimum);
 
 }  // namespace veltrix

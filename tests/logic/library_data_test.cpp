@@ -71,22 +71,37 @@ TEST_F(ShippedLibrary, NoTwoStagesAlikeUnderTheSymmetriesOfTheSquare) {
 }
 
 // Every stage solvable, its best record the proven optimum, no first jump
-// solving it above one star, and its stars those its measure earns.
+// solving it above one star, its stars those its optimum earns, and no stage
+// easier than the one before.
 TEST_F(ShippedLibrary, SolvableWithProvenBestRecordsAndRisingDifficulty) {
-  double lastScore = -1;
+  Record last{0, 0};
   for (int s = 1; s <= count_; ++s) {
     const Board b = Layout(s);
-    const StageMeasure m = MeasureStage(b);
-    ASSERT_TRUE(m.best.solvable) << "stage " << s;
-    EXPECT_LE(m.best.optimum.jumps, kJumpLimit);
-    EXPECT_EQ(lib_->BestMoves[s], m.best.optimum.moves) << "stage " << s;
-    EXPECT_EQ(lib_->BestJumps[s], m.best.optimum.jumps) << "stage " << s;
+    const Solution best = Solve(b);
+    ASSERT_TRUE(best.solvable) << "stage " << s;
+    EXPECT_LE(best.optimum.jumps, kJumpLimit);
+    EXPECT_EQ(lib_->BestMoves[s], best.optimum.moves) << "stage " << s;
+    EXPECT_EQ(lib_->BestJumps[s], best.optimum.jumps) << "stage " << s;
     if (lib_->Difficulty[s] > 1) {
       for (const Jump& j : ListJumps(b)) EXPECT_FALSE(IsSolved(j.after)) << "stage " << s << " first jump " << j.from;
     }
-    EXPECT_EQ(StarsFor(m.score), lib_->Difficulty[s]) << "stage " << s << " score " << m.score;
-    EXPECT_GE(m.score, lastScore) << "stage " << s << " is easier than the one before";
-    lastScore = m.score;
+    EXPECT_EQ(StarsFor(best.optimum), lib_->Difficulty[s])
+        << "stage " << s << " optimum " << best.optimum.moves << "/" << best.optimum.jumps;
+    EXPECT_FALSE(Beats(best.optimum, last)) << "stage " << s << " is easier than the one before";
+    last = best.optimum;
+  }
+}
+
+TEST(StarBands, RiseWithTheOptimum) {
+  // Each band starts at its own optimum, and the bands rise.
+  EXPECT_EQ(StarsFor(Record{1, 1}), 1);
+  for (int s = 0; s < 4; ++s) {
+    const Record band = kStarBands[s];
+    EXPECT_EQ(StarsFor(band), s + 2);
+    EXPECT_EQ(StarsFor(Record{band.moves, band.jumps - 1}), s + 1);
+    if (s > 0) {
+      EXPECT_TRUE(Beats(kStarBands[s - 1], band));
+    }
   }
 }
 
