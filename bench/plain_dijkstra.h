@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "stages/Solver.h"
+#include "solver/Solver.h"
 
 namespace veltrix::bench {
 

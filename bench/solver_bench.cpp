@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "stages/Atlas.h"
+#include "solver/Atlas.h"
 #include "stages/Library.h"
-#include "stages/Solver.h"
+#include "solver/Solver.h"
 #include "plain_dijkstra.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The folders of src/ depend one way: windows -> play -> stages -> shared,
-# and the solver only on shared. An include that points back up fails here.
+# The folders of src/ depend one way: windows -> play -> stages -> shared;
+# the solver, which the game does not link, stands on stages and shared. An include that points back up fails here.
 #
 #   bash tests/layers.sh SOURCE_DIR
 set -euo pipefail
@@ -12,7 +12,7 @@ declare -A allowed=(
   [stages]="shared"
   [play]="stages shared"
   [windows]="play stages shared"
-  [solver]="shared"
+  [solver]="stages shared"
 )
 
 status=0

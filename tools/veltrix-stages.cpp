@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "stages/Atlas.h"
+#include "solver/Atlas.h"
 #include "stages/DataDirectory.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
-#include "stages/Solver.h"
+#include "solver/Solver.h"
 
 namespace {
 

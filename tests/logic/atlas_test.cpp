@@ -11,7 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "stages/Atlas.h"
+#include "solver/Atlas.h"
 #include "GameFixture.h"
 #include "stages/Library.h"
 

@@ -9,7 +9,7 @@
 
 #include "LibraryText.h"
 #include "stages/Library.h"
-#include "stages/Solver.h"
+#include "solver/Solver.h"
 
 namespace veltrix {
 namespace {

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "GameFixture.h"
-#include "stages/Solver.h"
+#include "solver/Solver.h"
 
 namespace veltrix {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "shared/Module1.h"
 #include "shared/cells.h"
-#include "stages/Solver.h"
+#include "solver/Solver.h"
 #include "windows/Form1.h"
 
 #include "ModalHelper.h"

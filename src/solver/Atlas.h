@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stages/Solver.h"
+#include "solver/Solver.h"
 
 namespace veltrix {
 

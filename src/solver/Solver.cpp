@@ -1,11 +1,22 @@
-#include "stages/Solver.h"
+// The exact per-layout solver: fewest MOVEs, then fewest JUMPs, within the
+// jump limit, or the proof that a layout has no solution.
+//
+// Why it is fast: a board is 32 bits in planar form (Planar.h), jumps are
+// made without branches, and the states of one piece count get a dense rank,
+// so the search keeps four bytes a board in one flat table (in huge pages)
+// instead of a hash map; a cheap search on boards alone proves most
+// unsolvable layouts first. What the speed serves: the stage tool checks and
+// generates whole libraries in well under a second, the tests compare it
+// with the game and the atlas on thousands of layouts, and the atlas uses it
+// for the rare optimum that the jump limit changes.
+#include "solver/Solver.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <unordered_map>
 
-#include "stages/Planar.h"
+#include "solver/Planar.h"
 
 namespace veltrix {
 namespace {
@@ -374,88 +385,8 @@ bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
   return true;
 }
 
-const char kLetters[] = "ABCDEFGHIJKLMNOP";
 
 }  // namespace
-
-int PieceCount(Board b) { return Bits32(PackEven(b | (b >> 1))); }
-int FaceDownCount(Board b) { return Bits32(b & kLowBits); }
-
-bool BoardFromCells(const std::int32_t (&cells)[5][5], Board& out) {
-  Board b = 0;
-  for (int i = 0; i < kCells; ++i) {
-    const std::int32_t code = cells[ColumnOf(i)][RowOf(i)];
-    if (code < 0 || code > 2) return false;
-    b = WithCode(b, i, code);
-  }
-  out = b;
-  return true;
-}
-
-void BoardToCells(Board b, std::int32_t (&cells)[5][5]) {
-  for (int i = 0; i < kCells; ++i) cells[ColumnOf(i)][RowOf(i)] = CodeAt(b, i);
-}
-
-bool ParseLayout(std::string_view text, Board& out) {
-  if (text.size() != kCells) return false;
-  Board b = 0;
-  for (int i = 0; i < kCells; ++i) {
-    const char c = text[static_cast<std::size_t>(i)];
-    if (c < '0' || c > '2') return false;
-    b = WithCode(b, i, c - '0');
-  }
-  out = b;
-  return true;
-}
-
-std::string FormatLayout(Board b) {
-  std::string s(kCells, '0');
-  for (int i = 0; i < kCells; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + CodeAt(b, i));
-  return s;
-}
-
-int ListJumpsFrom(Board b, int cell, Jump (&out)[3]) {
-  int n = 0;
-  if (CodeAt(b, cell) == 0) return 0;
-  ForEachJump(ToPlanar(b), cell, [&](int from, int to, Planar after) { out[n++] = Jump{from, to, FromPlanar(after)}; });
-  return n;
-}
-
-std::vector<Jump> ListJumps(Board b) {
-  std::vector<Jump> jumps;
-  ForEachPieceJump(ToPlanar(b), [&](int from, int to, Planar after) { jumps.push_back(Jump{from, to, FromPlanar(after)}); });
-  return jumps;
-}
-
-Board Transform(Board b, int symmetry) {
-  Board out = 0;
-  for (int i = 0; i < kCells; ++i) {
-    int x = ColumnOf(i) - 1, y = RowOf(i) - 1;
-    if (symmetry & 1) x = 3 - x;
-    if (symmetry & 2) y = 3 - y;
-    if (symmetry & 4) std::swap(x, y);
-    out = WithCode(out, x + 4 * y, CodeAt(b, i));
-  }
-  return out;
-}
-
-Board Canonical(Board b) {
-  Board best = b;
-  for (int s = 1; s < 8; ++s) best = std::min(best, Transform(b, s));
-  return best;
-}
-
-std::vector<std::string> MoveList(const std::vector<Jump>& path) {
-  std::vector<std::string> moves;
-  for (std::size_t k = 0; k < path.size(); ++k) {
-    if (k > 0 && path[k].from == path[k - 1].to) {
-      moves.back() += kLetters[path[k].to];
-    } else {
-      moves.push_back({kLetters[path[k].from], '-', kLetters[path[k].to]});
-    }
-  }
-  return moves;
-}
 
 // The search on boards alone proves most layouts without a solution at a
 // fraction of the cost of the optimal search; but on a solvable layout it

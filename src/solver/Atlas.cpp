@@ -46,7 +46,7 @@
 //   43046721 bytes: the code of each layout by LayoutIndex; 0 no solution,
 //             255 a piece count not in the table
 //    4 bytes  CRC-32 (zlib's) of everything before it
-#include "stages/Atlas.h"
+#include "solver/Atlas.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -58,7 +58,7 @@
 #include <unordered_map>
 
 #include "stages/FileSystem.h"
-#include "stages/Planar.h"
+#include "solver/Planar.h"
 
 namespace veltrix {
 namespace {

@@ -13,7 +13,7 @@
 #include <sys/mman.h>
 #endif
 
-#include "stages/Solver.h"
+#include "solver/Board.h"
 
 namespace veltrix::planar {
 

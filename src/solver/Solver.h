@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/cells.h"
+#include "shared/record.h"
+#include "solver/Board.h"
+
+namespace veltrix {
+
+struct Solution {
+  bool solvable = false;
+  Record optimum{kNoRecord, kNoRecord};  // fewest MOVEs, then fewest JUMPs
+  std::vector<Jump> path;                // one optimal solution
+  std::vector<std::string> notation;     // the path as the game writes it
+  std::uint64_t boardsSearched = 0;      // boards the solvability search saw
+  std::uint64_t statesSearched = 0;      // states the optimal search expanded
+};
+
+// An optimal solution of a layout within jumpLimit jumps (the game allows
+// 99), or the proof that there is none. A solve counts only after a jump.
+Solution Solve(Board start, int jumpLimit = kJumpLimit);
+
+// The same from a position in play whose last jump landed on lastLanding
+// (-1 for none): a jump from there continues that MOVE for free. The counts
+// and the path are of the jumps still to make; at least one is made.
+Solution SolveFrom(Board start, int lastLanding, int jumpLimit);
+
+
+// How a stage opens: its optimum, and how many of its first jumps begin an
+// optimal solution.
+struct StageMeasure {
+  Solution best;
+  int firstJumps = 0;         // jumps open on the layout
+  int optimalFirstJumps = 0;  // of them, those that begin an optimal solution
+  bool solvedByFirstJump = false;
+};
+StageMeasure MeasureStage(Board layout);
+
+// Stars 1..5 by the optimum: one more from each of these optima on. The
+// atlas measured them (StarBands): from each, a quarter, three quarters, 97 %
+// and 99.9 % of the solvable layouts with a face-down piece are easier.
+inline constexpr Record kStarBands[4] = {{3, 6}, {5, 8}, {8, 10}, {15, 20}};
+int StarsFor(Record optimum);
+
+}  // namespace veltrix
