@@ -11,6 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "TestSeed.h"
 #include "solver/Atlas.h"
 #include "GameFixture.h"
 #include "stages/Library.h"
@@ -99,7 +100,7 @@ TEST(AtlasIndex, IsTheLayoutTextReadInBaseThree) {
     EXPECT_EQ(LayoutIndex(b), index) << text;
     EXPECT_EQ(FormatLayout(LayoutAt(index)), text);
   }
-  std::mt19937 rng(3);
+  std::mt19937 rng(testing::TestSeed(3));
   for (int n = 0; n < 10000; ++n) {
     const auto index = static_cast<std::uint32_t>(rng() % kLayoutCount);
     ASSERT_EQ(LayoutIndex(LayoutAt(index)), index);
@@ -110,7 +111,7 @@ TEST(AtlasIndex, IsTheLayoutTextReadInBaseThree) {
 // solved at the start (whose optimum leaves the board and comes back) and
 // every shipped stage that falls in them.
 TEST_F(AtlasTest, AgreesWithTheSolver) {
-  std::mt19937 rng(11);
+  std::mt19937 rng(testing::TestSeed(11));
   std::vector<Board> layouts;
   for (int pieces = 0; pieces <= kCells; ++pieces) {
     if (!(kBuilt >> pieces & 1u)) continue;
@@ -213,7 +214,7 @@ TEST_F(AtlasPathsInTheGame, ReplayThroughTheRules) {
   const AtlasFigures f = Figures(atlas);
   std::vector<veltrix::Board> layouts;
   for (int k : {5, 6, 15}) layouts.insert(layouts.end(), f.parts[k].hardestLayouts.begin(), f.parts[k].hardestLayouts.end());
-  std::mt19937 rng(5);
+  std::mt19937 rng(testing::TestSeed(5));
   for (int n = 0; n < 150; ++n) layouts.push_back(RandomLayout(rng, n % 3 == 0 ? 15 : 5 + n % 2, n % 10 == 0 ? 0 : 60));
   // Records of 0/0 are never beaten: solving writes no file.
   Start({testing::StageDef{"2100 0000 0000 0000", 1, 0, 0, 0, 0}});

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "TestSeed.h"
 #include "GameFixture.h"
 #include "solver/Solver.h"
 
@@ -17,7 +18,7 @@ class SolverAgainstGame : public GameTest {};
 TEST_F(SolverAgainstGame, SameLandingCellsAndBoardsForEveryPiece) {
   // Records of 0/0 can never be beaten, so a solving jump writes no file.
   Start({StageDef{"2100 0000 0000 0000", 1, 0, 0, 0, 0}});
-  std::mt19937 rng(2024);
+  std::mt19937 rng(testing::TestSeed(2024));
   int jumpsCompared = 0, refusals = 0;
   for (int n = 0; n < 400; ++n) {
     veltrix::Board b = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSeed.h"
 #include "solver/Solver.h"
 
 namespace veltrix {
@@ -140,7 +141,7 @@ TEST(SolverJumps, LandingCellsAndFlipsFollowTheRules) {
 }
 
 TEST(SolverJumps, AgreeWithPlainRulesOnRandomBoards) {
-  std::mt19937 rng(7);
+  std::mt19937 rng(testing::TestSeed(7));
   for (int n = 0; n < 3000; ++n) {
     const Board b = RandomBoard(rng, static_cast<int>(rng() % 17), 50);
     const std::vector<Jump> mine = ListJumps(b), ref = ReferenceJumps(b);
@@ -194,7 +195,7 @@ TEST(Solver, MoveListRunsOnlyConsecutiveJumps) {
 // Optimum and proof of none, against every jump sequence, with limits small
 // enough that the limit itself often decides.
 TEST(Solver, MatchesExhaustiveSearchUnderJumpLimits) {
-  std::mt19937 rng(12345);
+  std::mt19937 rng(testing::TestSeed(12345));
   int solvable = 0, cutByLimit = 0;
   for (int n = 0; n < 500; ++n) {
     const Board b = RandomBoard(rng, 3 + static_cast<int>(rng() % 5), 40);
@@ -240,7 +241,7 @@ Record ReferenceOptimum(Board start, int limit) {
 }
 
 TEST(Solver, MatchesPlainSearchOnLargerBoards) {
-  std::mt19937 rng(99);
+  std::mt19937 rng(testing::TestSeed(99));
   int solvable = 0;
   for (int n = 0; n < 30; ++n) {
     const Board b = RandomBoard(rng, 4 + static_cast<int>(rng() % 3), 50);
