@@ -16,7 +16,9 @@ inline Record PlainDijkstra(Board start, std::uint64_t& expanded) {
   using Item = std::tuple<int, int, Board, int>;  // moves, jumps, board, last
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
   std::unordered_map<std::uint64_t, std::uint32_t> best;  // key -> moves << 16 | jumps
-  auto key = [](Board b, int last) { return (static_cast<std::uint64_t>(b) << 5) | static_cast<std::uint64_t>(last + 1); };
+  auto key = [](Board b, int last) {
+    return (static_cast<std::uint64_t>(b) << 5) | static_cast<std::uint64_t>(last + 1);
+  };
   open.emplace(0, 0, start, -1);
   best[key(start, -1)] = 0;
   expanded = 0;

@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "solver/Atlas.h"
-#include "stages/Library.h"
-#include "solver/Solver.h"
 #include "plain_dijkstra.h"
+#include "solver/Atlas.h"
+#include "solver/Solver.h"
+#include "stages/Library.h"
 
 namespace {
 
@@ -121,14 +121,21 @@ void PlainHardLayout(benchmark::State& state, const char* digits) {
     benchmark::DoNotOptimize(r);
   }
   const Solution s = Solve(b);
-  if (r.moves != s.optimum.moves || r.jumps != s.optimum.jumps) state.SkipWithError("the two searches disagree");
+  if (r.moves != s.optimum.moves || r.jumps != s.optimum.jumps)
+    state.SkipWithError("the two searches disagree");
   state.counters["moves"] = r.moves;
   state.counters["jumps"] = r.jumps;
   state.counters["states"] = static_cast<double>(expanded);
 }
-BENCHMARK_CAPTURE(PlainHardLayout, pieces12, "1021022201111011")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(PlainHardLayout, pieces13, "1211110220210121")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(PlainHardLayout, pieces14, "1101112021111111")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(PlainHardLayout, pieces12, "1021022201111011")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PlainHardLayout, pieces13, "1211110220210121")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PlainHardLayout, pieces14, "1101112021111111")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // No solution: the proof searches every board the layout can reach.
 void Unsolvable(benchmark::State& state, const char* digits) { SolveLayout(state, digits); }

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     const QImage& art;
   };
   // 48 is no multiple of 32: it is the 16-pixel turtle times three.
-  for (const Size& size : {Size{16, art16}, Size{32, art32}, Size{48, art16}, Size{64, art32}, Size{128, art32},
-                           Size{256, art32}}) {
+  for (const Size& size : {Size{16, art16}, Size{32, art32}, Size{48, art16}, Size{64, art32},
+                           Size{128, art32}, Size{256, art32}}) {
     const QString dir = QStringLiteral("%1/%2x%2/apps").arg(outDir).arg(size.pixels);
     const QString file = QStringLiteral("%1/%2.png").arg(dir, name);
     const QImage image = size.art.convertToFormat(QImage::Format_RGB32)

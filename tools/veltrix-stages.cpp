@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "solver/Atlas.h"
+#include "solver/Solver.h"
 #include "stages/DataDirectory.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
-#include "solver/Solver.h"
 
 namespace {
 
@@ -216,8 +216,8 @@ int Check(int argc, char** argv) {
     line << "; best " << (noRecord ? std::string("none") : Counts(best)) << mark;
     std::cout << line.str() << "\n";
   }
-  std::cout << count << " stages: " << unsolvable << " unsolvable, " << impossible << " impossible best records, "
-            << improvable << " improvable, " << broken << " with bad cells\n";
+  std::cout << count << " stages: " << unsolvable << " unsolvable, " << impossible
+            << " impossible best records, " << improvable << " improvable, " << broken << " with bad cells\n";
   return unsolvable + impossible + broken > 0 ? 1 : 0;
 }
 
@@ -286,7 +286,8 @@ int SolveOne(int argc, char** argv) {
     std::cerr << "solve --check: no atlas at " << where << "\n";
     return kUsage;
   }
-  std::cout << "layout " << layout << ": " << PieceCount(b) << " pieces, " << FaceDownCount(b) << " face-down\n";
+  std::cout << "layout " << layout << ": " << PieceCount(b) << " pieces, " << FaceDownCount(b)
+            << " face-down\n";
   auto print = [](const Solution& sol) {
     if (sol.solvable) {
       std::cout << "optimum " << Counts(sol.optimum) << ": " << Join(sol.notation) << "\n";
@@ -301,7 +302,8 @@ int SolveOne(int argc, char** argv) {
     fromTable.optimum = atlas->Optimum(b);
     fromTable.path = atlas->OptimalPath(b);
     fromTable.notation = MoveList(fromTable.path);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (fromTable.solvable && !Replays(b, fromTable.path, fromTable.optimum)) {
       std::cout << "the move list read from " << where << " does not replay: the table is wrong\n";
       return 3;
@@ -314,7 +316,8 @@ int SolveOne(int argc, char** argv) {
   const Solution sol = Solve(b);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (!atlas) print(sol);
-  std::printf("searched %llu boards and %llu states in %.3f s\n", static_cast<unsigned long long>(sol.boardsSearched),
+  std::printf("searched %llu boards and %llu states in %.3f s\n",
+              static_cast<unsigned long long>(sol.boardsSearched),
               static_cast<unsigned long long>(sol.statesSearched), seconds);
   if (atlas && (sol.solvable != fromTable.solvable || !Ties(sol.optimum, fromTable.optimum))) {
     std::cout << "the search finds ";
@@ -379,7 +382,8 @@ void PrintPick(const Atlas& atlas, const Pick& p) {
 // The stage layouts (a face-down piece, minPieces..maxPieces pieces) whose
 // code `want` takes, by code.
 template <class F>
-std::map<std::uint8_t, std::vector<Board>> Collect(const Atlas& atlas, int minPieces, int maxPieces, F&& want) {
+std::map<std::uint8_t, std::vector<Board>> Collect(const Atlas& atlas, int minPieces, int maxPieces,
+                                                   F&& want) {
   std::map<std::uint8_t, std::vector<Board>> out;
   const std::vector<std::uint8_t>& table = atlas.Table();
   for (std::uint32_t i = 0; i < kLayoutCount; ++i) {
@@ -394,8 +398,8 @@ std::map<std::uint8_t, std::vector<Board>> Collect(const Atlas& atlas, int minPi
 
 // Up to `count` layouts from `from` in random order that pass the rules and
 // are new under symmetry.
-std::vector<Pick> TakeRandom(const Atlas& atlas, std::vector<Board> from, std::size_t count, std::mt19937& rng,
-                             std::set<Board>& seen) {
+std::vector<Pick> TakeRandom(const Atlas& atlas, std::vector<Board> from, std::size_t count,
+                             std::mt19937& rng, std::set<Board>& seen) {
   std::shuffle(from.begin(), from.end(), rng);
   std::vector<Pick> out;
   for (Board b : from) {
@@ -409,7 +413,8 @@ std::vector<Pick> TakeRandom(const Atlas& atlas, std::vector<Board> from, std::s
 }
 
 // The hardest layouts, one per symmetry class, hardest first.
-std::vector<Pick> Hardest(const Atlas& atlas, int minPieces, int maxPieces, std::size_t count, std::set<Board>& seen) {
+std::vector<Pick> Hardest(const Atlas& atlas, int minPieces, int maxPieces, std::size_t count,
+                          std::set<Board>& seen) {
   // Count by code first, to collect only the top that holds enough: a
   // class has at most eight layouts.
   std::vector<std::uint64_t> byCode(256, 0);
@@ -437,7 +442,8 @@ std::vector<Pick> Hardest(const Atlas& atlas, int minPieces, int maxPieces, std:
 // 11 of the layouts of the band in rising optimum (the next optimum up when
 // none there passes the rules); for five stars the hardest layout of each
 // of the six largest optima.
-bool PickLibrary(const Atlas& atlas, int minPieces, int maxPieces, std::mt19937& rng, std::vector<Pick>& stages) {
+bool PickLibrary(const Atlas& atlas, int minPieces, int maxPieces, std::mt19937& rng,
+                 std::vector<Pick>& stages) {
   const AtlasFigures f = Figures(atlas);
   std::set<Board> seen;
   for (int stars = 1; stars <= 4; ++stars) {
@@ -454,7 +460,8 @@ bool PickLibrary(const Atlas& atlas, int minPieces, int maxPieces, std::mt19937&
       const std::uint64_t at = total * static_cast<std::uint64_t>(2 * i + 1) / 12;
       std::uint64_t below = 0;
       std::size_t k = 0;
-      while (k + 1 < band.size() && below + f.all.stagesByCode[band[k]] <= at) below += f.all.stagesByCode[band[k++]];
+      while (k + 1 < band.size() && below + f.all.stagesByCode[band[k]] <= at)
+        below += f.all.stagesByCode[band[k++]];
       targets.push_back(band[k]);
     }
     const auto found = Collect(atlas, minPieces, maxPieces, [&](std::uint8_t c) {
@@ -482,7 +489,8 @@ bool PickLibrary(const Atlas& atlas, int minPieces, int maxPieces, std::mt19937&
   return true;
 }
 
-int WriteLibrary(const Atlas& atlas, const std::string& dirArg, std::mt19937& rng, int minPieces, int maxPieces) {
+int WriteLibrary(const Atlas& atlas, const std::string& dirArg, std::mt19937& rng, int minPieces,
+                 int maxPieces) {
   std::string dir = dirArg;
   if (dir.back() != '/') dir += '/';
   std::vector<Pick> stages;
@@ -572,7 +580,8 @@ int Generate(int argc, char** argv) {
     ++i;
   }
   if (hardest + wantOptimum + (stars != 0) + !library.empty() > 1) {
-    std::cerr << "generate: --hardest, --optimum, --stars and --library go one at a time\n\n" << kGenerateHelp;
+    std::cerr << "generate: --hardest, --optimum, --stars and --library go one at a time\n\n"
+              << kGenerateHelp;
     return kUsage;
   }
   std::unique_ptr<Atlas> atlas;
@@ -612,7 +621,8 @@ int CheckAtlas(const Atlas& atlas, long perCount, int threads, std::uint32_t see
   std::mt19937 rng(seed);
   std::vector<Board> layouts;
   for (int pieces = 0; pieces <= kCells; ++pieces) {
-    for (long n = 0; n < perCount + perCount / 10; ++n) layouts.push_back(RandomLayout(rng, pieces, n < perCount ? 50 : 0));
+    for (long n = 0; n < perCount + perCount / 10; ++n)
+      layouts.push_back(RandomLayout(rng, pieces, n < perCount ? 50 : 0));
   }
   std::vector<char> bad(layouts.size(), 0), solvable(layouts.size(), 0);
   std::atomic<std::size_t> next{0};
@@ -642,8 +652,8 @@ int CheckAtlas(const Atlas& atlas, long perCount, int threads, std::uint32_t see
         std::printf("DIFFERENT: %s\n", FormatLayout(layouts[i]).c_str());
       }
     }
-    std::printf("pieces %d: %ld layouts checked, %ld unsolvable, %ld solved at the start, %ld different\n", pieces,
-                checked, unsolvable, atStart, wrong);
+    std::printf("pieces %d: %ld layouts checked, %ld unsolvable, %ld solved at the start, %ld different\n",
+                pieces, checked, unsolvable, atStart, wrong);
     differences += static_cast<int>(wrong);
   }
   std::printf("%zu layouts checked against the search: %d different\n", layouts.size(), differences);
@@ -683,7 +693,7 @@ int AtlasCommand(int argc, char** argv) {
     ++i;
   }
   const int used = threads > 0 ? static_cast<int>(threads)
-                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+                               : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   if (checkCount > 0) {
     std::unique_ptr<Atlas> atlas;
     std::string where;
@@ -703,7 +713,8 @@ int AtlasCommand(int argc, char** argv) {
       const auto now = std::chrono::steady_clock::now();
       if (done < total && now - last < std::chrono::milliseconds(100)) return;
       last = now;
-      std::fprintf(stderr, "\ratlas: %5.1f%% of the layouts settled", 100.0 * static_cast<double>(done) / static_cast<double>(total));
+      std::fprintf(stderr, "\ratlas: %5.1f%% of the layouts settled",
+                   100.0 * static_cast<double>(done) / static_cast<double>(total));
       std::fflush(stderr);
     };
   }
@@ -712,12 +723,13 @@ int AtlasCommand(int argc, char** argv) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (terminal) std::fprintf(stderr, "\r%50s\r", "");
   const AtlasFigures f = Figures(atlas);
-  std::printf("atlas of %u layouts built in %.2f s with %d threads; %zu different optima\n", kLayoutCount, seconds,
-              used, atlas.Codes().size() - 1);
+  std::printf("atlas of %u layouts built in %.2f s with %d threads; %zu different optima\n", kLayoutCount,
+              seconds, used, atlas.Codes().size() - 1);
   int mostJumps = 0;
-  for (std::size_t c = 1; c < atlas.Codes().size(); ++c) mostJumps = std::max(mostJumps, atlas.Codes()[c].jumps);
-  std::printf("the most JUMPs an optimum needs: %d; optima the %d-jump limit changed: %llu\n", mostJumps, kJumpLimit,
-              static_cast<unsigned long long>(atlas.OverTheLimit()));
+  for (std::size_t c = 1; c < atlas.Codes().size(); ++c)
+    mostJumps = std::max(mostJumps, atlas.Codes()[c].jumps);
+  std::printf("the most JUMPs an optimum needs: %d; optima the %d-jump limit changed: %llu\n", mostJumps,
+              kJumpLimit, static_cast<unsigned long long>(atlas.OverTheLimit()));
   auto part = [](const std::string& name, const AtlasFigures::Part& p) {
     std::printf("%s: layouts %llu, unsolvable %llu, solved at the start %llu", name.c_str(),
                 static_cast<unsigned long long>(p.layouts), static_cast<unsigned long long>(p.unsolvable),
@@ -727,7 +739,8 @@ int AtlasCommand(int argc, char** argv) {
                   p.hardest.jumps, static_cast<unsigned long long>(p.atHardest), p.hardestLayouts.size());
     }
     std::printf("\n%s by optimal MOVEs:", name.c_str());
-    for (std::size_t m = 1; m < p.byMoves.size(); ++m) std::printf(" %zu:%llu", m, static_cast<unsigned long long>(p.byMoves[m]));
+    for (std::size_t m = 1; m < p.byMoves.size(); ++m)
+      std::printf(" %zu:%llu", m, static_cast<unsigned long long>(p.byMoves[m]));
     std::printf("\n");
   };
   for (int k = 0; k <= kCells; ++k) {
@@ -739,15 +752,17 @@ int AtlasCommand(int argc, char** argv) {
   }
   part("all", f.all);
   const std::array<Record, 4> bands = StarBands(atlas, f);
-  std::printf("star bands (a star more past each quarter, three quarters, 97%% and 99.9%% of the solvable layouts "
-              "with a face-down piece):");
+  std::printf(
+      "star bands (a star more past each quarter, three quarters, 97%% and 99.9%% of the solvable layouts "
+      "with a face-down piece):");
   bool same = true;
   for (int s = 0; s < 4; ++s) {
     const Record r = bands[static_cast<std::size_t>(s)];
     std::printf(" %d stars from %d/%d%s", s + 2, r.moves, r.jumps, s < 3 ? "," : "\n");
     same = same && Ties(r, kStarBands[s]);
   }
-  std::printf("%s\n", same ? "the stage tool's star bands agree" : "the stage tool's star bands DIFFER from these");
+  std::printf("%s\n",
+              same ? "the stage tool's star bands agree" : "the stage tool's star bands DIFFER from these");
   std::uint64_t byStars[6] = {}, stageLayouts = 0;
   for (std::size_t c = 1; c < f.all.stagesByCode.size(); ++c) {
     byStars[StarsFor(atlas.Codes()[c])] += f.all.stagesByCode[c];
@@ -757,10 +772,11 @@ int AtlasCommand(int argc, char** argv) {
               static_cast<unsigned long long>(stageLayouts));
   for (int s = 1; s <= 5; ++s) std::printf(" %d:%llu", s, static_cast<unsigned long long>(byStars[s]));
   std::printf("\n");
-  std::printf("the hardest layouts, %d MOVEs %d JUMPs, up to symmetry:\n", f.all.hardest.moves, f.all.hardest.jumps);
+  std::printf("the hardest layouts, %d MOVEs %d JUMPs, up to symmetry:\n", f.all.hardest.moves,
+              f.all.hardest.jumps);
   for (Board h : f.all.hardestLayouts) {
-    std::printf("  %s  %d pieces, %d face-down: %s\n", FormatLayout(h).c_str(), PieceCount(h), FaceDownCount(h),
-                Join(MoveList(atlas.OptimalPath(h))).c_str());
+    std::printf("  %s  %d pieces, %d face-down: %s\n", FormatLayout(h).c_str(), PieceCount(h),
+                FaceDownCount(h), Join(MoveList(atlas.OptimalPath(h))).c_str());
   }
   try {
     atlas.Save(out);

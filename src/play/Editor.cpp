@@ -9,9 +9,9 @@ void Game::メニューエディタ_Click() {
     return;
   }
   EditorMode = 1;
-  for (Ctl c : {Ctl::Label5, Ctl::Label6, Ctl::Label9, Ctl::Label10, Ctl::Label11, Ctl::Label12,
-                Ctl::Label13, Ctl::Label14, Ctl::Label15, Ctl::Label16, Ctl::Label18, Ctl::Label19,
-                Ctl::Label21, Ctl::Image3})
+  for (Ctl c :
+       {Ctl::Label5, Ctl::Label6, Ctl::Label9, Ctl::Label10, Ctl::Label11, Ctl::Label12, Ctl::Label13,
+        Ctl::Label14, Ctl::Label15, Ctl::Label16, Ctl::Label18, Ctl::Label19, Ctl::Label21, Ctl::Image3})
     screen_.SetVisible(c, false);
   for (int k = 0; k < kMoveListLabels; ++k) {
     screen_.SetText(Ctl::Label17, k, "");
@@ -74,8 +74,8 @@ void Game::Command2_Click() {
 }
 
 void Game::ShowPlayControls() {
-  for (Ctl c : {Ctl::Label5, Ctl::Label6, Ctl::Label9, Ctl::Label10, Ctl::Label11, Ctl::Label14,
-                Ctl::Label18, Ctl::Label19, Ctl::Label21})
+  for (Ctl c : {Ctl::Label5, Ctl::Label6, Ctl::Label9, Ctl::Label10, Ctl::Label11, Ctl::Label14, Ctl::Label18,
+                Ctl::Label19, Ctl::Label21})
     screen_.SetVisible(c, true);
   screen_.SetVisible(Ctl::Command1, false);
   screen_.SetVisible(Ctl::Command2, false);

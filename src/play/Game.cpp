@@ -1,7 +1,7 @@
 #include "play/Game.h"
 
-#include "stages/FileSystem.h"
 #include "shared/Module1.h"
+#include "stages/FileSystem.h"
 
 namespace veltrix {
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "stages/Library.h"
 #include "shared/Screen.h"
 #include "shared/cells.h"
+#include "stages/Library.h"
 
 namespace veltrix {
 
@@ -18,15 +18,15 @@ class Game {
   Game(Screen& screen, std::string dir);
 
   // --- events -------------------------------------------------------------
-  void Form_Load();                 // start-up, before the window is shown
-  void Image1_Click(int index);     // a board cell (or its letter)
-  void Label5_Click();              // BACK
-  void Label6_Click();              // NEXT
-  void Label7_Click();              // 難易度 (editor only)
-  void Label18_Click();             // １手戻し
-  void Label19_Click();             // やり直し
-  void Command1_Click();            // editor OK
-  void Command2_Click();            // editor DEL
+  void Form_Load();              // start-up, before the window is shown
+  void Image1_Click(int index);  // a board cell (or its letter)
+  void Label5_Click();           // BACK
+  void Label6_Click();           // NEXT
+  void Label7_Click();           // 難易度 (editor only)
+  void Label18_Click();          // １手戻し
+  void Label19_Click();          // やり直し
+  void Command1_Click();         // editor OK
+  void Command2_Click();         // editor DEL
   void メニュー最初_Click();
   void メニュー続き_Click();
   void メニュー面選択_Click();
@@ -43,13 +43,13 @@ class Game {
   // Clears the play state (History from step 1 on, JumpLog, TargetCell,
   // the counts) and empties the move list and result lines.
   void ResetPlay();
-  void ShowStageNumber();   // Label1, one blank in the place of a sign
-  void ShowDifficulty();    // Label8, at most five stars
-  void ShowSolvedMark();    // Image3 shown when Solved is exactly 1
-  void ShowBestRecord();    // Label12/13, each hidden while it reads 99
-  void ShowYourRecord();    // Label15/16 and the first 30 moves in Label17
+  void ShowStageNumber();  // Label1, one blank in the place of a sign
+  void ShowDifficulty();   // Label8, at most five stars
+  void ShowSolvedMark();   // Image3 shown when Solved is exactly 1
+  void ShowBestRecord();   // Label12/13, each hidden while it reads 99
+  void ShowYourRecord();   // Label15/16 and the first 30 moves in Label17
   void ShowCellLetters();
-  void ShowJumpCount();     // Label20
+  void ShowJumpCount();  // Label20
 
   // --- selecting and jumping ---------------------------------------------
   // Marks the clicked piece (CellIndex, CellX, CellY) selected on a new step.
@@ -75,8 +75,8 @@ class Game {
   void FlipRow();
   void FlipColumn();
   void FlipDiagonal();
-  void FlipCell();       // turns over the piece at (ScanX, ScanY): 3 - code
-  void CheckSolved();    // SolvedNow = 1 when no piece lies face-down
+  void FlipCell();     // turns over the piece at (ScanX, ScanY): 3 - code
+  void CheckSolved();  // SolvedNow = 1 when no piece lies face-down
   // After the 99th jump: a message, then the stage restarts.
   void JumpLimitTest();
 
@@ -91,7 +91,7 @@ class Game {
   void RecordSolve();
   void UpdateBestRecord();
   void UpdateYourRecord();
-  void CountSolved();    // SolvedCount = the stages whose flag is exactly 1
+  void CountSolved();  // SolvedCount = the stages whose flag is exactly 1
 
   // --- data files -----------------------------------------------------------
   // Each ends the program with a report (Screen::Fatal) when it fails.
@@ -112,15 +112,15 @@ class Game {
   // History[k][x][y]: the board at step k (x, y 1..4); step 0 is the layout,
   // steps beyond JumpCount hold -1 after a reset.
   std::int32_t History[kMaxSteps + 1][5][5] = {};
-  std::int32_t JumpCount = 0;  // the step on the board; Label20 shows it
-  std::int32_t MoveCount = 0;  // the moves in Notation
+  std::int32_t JumpCount = 0;           // the step on the board; Label20 shows it
+  std::int32_t MoveCount = 0;           // the moves in Notation
   std::string Notation[kMaxSteps + 1];  // [1..MoveCount]: the solution's move list
   // JumpLog[k]: the cell index the piece left at step k and where it landed.
   std::int32_t JumpLog[kMaxSteps + 1][2] = {};
-  std::int32_t PieceSelected = 0;  // 1 while a piece is selected
+  std::int32_t PieceSelected = 0;   // 1 while a piece is selected
   std::int32_t TargetCell[4] = {};  // [1..3]: landing cells of the selected piece
-  std::string CellLetter[kCells];  // "A".."P", the names of cells 0..15
-  std::int32_t EditorMode = 0;     // 1 while the stage editor is open
+  std::string CellLetter[kCells];   // "A".."P", the names of cells 0..15
+  std::int32_t EditorMode = 0;      // 1 while the stage editor is open
 
   // Working state of the move logic: the routines pass values through these.
   std::int32_t CellIndex = 0, CellX = 0, CellY = 0;  // the clicked (or scanned) cell
@@ -148,8 +148,7 @@ class Game {
 // Messages, word for word.
 inline constexpr const char* kMsgCannotJump =
     "この駒は他の駒を飛び越せません\r\n\r\n飛び越せる駒を選んで下さい";
-inline constexpr const char* kMsgBadLanding =
-    "この駒はそこには行けません\r\n\r\n他の駒を飛び越して下さい";
+inline constexpr const char* kMsgBadLanding = "この駒はそこには行けません\r\n\r\n他の駒を飛び越して下さい";
 inline constexpr const char* kMsgJumpLimit = "いい加減にして\r\n\r\nやり直して下さい！";
 inline constexpr const char* kMsgEditorFull = "これ以上面を作れません";
 inline constexpr const char* kTextCleared = "クリア　おめでとう！";

@@ -16,16 +16,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 char NarrowForm(char32_t c) {
   if (c >= U'\uFF10' && c <= U'\uFF19') return static_cast<char>('0' + (c - U'\uFF10'));
   switch (c) {
-    case U'\uFF0B':
-      return '+';
-    case U'\uFF0D':
-      return '-';
-    case U'\uFF0E':
-      return '.';
-    case U'\u3000':
-      return ' ';
-    default:
-      return 0;
+    case U'\uFF0B': return '+';
+    case U'\uFF0D': return '-';
+    case U'\uFF0E': return '.';
+    case U'\u3000': return ' ';
+    default: return 0;
   }
 }
 
@@ -39,8 +34,10 @@ std::string NarrowEntry(std::string_view text) {
     // Every character mapped here is three bytes long in UTF-8; anything
     // else, valid or not, is copied byte for byte.
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    if (i + 2 < text.size() && (byte(0) & 0xF0) == 0xE0 && (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80) {
-      const char32_t c = (char32_t{byte(0)} & 0x0F) << 12 | (char32_t{byte(1)} & 0x3F) << 6 | (char32_t{byte(2)} & 0x3F);
+    if (i + 2 < text.size() && (byte(0) & 0xF0) == 0xE0 && (byte(1) & 0xC0) == 0x80 &&
+        (byte(2) & 0xC0) == 0x80) {
+      const char32_t c =
+          (char32_t{byte(0)} & 0x0F) << 12 | (char32_t{byte(1)} & 0x3F) << 6 | (char32_t{byte(2)} & 0x3F);
       if (const char ascii = NarrowForm(c)) {
         narrow += ascii;
         i += 3;

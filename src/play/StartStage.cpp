@@ -62,9 +62,7 @@ void Game::ShowDifficulty() {
   screen_.SetVisible(Ctl::Label8, true);
 }
 
-void Game::ShowSolvedMark() {
-  screen_.SetVisible(Ctl::Image3, lib.Solved[Module1::CurrentStage] == 1);
-}
+void Game::ShowSolvedMark() { screen_.SetVisible(Ctl::Image3, lib.Solved[Module1::CurrentStage] == 1); }
 
 void Game::ShowBestRecord() {
   const int cs = Module1::CurrentStage;

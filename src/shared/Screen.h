@@ -7,34 +7,34 @@ namespace veltrix {
 // designer's names. Label2, Label17 and Image1 are arrays; the others take
 // index 0.
 enum class Ctl {
-  Label1,   // the stage number, " 7"
-  Label2,   // (0..15) the letter of each cell, above its picture
-  Label3,   // "第", before the stage number
-  Label4,   // "問", after it
-  Label5,   // BACK, a label used as a button
-  Label6,   // NEXT, a label used as a button
-  Label7,   // "難易度"; in the editor a click steps the difficulty
-  Label8,   // the difficulty as stars
-  Label9,   // "MOVE" heading
-  Label10,  // "JUMP" heading
-  Label11,  // "BEST"
-  Label12,  // best-known MOVEs
-  Label13,  // best-known JUMPs
-  Label14,  // "YOU"
-  Label15,  // the player's MOVEs
-  Label16,  // the player's JUMPs
-  Label17,  // (0..29) the player's move list, move k + 1 in Label17(k)
-  Label18,  // "１手戻し", undo, a label used as a button
-  Label19,  // "やり直し", restart, a label used as a button
-  Label20,  // the jump counter
-  Label21,  // "JUMP" under the jump counter
-  Label22,  // result line 1, "クリア　おめでとう！"
-  Label23,  // result line 2, "Best solution!"
-  Label24,  // result line 3, "あなたの記録更新！"
-  Image1,   // (0..15) the cell pictures
-  Image3,   // the solved mark
-  Command1, // the editor's OK
-  Command2, // the editor's DEL
+  Label1,    // the stage number, " 7"
+  Label2,    // (0..15) the letter of each cell, above its picture
+  Label3,    // "第", before the stage number
+  Label4,    // "問", after it
+  Label5,    // BACK, a label used as a button
+  Label6,    // NEXT, a label used as a button
+  Label7,    // "難易度"; in the editor a click steps the difficulty
+  Label8,    // the difficulty as stars
+  Label9,    // "MOVE" heading
+  Label10,   // "JUMP" heading
+  Label11,   // "BEST"
+  Label12,   // best-known MOVEs
+  Label13,   // best-known JUMPs
+  Label14,   // "YOU"
+  Label15,   // the player's MOVEs
+  Label16,   // the player's JUMPs
+  Label17,   // (0..29) the player's move list, move k + 1 in Label17(k)
+  Label18,   // "１手戻し", undo, a label used as a button
+  Label19,   // "やり直し", restart, a label used as a button
+  Label20,   // the jump counter
+  Label21,   // "JUMP" under the jump counter
+  Label22,   // result line 1, "クリア　おめでとう！"
+  Label23,   // result line 2, "Best solution!"
+  Label24,   // result line 3, "あなたの記録更新！"
+  Image1,    // (0..15) the cell pictures
+  Image3,    // the solved mark
+  Command1,  // the editor's OK
+  Command2,  // the editor's DEL
 };
 
 enum class Dialog { StageSelect, Rules, PieceSet, Version };

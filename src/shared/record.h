@@ -11,8 +11,7 @@ struct Record {
 
 // Fewer moves first; fewer jumps decide between equal move counts.
 constexpr bool Beats(Record solution, Record record) {
-  return solution.moves < record.moves ||
-         (solution.moves == record.moves && solution.jumps < record.jumps);
+  return solution.moves < record.moves || (solution.moves == record.moves && solution.jumps < record.jumps);
 }
 constexpr bool Ties(Record solution, Record record) {
   return solution.moves == record.moves && solution.jumps == record.jumps;

@@ -57,8 +57,8 @@
 #include <thread>
 #include <unordered_map>
 
-#include "stages/FileSystem.h"
 #include "solver/Planar.h"
+#include "stages/FileSystem.h"
 
 namespace veltrix {
 namespace {
@@ -237,22 +237,24 @@ class PartSearch {
   // in d JUMPs. Every board one jump of a running piece away gets `value`
   // unless it has one; the unsolved ones among them go to `found`, the
   // sources of the next level. Returns the next layer.
-  std::vector<State> Expand(const std::vector<std::uint32_t>& seeds, std::vector<State> layer, std::uint16_t value,
-                            std::vector<std::uint32_t>& found) {
+  std::vector<State> Expand(const std::vector<std::uint32_t>& seeds, std::vector<State> layer,
+                            std::uint16_t value, std::vector<std::uint32_t>& found) {
     // The seeds' states are marked before any state of distance d + 1 is:
     // else one of those could take the mark of a seed at distance d.
     // A seed is a board taken from a list, so its slot is fetched ahead,
     // and all its cells are marked in one step.
-    std::vector<std::vector<State>> fresh = OnThreads(seeds.size(), [&](std::size_t i, std::vector<State>& out) {
-      constexpr std::size_t kAhead = 16;
-      if (i + kAhead < seeds.size()) __builtin_prefetch(&slots_[seeds[i + kAhead]]);
-      const std::uint32_t r = seeds[i];
-      const std::uint32_t occ = Occupied(rank_.Unrank(r));
-      const std::uint32_t old = std::atomic_ref<std::uint16_t>(slots_[r].seen).fetch_or(static_cast<std::uint16_t>(occ));
-      for (std::uint32_t cells = occ & ~old; cells != 0; cells &= cells - 1) {
-        out.push_back(r << 4 | static_cast<std::uint32_t>(std::countr_zero(cells)));
-      }
-    });
+    std::vector<std::vector<State>> fresh =
+        OnThreads(seeds.size(), [&](std::size_t i, std::vector<State>& out) {
+          constexpr std::size_t kAhead = 16;
+          if (i + kAhead < seeds.size()) __builtin_prefetch(&slots_[seeds[i + kAhead]]);
+          const std::uint32_t r = seeds[i];
+          const std::uint32_t occ = Occupied(rank_.Unrank(r));
+          const std::uint32_t old =
+              std::atomic_ref<std::uint16_t>(slots_[r].seen).fetch_or(static_cast<std::uint16_t>(occ));
+          for (std::uint32_t cells = occ & ~old; cells != 0; cells &= cells - 1) {
+            out.push_back(r << 4 | static_cast<std::uint32_t>(std::countr_zero(cells)));
+          }
+        });
     for (const auto& f : fresh) layer.insert(layer.end(), f.begin(), f.end());
 
     const int threads = Threads(layer.size());
@@ -291,13 +293,14 @@ class PartSearch {
       while (chunks.Next(begin, end)) {
         for (std::size_t i = begin; i < end; ++i) {
           if (n + 3 > kGroup * 3) flush();
-          ForEachJump(rank_.Unrank(layer[i] >> 4), static_cast<int>(layer[i] & 15u), [&](int, int land, Planar b) {
-            after[n] = b;
-            ranks[n] = rank_(b);
-            to[n] = static_cast<std::uint8_t>(land);
-            __builtin_prefetch(&slots_[ranks[n]]);
-            ++n;
-          });
+          ForEachJump(rank_.Unrank(layer[i] >> 4), static_cast<int>(layer[i] & 15u),
+                      [&](int, int land, Planar b) {
+                        after[n] = b;
+                        ranks[n] = rank_(b);
+                        to[n] = static_cast<std::uint8_t>(land);
+                        __builtin_prefetch(&slots_[ranks[n]]);
+                        ++n;
+                      });
         }
       }
       flush();
@@ -367,8 +370,10 @@ std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t n) {
   const auto* p = static_cast<const unsigned char*>(data);
   crc = ~crc;
   for (; n >= 4; n -= 4, p += 4) {
-    crc ^= std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-    crc = table[3][crc & 0xFFu] ^ table[2][(crc >> 8) & 0xFFu] ^ table[1][(crc >> 16) & 0xFFu] ^ table[0][crc >> 24];
+    crc ^= std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+    crc = table[3][crc & 0xFFu] ^ table[2][(crc >> 8) & 0xFFu] ^ table[1][(crc >> 16) & 0xFFu] ^
+          table[0][crc >> 24];
   }
   for (; n > 0; --n, ++p) crc = table[0][(crc ^ *p) & 0xFFu] ^ (crc >> 8);
   return ~crc;
@@ -379,7 +384,8 @@ void PutU32(std::string& s, std::uint32_t v) {
 }
 std::uint32_t GetU32(const std::string& s, std::size_t at) {
   std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= std::uint32_t{static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)])} << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    v |= std::uint32_t{static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)])} << (8 * i);
   return v;
 }
 
@@ -397,8 +403,9 @@ Board LayoutAt(std::uint32_t index) {
 }
 
 Atlas Atlas::Build(const AtlasOptions& options) {
-  const int threads =
-      options.threads > 0 ? options.threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int threads = options.threads > 0
+                          ? options.threads
+                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   // A JUMP count is kept in a byte, 255 meaning more.
   if (options.jumpLimit < 1 || options.jumpLimit > 254) throw AtlasError("a jump limit outside 1..254");
   Pool pool(threads);
@@ -436,7 +443,7 @@ Atlas Atlas::Build(const AtlasOptions& options) {
         for (std::size_t i = begin; i < end; ++i) {
           const Solution s = Solve(FromPlanar(part->Rank().Unrank(over[i])), options.jumpLimit);
           part->SetValue(over[i], s.solvable ? ValueOf(static_cast<std::uint32_t>(s.optimum.moves),
-                                                        static_cast<std::uint32_t>(s.optimum.jumps))
+                                                       static_cast<std::uint32_t>(s.optimum.jumps))
                                              : 0);
         }
       }
@@ -498,7 +505,8 @@ bool Atlas::FindRun(std::uint32_t board, int cell, int made, Record rest, std::v
     std::uint32_t parent, jumps;
   };
   std::vector<Step> steps{{board, static_cast<std::uint8_t>(cell), 0, static_cast<std::uint32_t>(made)}};
-  std::unordered_map<std::uint64_t, bool> seen{{std::uint64_t{board} << 4 | static_cast<std::uint32_t>(cell), true}};
+  std::unordered_map<std::uint64_t, bool> seen{
+      {std::uint64_t{board} << 4 | static_cast<std::uint32_t>(cell), true}};
   auto fits = [&](const Step& s) {
     Record v{};
     return s.jumps > 0 && Rest(s.board, v) && v.moves + 1 == rest.moves &&
@@ -508,7 +516,8 @@ bool Atlas::FindRun(std::uint32_t board, int cell, int made, Record rest, std::v
   for (std::uint32_t i = 0; i < steps.size() && goal < 0; ++i) {
     if (static_cast<std::int32_t>(steps[i].jumps) >= rest.jumps) break;
     ForEachJump(steps[i].board, steps[i].cell, [&](int, int to, Planar next) {
-      if (goal >= 0 || !seen.emplace(std::uint64_t{next} << 4 | static_cast<std::uint32_t>(to), true).second) return;
+      if (goal >= 0 || !seen.emplace(std::uint64_t{next} << 4 | static_cast<std::uint32_t>(to), true).second)
+        return;
       steps.push_back(Step{next, static_cast<std::uint8_t>(to), i, steps[i].jumps + 1});
       if (fits(steps.back())) goal = static_cast<std::int64_t>(steps.size() - 1);
     });
@@ -595,7 +604,9 @@ Atlas Atlas::Load(const std::string& path) {
     f.read(in.data(), size);
     if (!f) in.clear();
   }
-  auto bad = [&](const std::string& why) { return AtlasError(path + ": not an atlas of this game (" + why + ")"); };
+  auto bad = [&](const std::string& why) {
+    return AtlasError(path + ": not an atlas of this game (" + why + ")");
+  };
   constexpr std::size_t kCodesAt = kMagicSize + 16;
   if (in.size() < kCodesAt || in.compare(0, kMagicSize, kMagic) != 0) throw bad("no header");
   if (GetU32(in, kMagicSize) != kLayoutCount) throw bad("wrong layout count");
@@ -603,7 +614,8 @@ Atlas Atlas::Load(const std::string& path) {
   atlas.jumpLimit_ = static_cast<int>(GetU32(in, kMagicSize + 4));
   atlas.pieceCounts_ = GetU32(in, kMagicSize + 8);
   const std::uint32_t codes = GetU32(in, kMagicSize + 12);
-  if (atlas.pieceCounts_ > 0x1FFFFu || atlas.jumpLimit_ < 1 || atlas.jumpLimit_ > 254) throw bad("wrong header");
+  if (atlas.pieceCounts_ > 0x1FFFFu || atlas.jumpLimit_ < 1 || atlas.jumpLimit_ > 254)
+    throw bad("wrong header");
   if (codes == 0 || codes >= kNotBuilt) throw bad("wrong code count");
   const std::size_t tableAt = kCodesAt + 2 * std::size_t{codes};
   if (in.size() != tableAt + kLayoutCount + 4) throw bad("wrong size");
@@ -611,7 +623,8 @@ Atlas Atlas::Load(const std::string& path) {
   atlas.codes_.push_back(Record{kNoRecord, kNoRecord});
   for (std::uint32_t c = 0; c < codes; ++c) {
     const std::size_t at = kCodesAt + 2 * std::size_t{c};
-    atlas.codes_.push_back(Record{static_cast<unsigned char>(in[at]), static_cast<unsigned char>(in[at + 1])});
+    atlas.codes_.push_back(
+        Record{static_cast<unsigned char>(in[at]), static_cast<unsigned char>(in[at + 1])});
   }
   atlas.table_.assign(in.begin() + static_cast<std::ptrdiff_t>(tableAt),
                       in.begin() + static_cast<std::ptrdiff_t>(tableAt + kLayoutCount));

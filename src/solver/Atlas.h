@@ -80,20 +80,20 @@ class Atlas {
   // What a board leaves to pay after a run ends on it (Planar.h's form):
   // nothing when solved, else its optimum; false when it has none.
   bool Rest(std::uint32_t board, Record& rest) const;
-  bool FindRun(std::uint32_t board, int cell, int made, Record rest, std::vector<Jump>& run, std::uint32_t& end,
-               Record& endRest) const;
+  bool FindRun(std::uint32_t board, int cell, int made, Record rest, std::vector<Jump>& run,
+               std::uint32_t& end, Record& endRest) const;
 };
 
 // The figures of an atlas, per piece count (0..16) and over all of them.
 struct AtlasFigures {
   struct Part {
     std::uint64_t layouts = 0, unsolvable = 0;
-    std::uint64_t solvedAtStart = 0;  // no face-down piece
-    std::vector<std::uint64_t> byMoves;  // solvable layouts by optimal MOVEs
+    std::uint64_t solvedAtStart = 0;          // no face-down piece
+    std::vector<std::uint64_t> byMoves;       // solvable layouts by optimal MOVEs
     std::vector<std::uint64_t> stagesByCode;  // layouts with a face-down piece, by code
-    Record hardest{0, 0};                // the largest optimum
-    std::uint64_t atHardest = 0;         // layouts with it
-    std::vector<Board> hardestLayouts;   // those, one per symmetry class (Canonical)
+    Record hardest{0, 0};                     // the largest optimum
+    std::uint64_t atHardest = 0;              // layouts with it
+    std::vector<Board> hardestLayouts;        // those, one per symmetry class (Canonical)
   };
   Part parts[17];
   Part all;

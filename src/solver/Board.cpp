@@ -51,13 +51,17 @@ std::string FormatLayout(Board b) {
 int ListJumpsFrom(Board b, int cell, Jump (&out)[3]) {
   int n = 0;
   if (CodeAt(b, cell) == 0) return 0;
-  ForEachJump(ToPlanar(b), cell, [&](int from, int to, Planar after) { out[n++] = Jump{from, to, FromPlanar(after)}; });
+  ForEachJump(ToPlanar(b), cell, [&](int from, int to, Planar after) {
+    out[n++] = Jump{from, to, FromPlanar(after)};
+  });
   return n;
 }
 
 std::vector<Jump> ListJumps(Board b) {
   std::vector<Jump> jumps;
-  ForEachPieceJump(ToPlanar(b), [&](int from, int to, Planar after) { jumps.push_back(Jump{from, to, FromPlanar(after)}); });
+  ForEachPieceJump(ToPlanar(b), [&](int from, int to, Planar after) {
+    jumps.push_back(Jump{from, to, FromPlanar(after)});
+  });
   return jumps;
 }
 

@@ -16,9 +16,7 @@ namespace veltrix {
 // holding the cell code 0 (empty), 1 (face-down) or 2 (face-up).
 using Board = std::uint32_t;
 
-constexpr std::int32_t CodeAt(Board b, int cell) {
-  return static_cast<std::int32_t>((b >> (2 * cell)) & 3u);
-}
+constexpr std::int32_t CodeAt(Board b, int cell) { return static_cast<std::int32_t>((b >> (2 * cell)) & 3u); }
 constexpr Board WithCode(Board b, int cell, std::int32_t code) {
   return (b & ~(3u << (2 * cell))) | (static_cast<Board>(code) << (2 * cell));
 }

@@ -39,9 +39,8 @@ constexpr std::array<std::array<Ray, 3>, kCells> MakeRays() {
         Ray& r = rays[static_cast<std::size_t>(cell)][static_cast<std::size_t>(n++)];
         r.c1 = static_cast<std::int8_t>(CellIndexOf(x + dx, y + dy));
         r.c2 = static_cast<std::int8_t>(CellIndexOf(x + 2 * dx, y + 2 * dy));
-        r.c3 = OnBoard(x + 3 * dx, y + 3 * dy)
-                   ? static_cast<std::int8_t>(CellIndexOf(x + 3 * dx, y + 3 * dy))
-                   : std::int8_t{-1};
+        r.c3 = OnBoard(x + 3 * dx, y + 3 * dy) ? static_cast<std::int8_t>(CellIndexOf(x + 3 * dx, y + 3 * dy))
+                                               : std::int8_t{-1};
         r.m1 = 1u << r.c1;
         r.m2 = 1u << r.c2;
         r.m3 = r.c3 >= 0 ? 1u << r.c3 : 0u;
@@ -167,8 +166,8 @@ class Ranker {
   std::uint32_t operator()(Planar p) const {
     const std::uint32_t occ = p & 0xFFFFu, up = p >> 16;
     const std::uint32_t lo = occ & 0xFFu, hi = occ >> 8;
-    const std::uint32_t faces = t_.gather8[lo][up & 0xFFu] |
-                                (std::uint32_t{t_.gather8[hi][up >> 8]} << Bits32(lo));
+    const std::uint32_t faces =
+        t_.gather8[lo][up & 0xFFu] | (std::uint32_t{t_.gather8[hi][up >> 8]} << Bits32(lo));
     return (std::uint32_t{t_.combRank[occ]} << pieces_) | faces;
   }
 

@@ -385,7 +385,6 @@ bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
   return true;
 }
 
-
 }  // namespace
 
 // The search on boards alone proves most layouts without a solution at a

@@ -28,7 +28,6 @@ Solution Solve(Board start, int jumpLimit = kJumpLimit);
 // and the path are of the jumps still to make; at least one is made.
 Solution SolveFrom(Board start, int lastLanding, int jumpLimit);
 
-
 // How a stage opens: its optimum, and how many of its first jumps begin an
 // optimal solution.
 struct StageMeasure {

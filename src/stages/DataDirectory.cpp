@@ -63,7 +63,8 @@ void MakeDirectories(const std::string& dir) {
   for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
     const std::string part = dir.substr(0, slash);
     if (::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    throw DataFileError("記録を置くフォルダ " + dir + " を作れません（" + part + ": " + SystemReason(errno) + "）。");
+    throw DataFileError("記録を置くフォルダ " + dir + " を作れません（" + part + ": " + SystemReason(errno) +
+                        "）。");
   }
   struct stat st;
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))

@@ -75,12 +75,13 @@ void RemoveLeftStagingFiles(const std::string& target) {
     pid_t pid = 0;
     bool digits = true;
     for (std::size_t i = prefix.size(); i < dash; ++i) {
-      if (name[i] < '0' || name[i] > '9' || pid > 10000000) digits = false;
-      else pid = pid * 10 + (name[i] - '0');
+      if (name[i] < '0' || name[i] > '9' || pid > 10000000)
+        digits = false;
+      else
+        pid = pid * 10 + (name[i] - '0');
     }
     if (!digits) continue;
-    if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH))
-      ::unlinkat(::dirfd(d), name.c_str(), 0);
+    if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) ::unlinkat(::dirfd(d), name.c_str(), 0);
   }
   ::closedir(d);
 }
@@ -138,8 +139,10 @@ class StagedFile {
       for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
         const std::string name = StagingName(target_);
         fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd_ >= 0) staging_ = name;
-        else if (errno != EEXIST) return SystemReason(errno);
+        if (fd_ >= 0)
+          staging_ = name;
+        else if (errno != EEXIST)
+          return SystemReason(errno);
       }
       if (fd_ < 0) return SystemReason(EEXIST);
     }
@@ -172,7 +175,8 @@ class StagedFile {
         const std::string name = StagingName(target_);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
           staging_ = name;
-        else if (errno != EEXIST || tries == 100) return SystemReason(errno);
+        else if (errno != EEXIST || tries == 100)
+          return SystemReason(errno);
       }
     }
     const int closed = ::close(fd_);
@@ -215,8 +219,10 @@ std::string ReadWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) throw fail(SystemReason(errno));
   std::string why;
-  if (::fstat(fd, &st) != 0) why = SystemReason(errno);
-  else why = Unreadable(st);
+  if (::fstat(fd, &st) != 0)
+    why = SystemReason(errno);
+  else
+    why = Unreadable(st);
   std::string content;
   if (why.empty()) content.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
@@ -241,13 +247,16 @@ std::string ReadWholeFile(const std::string& path) {
 
 void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
   auto fail = [&](std::size_t failed, bool replacing, const std::string& why) {
-    std::string report = files[failed].path + (replacing ? " を置き換えられません（" : " に書き込めません（") +
-                         why + "）。";
+    std::string report =
+        files[failed].path + (replacing ? " を置き換えられません（" : " に書き込めません（") + why + "）。";
     const std::size_t replaced = replacing ? failed : 0;
-    if (files.size() == 1) report += "ファイルは元のままです。";
-    else if (replaced == 0) report += "どのファイルも元のままです。";
-    else report += Names(files, 0, replaced) + " は新しくなりましたが、" + Names(files, replaced, files.size()) +
-                   " は元のままです。";
+    if (files.size() == 1)
+      report += "ファイルは元のままです。";
+    else if (replaced == 0)
+      report += "どのファイルも元のままです。";
+    else
+      report += Names(files, 0, replaced) + " は新しくなりましたが、" + Names(files, replaced, files.size()) +
+                " は元のままです。";
     throw DataFileError(report);
   };
 

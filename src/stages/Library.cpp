@@ -41,9 +41,7 @@ class ItemReader {
   }
 
   // Reports a value that was read but cannot be used.
-  [[noreturn]] void Reject(const std::string& why) const {
-    throw DataFileError(Where() + why);
-  }
+  [[noreturn]] void Reject(const std::string& why) const { throw DataFileError(Where() + why); }
 
  private:
   static std::string_view Trim(std::string_view s) {

@@ -36,9 +36,8 @@ class DataFileError : public std::runtime_error {
 // Reads the three files from their contents, in the order the game loads
 // them; stageCount ends as the best-record file's count. Throws
 // DataFileError and never writes outside a table.
-void ParseLibrary(std::string_view stageText, std::string_view bestText,
-                  std::string_view playerText, Library& lib,
-                  std::int32_t& stageCount);
+void ParseLibrary(std::string_view stageText, std::string_view bestText, std::string_view playerText,
+                  Library& lib, std::int32_t& stageCount);
 
 // Reads dir + each file name (dir ends in "/"). Throws DataFileError.
 void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount);

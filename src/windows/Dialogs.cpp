@@ -53,18 +53,10 @@ void ShowVersion(QWidget* mainWindow) {
 
 void RunDialog(Dialog dialog, QWidget* mainWindow) {
   switch (dialog) {
-    case Dialog::StageSelect:
-      Run<Form2>(mainWindow);
-      break;
-    case Dialog::Rules:
-      Run<Form3>(mainWindow);
-      break;
-    case Dialog::PieceSet:
-      Run<Form4>(mainWindow);
-      break;
-    case Dialog::Version:
-      ShowVersion(mainWindow);
-      break;
+    case Dialog::StageSelect: Run<Form2>(mainWindow); break;
+    case Dialog::Rules: Run<Form3>(mainWindow); break;
+    case Dialog::PieceSet: Run<Form4>(mainWindow); break;
+    case Dialog::Version: ShowVersion(mainWindow); break;
   }
 }
 

@@ -19,7 +19,7 @@ namespace {
 // Gothic that fontconfig knows.
 QStringList Families() {
   static const QStringList families = [] {
-    QStringList list{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+    QStringList list{QStringLiteral("ＭＳ Ｐゴシック"),  QStringLiteral("MS PGothic"),
                      QStringLiteral("IPAPGothic"),       QStringLiteral("IPAGothic"),
                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Source Han Sans JP"),
                      QStringLiteral("VL PGothic"),       QStringLiteral("TakaoPGothic")};
@@ -58,7 +58,8 @@ bool HasBoldFace(const QString& family) {
   const auto found = known.constFind(family);
   if (found != known.constEnd()) return *found;
   bool bold = false;
-  for (const QString& style : QFontDatabase::styles(family)) bold = bold || QFontDatabase::weight(family, style) >= QFont::Bold;
+  for (const QString& style : QFontDatabase::styles(family))
+    bold = bold || QFontDatabase::weight(family, style) >= QFont::Bold;
   known.insert(family, bold);
   return bold;
 }

@@ -13,8 +13,8 @@
 #include <iterator>
 
 #include "windows/ClickLabel.h"
-#include "windows/Dialogs.h"
 #include "windows/DialogParts.h"
+#include "windows/Dialogs.h"
 #include "windows/Fonts.h"
 #include "windows/GameText.h"
 #include "windows/Pictures.h"
@@ -74,9 +74,10 @@ constexpr LabelDesign kResultLines[] = {
 // The designer's names, for finding a control from outside (tests, tools).
 QString NameOf(Ctl control) {
   static const char* const kNames[] = {
-      "Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",  "Label7",  "Label8",   "Label9",   "Label10",
-      "Label11", "Label12", "Label13", "Label14", "Label15", "Label16", "Label17", "Label18",  "Label19",  "Label20",
-      "Label21", "Label22", "Label23", "Label24", "Image1",  "Image3",  "Command1", "Command2",
+      "Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",   "Label7",
+      "Label8",  "Label9",  "Label10", "Label11", "Label12", "Label13",  "Label14",
+      "Label15", "Label16", "Label17", "Label18", "Label19", "Label20",  "Label21",
+      "Label22", "Label23", "Label24", "Image1",  "Image3",  "Command1", "Command2",
   };
   static_assert(std::size(kNames) == static_cast<size_t>(Ctl::Command2) + 1);
   return QString::fromLatin1(kNames[static_cast<int>(control)]);
@@ -107,7 +108,8 @@ QIcon WindowIcon() {
   // Larger sizes scaled by whole pixels, so a window manager that asks for
   // them gets crisp art.
   for (int factor : {2, 4})
-    icon.addPixmap(QPixmap::fromImage(image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    icon.addPixmap(QPixmap::fromImage(
+        image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   return icon;
 }
 
@@ -144,14 +146,26 @@ Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) 
 Form1::~Form1() = default;
 
 void Form1::BuildControls() {
-  for (const LabelDesign& design : kLabels) single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
+  for (const LabelDesign& design : kLabels)
+    single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
   for (int k = 0; k < kMoveListLabels; ++k) {
-    const LabelDesign design{Ctl::Label17, k % 2 == 0 ? 5400 : 7320, 2160 + 360 * (k / 2), 1815, 375, "", 15.75, true,
-                         kDefaultText, false, false, false};
+    const LabelDesign design{Ctl::Label17,
+                             k % 2 == 0 ? 5400 : 7320,
+                             2160 + 360 * (k / 2),
+                             1815,
+                             375,
+                             "",
+                             15.75,
+                             true,
+                             kDefaultText,
+                             false,
+                             false,
+                             false};
     label17_[k] = MakeLabel(client_, design);
   }
-  for (const LabelDesign& design : kResultLines) single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
+  for (const LabelDesign& design : kResultLines)
+    single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
   for (int i = 0; i < kCells; ++i) {
     const int left = 720 + 960 * (ColumnOf(i) - 1);
@@ -164,7 +178,8 @@ void Form1::BuildControls() {
     image1_[i] = cell;
 
     // The letter stands over the cell's corner and is part of the cell.
-    const LabelDesign design{Ctl::Label2, left, top, 375, 375, "", 15.75, false, kDefaultText, false, true, true};
+    const LabelDesign design{Ctl::Label2, left,  top,          375,   375,  "",
+                             15.75,       false, kDefaultText, false, true, true};
     label2_[i] = MakeLabel(client_, design);
     label2_[i]->raise();
     connect(label2_[i], &ClickLabel::clicked, this, [this, i] { game_->Image1_Click(i); });
@@ -227,12 +242,14 @@ void Form1::BuildMenus() {
   メニュー終了 = item(メニューパズル, "メニュー終了", "ＶＥＬＴＲＩＸ　の終了", &Game::メニュー終了_Click);
 
   メニューオプション = menu("メニューオプション", "オプション");
-  メニューエディタ = item(メニューオプション, "メニューエディタ", "面エディタ", &Game::メニューエディタ_Click);
+  メニューエディタ =
+      item(メニューオプション, "メニューエディタ", "面エディタ", &Game::メニューエディタ_Click);
   メニュー駒変更 = item(メニューオプション, "メニュー駒変更", "駒の変更", &Game::メニュー駒変更_Click);
 
   メニューヘルプ = menu("メニューヘルプ", "ヘルプ");
   メニュールール = item(メニューヘルプ, "メニュールール", "ルールの説明", &Game::メニュールール_Click);
-  メニューバージョン = item(メニューヘルプ, "メニューバージョン", "バージョン情報", &Game::メニューバージョン_Click);
+  メニューバージョン =
+      item(メニューヘルプ, "メニューバージョン", "バージョン情報", &Game::メニューバージョン_Click);
 }
 
 // The layout puts the client area, not the frame, at 315, 915.
@@ -248,14 +265,10 @@ QWidget* Form1::Control(Ctl control, int index) const {
     return index >= 0 && index < size ? array[index] : nullptr;
   };
   switch (control) {
-    case Ctl::Label2:
-      return pick(label2_, kCells);
-    case Ctl::Label17:
-      return pick(label17_, kMoveListLabels);
-    case Ctl::Image1:
-      return pick(image1_, kCells);
-    default:
-      return index == 0 ? single_[static_cast<int>(control)] : nullptr;
+    case Ctl::Label2: return pick(label2_, kCells);
+    case Ctl::Label17: return pick(label17_, kMoveListLabels);
+    case Ctl::Image1: return pick(image1_, kCells);
+    default: return index == 0 ? single_[static_cast<int>(control)] : nullptr;
   }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "play/Game.h"
-#include "shared/cells.h"
 #include "shared/Screen.h"
+#include "shared/cells.h"
 
 class QAction;
 class QMenu;

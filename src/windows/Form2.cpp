@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "play/StageEntry.h"
+#include "shared/Module1.h"
 #include "windows/DialogParts.h"
 #include "windows/Fonts.h"
 #include "windows/GameText.h"
-#include "shared/Module1.h"
-#include "play/StageEntry.h"
 #include "windows/Units.h"
 
 namespace veltrix {
@@ -42,8 +42,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
 // A refused entry gets the beep and no second try: the dialog closes either
 // way, and the caller restarts the stage in force.
 void Form2::Command1_Click() {
-  const std::optional<std::int32_t> stage =
-      StageFromEntry(Text1->text().toStdString(), Module1::StageCount);
+  const std::optional<std::int32_t> stage = StageFromEntry(Text1->text().toStdString(), Module1::StageCount);
   if (stage)
     Module1::CurrentStage = *stage;
   else

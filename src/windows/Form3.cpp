@@ -31,8 +31,8 @@ QString Lines(std::initializer_list<const char*> lines) {
   return text;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QString& text,
-                  double pointSize, Qt::Alignment alignment) {
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QString& text, double pointSize,
+                  Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(place);
@@ -116,20 +116,20 @@ const QString& RulesText() {
 Form3::Form3(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, QStringLiteral("ルールの説明"), 5670, 7035, kBackground);
 
-  MakeLabel(this, "Label1", TwipRect(120, 240, 1935, 495), QStringLiteral("VELTRIX"), 24,
-                     Qt::AlignHCenter);
-  MakeLabel(this, "Label2", TwipRect(120, 840, 1935, 495), QStringLiteral("VX工房"), 24,
-                     Qt::AlignHCenter);
+  MakeLabel(this, "Label1", TwipRect(120, 240, 1935, 495), QStringLiteral("VELTRIX"), 24, Qt::AlignHCenter);
+  MakeLabel(this, "Label2", TwipRect(120, 840, 1935, 495), QStringLiteral("VX工房"), 24, Qt::AlignHCenter);
   MakePicture(this, "Image1", TwipRect(2280, 240, 795, 1095),
-                       LoadArt(QStringLiteral(":/rules/portrait.xpm")));
-  MakePicture(this, "Image2", TwipRect(3600, 240, 495, 495), PictureList::コマ().Picture(PictureFor(1, kFaceDown)));
-  MakePicture(this, "Image3", TwipRect(4320, 240, 495, 495), PictureList::コマ().Picture(PictureFor(1, kFaceUp)));
-  MakeLabel(this, "Label3", TwipRect(3240, 840, 2055, 495),
-                     QStringLiteral("考案：無名の賢者"), 12, Qt::AlignLeft);
+              LoadArt(QStringLiteral(":/rules/portrait.xpm")));
+  MakePicture(this, "Image2", TwipRect(3600, 240, 495, 495),
+              PictureList::コマ().Picture(PictureFor(1, kFaceDown)));
+  MakePicture(this, "Image3", TwipRect(4320, 240, 495, 495),
+              PictureList::コマ().Picture(PictureFor(1, kFaceUp)));
+  MakeLabel(this, "Label3", TwipRect(3240, 840, 2055, 495), QStringLiteral("考案：無名の賢者"), 12,
+            Qt::AlignLeft);
   MakeTextBox(this, "Text1", TwipRect(120, 1440, 5415, 1335), GoalText());
   MakeTextBox(this, "Text2", TwipRect(120, 2880, 3255, 3855), RulesText());
   MakePicture(this, "Image4", TwipRect(3480, 2880, 2055, 3375),
-                       LoadArt(QStringLiteral(":/rules/turtles.xpm")));
+              LoadArt(QStringLiteral(":/rules/turtles.xpm")));
 
   QPushButton* ok = MakeOkButton(*this, TwipRect(3960, 6480, 1095, 375));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

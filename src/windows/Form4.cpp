@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "shared/Module1.h"
 #include "windows/DialogParts.h"
 #include "windows/Fonts.h"
 #include "windows/GameText.h"
-#include "shared/Module1.h"
 #include "windows/Pictures.h"
 #include "windows/PixelPicture.h"
 #include "windows/Units.h"

@@ -25,7 +25,9 @@
 
 namespace veltrix {
 
-qreal PixelScale(const QPainter& painter) { return std::sqrt(std::abs(painter.deviceTransform().determinant())); }
+qreal PixelScale(const QPainter& painter) {
+  return std::sqrt(std::abs(painter.deviceTransform().determinant()));
+}
 
 namespace {
 
@@ -92,9 +94,10 @@ QTransform InkPlacement(const QPainter& painter, const QRect& rect, const QRectF
   // The whole device pixels inside rect: at a scale such as 1.5 its edges
   // can fall inside a pixel.
   const QRectF inside = painter.deviceTransform().mapRect(QRectF(rect));
-  const QRect room(QPoint(static_cast<int>(std::ceil(inside.left())), static_cast<int>(std::ceil(inside.top()))),
-                   QPoint(static_cast<int>(std::floor(inside.right())) - 1,
-                          static_cast<int>(std::floor(inside.bottom())) - 1));
+  const QRect room(
+      QPoint(static_cast<int>(std::ceil(inside.left())), static_cast<int>(std::ceil(inside.top()))),
+      QPoint(static_cast<int>(std::floor(inside.right())) - 1,
+             static_cast<int>(std::floor(inside.bottom())) - 1));
   const int margin = static_cast<int>(std::lround(scale));
   const int kept = visibleBox ? margin : 0;
   const int roomWidth = room.width() - 2 * kept;
@@ -104,9 +107,10 @@ QTransform InkPlacement(const QPainter& painter, const QRect& rect, const QRectF
   QRect ink = full;
   // The antialiased edge need not shrink with the glyphs: each try aims a
   // pixel smaller and renders again.
-  for (int tries = 0; tries < 4 && !ink.isEmpty() && (ink.width() > roomWidth || ink.height() > roomHeight); ++tries) {
-    const qreal factor =
-        std::min({1.0, (roomWidth - tries) / qreal(full.width()), (roomHeight - tries) / qreal(full.height())});
+  for (int tries = 0; tries < 4 && !ink.isEmpty() && (ink.width() > roomWidth || ink.height() > roomHeight);
+       ++tries) {
+    const qreal factor = std::min(
+        {1.0, (roomWidth - tries) / qreal(full.width()), (roomHeight - tries) / qreal(full.height())});
     const QPointF middle = outline.center();
     place = QTransform::fromTranslate(-middle.x(), -middle.y()) * QTransform::fromScale(factor, factor) *
             QTransform::fromTranslate(middle.x(), middle.y());
@@ -189,11 +193,12 @@ GameStyle* GameStyle::Instance() {
   return style;
 }
 
-void GameStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
-                             const QString& text, QPalette::ColorRole textRole) const {
+void GameStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                             bool enabled, const QString& text, QPalette::ColorRole textRole) const {
   // Mnemonics and the disabled look stay with the base style; the game's
   // windows use neither.
-  const bool mnemonic = (flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) && text.contains(QLatin1Char('&'));
+  const bool mnemonic =
+      (flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) && text.contains(QLatin1Char('&'));
   if (!enabled || mnemonic || text.isEmpty()) {
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
     return;
@@ -301,7 +306,8 @@ void GameLineEdit::paintEvent(QPaintEvent* event) {
 
   QStyleOptionFrame frame;
   initStyleOption(&frame);
-  painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins()));
+  painter.setClipRect(
+      style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins()));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillPath(ink, palette().brush(QPalette::Text));
 }

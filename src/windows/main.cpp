@@ -7,8 +7,8 @@
 #include <string>
 
 #include "stages/DataDirectory.h"
-#include "windows/Form1.h"
 #include "stages/Library.h"
+#include "windows/Form1.h"
 
 int main(int argc, char** argv) {
   // The one option, for packagers and bug reports; it needs no display.
@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     dataDir = veltrix::DataDirectory(veltrix::MyPath());
   } catch (const veltrix::DataFileError& e) {
     std::fprintf(stderr, "veltrix: %s\n", e.what());
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("VELTRIX"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("VELTRIX"), QString::fromUtf8(e.what()),
+                    QMessageBox::Ok);
     box.exec();
     return 1;
   }

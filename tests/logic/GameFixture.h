@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "play/Game.h"
 #include "LibraryText.h"
-#include "stages/Library.h"
-#include "shared/Module1.h"
 #include "RecordingScreen.h"
 #include "TestDir.h"
+#include "play/Game.h"
+#include "shared/Module1.h"
+#include "stages/Library.h"
 
 namespace veltrix::testing {
 

@@ -22,7 +22,6 @@ inline std::string FreshPlayerBlock() {
   return out;
 }
 
-
 // One stage of a test library: 16 cell codes row by row from the top left
 // ("2100 0000 0000 0000", blanks ignored), and its records.
 struct StageDef {
@@ -62,10 +61,13 @@ inline std::string PlayerFileFor(const std::vector<StageDef>& stages) {
   for (const StageDef& s : stages) solved += s.solved == 1;
   std::string out = std::to_string(solved) + "\r\n";
   for (const StageDef& s : stages) {
-    out += std::to_string(s.yourMoves) + "," + std::to_string(s.yourJumps) + "," +
-           std::to_string(s.solved) + "\r\n";
+    out += std::to_string(s.yourMoves) + "," + std::to_string(s.yourJumps) + "," + std::to_string(s.solved) +
+           "\r\n";
     for (int j = 0; j < s.yourMoves; ++j)
-      out += "\"" + (j < static_cast<int>(s.notation.size()) ? s.notation[static_cast<std::size_t>(j)] : std::string()) + "\"\r\n";
+      out += "\"" +
+             (j < static_cast<int>(s.notation.size()) ? s.notation[static_cast<std::size_t>(j)]
+                                                      : std::string()) +
+             "\"\r\n";
   }
   return out;
 }

@@ -1,10 +1,10 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-#include <functional>
 
 #include "shared/Screen.h"
 

@@ -72,7 +72,8 @@ inline ChildResult RunInChild(const std::function<std::string()>& body) {
   ::close(pipeFds[1]);
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) result.text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    result.text.append(buffer, static_cast<std::size_t>(n));
   ::close(pipeFds[0]);
   ::waitpid(child, &result.status, 0);
   return result;

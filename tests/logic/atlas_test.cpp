@@ -11,9 +11,9 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "GameFixture.h"
 #include "TestSeed.h"
 #include "solver/Atlas.h"
-#include "GameFixture.h"
 #include "stages/Library.h"
 
 namespace veltrix {
@@ -91,9 +91,11 @@ Record PlainOptimum(Board start, int limit) {
 std::string Show(Record r) { return std::to_string(r.moves) + "/" + std::to_string(r.jumps); }
 
 TEST(AtlasIndex, IsTheLayoutTextReadInBaseThree) {
-  const std::pair<const char*, std::uint32_t> cases[] = {
-      {"0000000000000000", 0}, {"0000000000000001", 1}, {"0000000000000010", 3},
-      {"1000000000000000", 14348907}, {"2222222222222222", kLayoutCount - 1}};
+  const std::pair<const char*, std::uint32_t> cases[] = {{"0000000000000000", 0},
+                                                         {"0000000000000001", 1},
+                                                         {"0000000000000010", 3},
+                                                         {"1000000000000000", 14348907},
+                                                         {"2222222222222222", kLayoutCount - 1}};
   for (const auto& [text, index] : cases) {
     Board b = 0;
     ASSERT_TRUE(ParseLayout(text, b));
@@ -151,8 +153,8 @@ TEST_F(AtlasTest, MatchesAPlainSearchOnEveryLayoutOfFourPieces) {
   std::set<Board> hardestClasses;
   for (Board b : AllLayouts(4)) {
     const Record plain = PlainOptimum(b, kJumpLimit);
-    ASSERT_TRUE(Ties(atlas_->Optimum(b), plain)) << FormatLayout(b) << " atlas " << Show(atlas_->Optimum(b))
-                                                 << " plain " << Show(plain);
+    ASSERT_TRUE(Ties(atlas_->Optimum(b), plain))
+        << FormatLayout(b) << " atlas " << Show(atlas_->Optimum(b)) << " plain " << Show(plain);
     atStart += FaceDownCount(b) == 0;
     if (plain.moves == kNoRecord) {
       ++unsolvable;
@@ -213,9 +215,11 @@ TEST_F(AtlasPathsInTheGame, ReplayThroughTheRules) {
   const Atlas atlas = Atlas::Build(options);
   const AtlasFigures f = Figures(atlas);
   std::vector<veltrix::Board> layouts;
-  for (int k : {5, 6, 15}) layouts.insert(layouts.end(), f.parts[k].hardestLayouts.begin(), f.parts[k].hardestLayouts.end());
+  for (int k : {5, 6, 15})
+    layouts.insert(layouts.end(), f.parts[k].hardestLayouts.begin(), f.parts[k].hardestLayouts.end());
   std::mt19937 rng(testing::TestSeed(5));
-  for (int n = 0; n < 150; ++n) layouts.push_back(RandomLayout(rng, n % 3 == 0 ? 15 : 5 + n % 2, n % 10 == 0 ? 0 : 60));
+  for (int n = 0; n < 150; ++n)
+    layouts.push_back(RandomLayout(rng, n % 3 == 0 ? 15 : 5 + n % 2, n % 10 == 0 ? 0 : 60));
   // Records of 0/0 are never beaten: solving writes no file.
   Start({testing::StageDef{"2100 0000 0000 0000", 1, 0, 0, 0, 0}});
   int played = 0;
@@ -233,7 +237,8 @@ TEST_F(AtlasPathsInTheGame, ReplayThroughTheRules) {
     EXPECT_EQ(Board().find('1'), std::string::npos) << FormatLayout(b);
     ASSERT_EQ(game->MoveCount, optimum.moves) << FormatLayout(b);
     const std::vector<std::string> moves = MoveList(path);
-    for (int m = 0; m < optimum.moves; ++m) EXPECT_EQ(game->Notation[m + 1], moves[static_cast<std::size_t>(m)]);
+    for (int m = 0; m < optimum.moves; ++m)
+      EXPECT_EQ(game->Notation[m + 1], moves[static_cast<std::size_t>(m)]);
     ++played;
   }
   EXPECT_GT(played, 100);
@@ -284,12 +289,14 @@ TEST_F(AtlasTest, SavedAndLoadedWithItsChecksum) {
   EXPECT_EQ(loaded.PieceCounts(), kBuilt);
   EXPECT_EQ(loaded.Checksum(), atlas_->Checksum());
   ASSERT_EQ(loaded.Codes().size(), atlas_->Codes().size());
-  for (std::size_t c = 1; c < loaded.Codes().size(); ++c) EXPECT_TRUE(Ties(loaded.Codes()[c], atlas_->Codes()[c]));
+  for (std::size_t c = 1; c < loaded.Codes().size(); ++c)
+    EXPECT_TRUE(Ties(loaded.Codes()[c], atlas_->Codes()[c]));
   EXPECT_TRUE(loaded.Table() == atlas_->Table());
 
   const std::string bytes = dir.Read("atlas.bin");
   const std::pair<std::string, std::string> broken[] = {
-      {"a byte of the table changed", [&] {
+      {"a byte of the table changed",
+       [&] {
          std::string b = bytes;
          b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 1);
          return b;

@@ -21,10 +21,11 @@ TEST_F(Commands, BackAndNextWrapAround) {
     bool back;
     int from, to;
   };
-  const Case cases[] = {{3, true, 1, 3}, {3, false, 3, 1}, {3, false, 1, 2}, {1, true, 1, 1},
-                        {1, false, 1, 1}, {0, true, 1, 0}, {0, false, 0, 1}};
+  const Case cases[] = {{3, true, 1, 3},  {3, false, 3, 1}, {3, false, 1, 2}, {1, true, 1, 1},
+                        {1, false, 1, 1}, {0, true, 1, 0},  {0, false, 0, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.stages) + (c.back ? " back from " : " next from ") + std::to_string(c.from));
+    SCOPED_TRACE(std::to_string(c.stages) + (c.back ? " back from " : " next from ") +
+                 std::to_string(c.from));
     StartStages(c.stages);
     Module1::CurrentStage = c.from;
     game->StartStage();
@@ -93,7 +94,7 @@ TEST_F(Commands, FirstStageAndDialogsRestartAsTheyShould) {
   EXPECT_EQ(game->PieceSelected, 1);
   EXPECT_EQ(game->JumpCount, 1);
   EXPECT_EQ(screen.dialogs, (std::vector<Dialog>{Dialog::StageSelect, Dialog::PieceSet, Dialog::StageSelect,
-                                                  Dialog::Rules, Dialog::Version}));
+                                                 Dialog::Rules, Dialog::Version}));
   game->メニュー終了_Click();
   EXPECT_EQ(screen.quits, 1);
 }
@@ -111,8 +112,8 @@ TEST_F(Editor, DrawsAStageAndAppendsItWithAllThreeFiles) {
   EXPECT_EQ(screen.Text(Ctl::Label1), " 2");
   EXPECT_EQ(screen.Text(Ctl::Label8), "★");
   EXPECT_EQ(screen.Text(Ctl::Label22), kTextCleared);  // kept while drawing
-  for (Ctl c : {Ctl::Label5, Ctl::Label6, Ctl::Label9, Ctl::Label12, Ctl::Label15, Ctl::Label18,
-                Ctl::Label19, Ctl::Label21, Ctl::Image3})
+  for (Ctl c : {Ctl::Label5, Ctl::Label6, Ctl::Label9, Ctl::Label12, Ctl::Label15, Ctl::Label18, Ctl::Label19,
+                Ctl::Label21, Ctl::Image3})
     EXPECT_FALSE(screen.Visible(c));
   EXPECT_FALSE(screen.Visible(Ctl::Label17, 0));
   EXPECT_TRUE(screen.Visible(Ctl::Command1) && screen.Visible(Ctl::Command2));

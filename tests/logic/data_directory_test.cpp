@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDir.h"
 #include "stages/DataDirectory.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
-#include "TestDir.h"
 
 namespace veltrix {
 namespace {
@@ -29,12 +29,16 @@ class EnvVar {
  public:
   EnvVar(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
   EnvVar(const EnvVar&) = delete;
   EnvVar& operator=(const EnvVar&) = delete;
@@ -65,7 +69,8 @@ struct Installed : ::testing::Test {
     fs::create_directories(program);
     fs::create_directories(shipped);
     fs::create_directories(home);
-    for (const char* name : kNames) std::ofstream(shipped + name, std::ios::binary) << "shipped " << name << "\r\n";
+    for (const char* name : kNames)
+      std::ofstream(shipped + name, std::ios::binary) << "shipped " << name << "\r\n";
   }
   std::string Shipped(const char* name) const { return ReadWholeFile(shipped + name); }
   // The report of a DataDirectory that must fail.
@@ -93,8 +98,9 @@ TEST_F(Installed, FirstStartCopiesTheShippedLibraryIntoXdgDataHomeAndLeavesTheIn
 }
 
 TEST_F(Installed, WithoutAnAbsoluteXdgDataHomeTheRecordsGoUnderHome) {
-  for (const std::optional<std::string>& value : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                  std::optional<std::string>("relative/data")}) {
+  for (const std::optional<std::string>& value :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>("relative/data")}) {
     const EnvVar xdg("XDG_DATA_HOME", value);
     const EnvVar homeVar("HOME", home);
     EXPECT_EQ(DataDirectory(program), home + ".local/share/veltrix/") << value.value_or("(unset)");

@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
+#include "TestDir.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
-#include "TestDir.h"
 
 namespace veltrix {
 namespace {
@@ -171,7 +171,8 @@ TEST(AtomicSave, AFileThisUserMayNotWriteIsNotReplaced) {
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);  // the player's own file
   }
-  const auto report = testing::AsUnprivileged([&] { return ReportOf([&] { SaveFileAtomically(path, "new"); }); });
+  const auto report =
+      testing::AsUnprivileged([&] { return ReportOf([&] { SaveFileAtomically(path, "new"); }); });
   if (!report) GTEST_SKIP() << "root here cannot give up root";
   EXPECT_EQ(*report, path + " に書き込めません（アクセスが許可されていません）。ファイルは元のままです。");
   EXPECT_EQ(dir.Read("f.txt"), "old");
@@ -204,21 +205,24 @@ TEST(AtomicSave, FailureKeepsTheOldFileAndNamesIt) {
             dir.path() + "d.txt に書き込めません（フォルダになっています）。ファイルは元のままです。");
   EXPECT_EQ(dir.Read("f.txt"), "old");
   // Nor can one past the bound, which no start could read back.
-  EXPECT_EQ(ReportOf([&] { SaveFileAtomically(dir.path() + "f.txt", std::string(kMaxDataFileSize + 1, '0')); }),
-            dir.path() + "f.txt に書き込めません（大きすぎます。データファイルは 4194304 バイトまでです）。"
-                         "ファイルは元のままです。");
+  EXPECT_EQ(
+      ReportOf([&] { SaveFileAtomically(dir.path() + "f.txt", std::string(kMaxDataFileSize + 1, '0')); }),
+      dir.path() +
+          "f.txt に書き込めません（大きすぎます。データファイルは 4194304 バイトまでです）。"
+          "ファイルは元のままです。");
   EXPECT_EQ(dir.Read("f.txt"), "old");
 
   // The file itself could be written; the directory it lies in cannot.
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(::chmod((dir.path() + "sub/f.txt").c_str(), 0666), 0);
   ::chmod((dir.path() + "sub").c_str(), 0555);
-  const auto report = testing::AsUnprivileged([&] {
-    return ReportOf([&] { SaveFileAtomically(dir.path() + "sub/f.txt", "new"); });
-  });
+  const auto report = testing::AsUnprivileged(
+      [&] { return ReportOf([&] { SaveFileAtomically(dir.path() + "sub/f.txt", "new"); }); });
   ::chmod((dir.path() + "sub").c_str(), 0755);
   if (report) {
-    EXPECT_EQ(*report, dir.path() + "sub/f.txt に書き込めません（アクセスが許可されていません）。ファイルは元のままです。");
+    EXPECT_EQ(
+        *report,
+        dir.path() + "sub/f.txt に書き込めません（アクセスが許可されていません）。ファイルは元のままです。");
     EXPECT_EQ(dir.Read("sub/f.txt"), "old");
   }
   EXPECT_EQ(dir.FileCount(), 3);

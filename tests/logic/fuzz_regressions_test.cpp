@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../../fuzz/library_check.h"
-#include "stages/Library.h"
 #include "TestDir.h"
+#include "stages/Library.h"
 
 namespace veltrix {
 namespace {
@@ -41,12 +41,8 @@ TEST(FuzzRegressions, MoveListItemsSurviveASaveOrAreRefusedAtStartUp) {
     bool loads;
     const char* saved;  // the line the save writes, when it loads
   } cases[] = {
-      {"A-CK", true, "\"A-CK\""},
-      {"\"A,CK\"", true, "\"A,CK\""},
-      {" \"A-CK\" ", true, "\"A-CK\""},
-      {"A\"CK", false, nullptr},
-      {"\x06\"\"", false, nullptr},
-      {"\"A-C\"K", false, nullptr},
+      {"A-CK", true, "\"A-CK\""}, {"\"A,CK\"", true, "\"A,CK\""}, {" \"A-CK\" ", true, "\"A-CK\""},
+      {"A\"CK", false, nullptr},  {"\x06\"\"", false, nullptr},   {"\"A-C\"K", false, nullptr},
       {"\"A-C", false, nullptr},
   };
   for (const Case& c : cases) {
@@ -55,14 +51,16 @@ TEST(FuzzRegressions, MoveListItemsSurviveASaveOrAreRefusedAtStartUp) {
     std::int32_t count = 0;
     if (!c.loads) {
       try {
-        ParseLibrary("1\r\n1\r\n2,1,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n", "1\r\n1,1\r\n", player, lib, count);
+        ParseLibrary("1\r\n1\r\n2,1,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n", "1\r\n1,1\r\n", player, lib,
+                     count);
         ADD_FAILURE() << "loaded: " << c.item;
       } catch (const DataFileError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("DATAsample.txt の 3 行目 1 項目：", 0), 0u) << e.what();
       }
       continue;
     }
-    ParseLibrary("1\r\n1\r\n2,1,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n", "1\r\n1,1\r\n", player, lib, count);
+    ParseLibrary("1\r\n1\r\n2,1,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n", "1\r\n1,1\r\n", player, lib,
+                 count);
     const std::string saved = FormatPlayerFile(lib, count);
     EXPECT_EQ(saved, std::string("1\r\n1,1,1\r\n") + c.saved + "\r\n") << c.item;
     EXPECT_EQ(fuzzing::CheckLibrary(std::string("1\r\n1\r\n2,1,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n") +

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "stages/FileSystem.h"
 #include "GameFixture.h"
 #include "TestSeed.h"
+#include "stages/FileSystem.h"
 
 namespace veltrix {
 namespace {
@@ -191,7 +191,8 @@ TEST_F(SaveFailure, ADataFileThatIsADirectoryEndsTheGameAndChangesNothing) {
   } cases[] = {{kBestFile, 99}, {kPlayerFile, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.directory);
-    for (const char* name : {kStageFile, kBestFile, kPlayerFile}) std::filesystem::remove_all(dir.path() + name);
+    for (const char* name : {kStageFile, kBestFile, kPlayerFile})
+      std::filesystem::remove_all(dir.path() + name);
     screen = testing::RecordingScreen();
     Start({{"2100 0000 0000 0000", 1, c.bestMoves, c.bestMoves}});
     ReplaceWithDirectory(c.directory);
@@ -215,7 +216,8 @@ TEST_F(SaveFailure, AReadOnlyProgramDirectoryEndsTheGameAndChangesNothing) {
   const auto report = testing::AsUnprivileged([&] { return Solve(); });
   ::chmod(dir.path().c_str(), 0700);
   if (!report) GTEST_SKIP() << "root here cannot give up root";
-  EXPECT_EQ(*report, dir.path() + kBestFile + " に書き込めません（アクセスが許可されていません）。ファイルは元のままです。");
+  EXPECT_EQ(*report, dir.path() + kBestFile +
+                         " に書き込めません（アクセスが許可されていません）。ファイルは元のままです。");
   EXPECT_EQ(Files(), before);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
 }
@@ -266,7 +268,8 @@ class EditorSave : public SaveFailure {
       return std::string("does not load: ") + e.what();
     }
     if (count != 3 && count != 4) return "loads with " + std::to_string(count) + " stages";
-    std::string want = "1\r\n2,3,1\r\n\"A-C\"\r\n\"G-K\"\r\n" + testing::FreshPlayerBlock() + testing::FreshPlayerBlock();
+    std::string want =
+        "1\r\n2,3,1\r\n\"A-C\"\r\n\"G-K\"\r\n" + testing::FreshPlayerBlock() + testing::FreshPlayerBlock();
     if (count == 4) {
       want += testing::FreshPlayerBlock();
       if (lib->StageCells[4][1][1] != 1 || lib->StageCells[4][2][2] != 1 || lib->BestMoves[4] != 99)
@@ -309,7 +312,8 @@ TEST_F(EditorSave, WritesAllThreeBeforeReplacingAnyAndTheBestRecordFileLast) {
     ASSERT_EQ(AddStage(), "");
   }
   std::vector<std::pair<SaveStep, std::string>> want;
-  const std::vector<std::string> order = {dir.path() + kStageFile, dir.path() + kPlayerFile, dir.path() + kBestFile};
+  const std::vector<std::string> order = {dir.path() + kStageFile, dir.path() + kPlayerFile,
+                                          dir.path() + kBestFile};
   for (const std::string& path : order)
     for (SaveStep step : {SaveStep::Create, SaveStep::Write, SaveStep::Flush, SaveStep::Name})
       want.emplace_back(step, path);
@@ -339,9 +343,12 @@ TEST_F(EditorSave, AFailureAtAnyStepLeavesALibraryThatLoads) {
     const std::string why = k % 2 ? "ディスクに空きがありません" : "入出力エラーが起きました";
     const std::string tail = "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。";
     std::string want = path + (replacing ? " を置き換えられません（" : " に書き込めません（") + why + "）。";
-    if (!replacing || k == 13) want += "どのファイルも元のままです。";
-    else if (k == 14) want += "MENsample.txt は新しくなりましたが、DATAsample.txt、BESTsample.txt は元のままです。";
-    else want += "MENsample.txt、DATAsample.txt は新しくなりましたが、BESTsample.txt は元のままです。";
+    if (!replacing || k == 13)
+      want += "どのファイルも元のままです。";
+    else if (k == 14)
+      want += "MENsample.txt は新しくなりましたが、DATAsample.txt、BESTsample.txt は元のままです。";
+    else
+      want += "MENsample.txt、DATAsample.txt は新しくなりましたが、BESTsample.txt は元のままです。";
     EXPECT_EQ(report, want + tail);
     if (!replacing || k == 13) {
       EXPECT_EQ(Files(), before);
@@ -411,16 +418,18 @@ TEST_F(EditorSave, AFullFileSystemLeavesTheLibraryAsItWas) {
     const gid_t gid = ::getegid();
     // Root mounts in a mount namespace of its own; anyone else in a user
     // namespace, as the same user.
-    const bool own = uid == 0 ? ::unshare(CLONE_NEWNS) == 0
-                              : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteMap("setgroups", "deny") &&
-                                    WriteMap("uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
-                                    WriteMap("gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+    const bool own = uid == 0
+                         ? ::unshare(CLONE_NEWNS) == 0
+                         : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteMap("setgroups", "deny") &&
+                               WriteMap("uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+                               WriteMap("gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
     if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
       ::_exit(77);
     std::string log;
     for (int free = 0; free <= 4; ++free) {
-      for (const auto& entry : std::filesystem::directory_iterator(mountPoint)) std::filesystem::remove(entry);
+      for (const auto& entry : std::filesystem::directory_iterator(mountPoint))
+        std::filesystem::remove(entry);
       StartLibrary(mountPoint);
       const int filler = ::open((mountPoint + "filler").c_str(), O_WRONLY | O_CREAT, 0644);
       const std::string page(4096, 'f');
@@ -430,7 +439,8 @@ TEST_F(EditorSave, AFullFileSystemLeavesTheLibraryAsItWas) {
       ::close(filler);
       auto snapshot = [&] {
         std::string all;
-        for (const char* name : {kStageFile, kBestFile, kPlayerFile}) all += ReadWholeFile(mountPoint + name) + '|';
+        for (const char* name : {kStageFile, kBestFile, kPlayerFile})
+          all += ReadWholeFile(mountPoint + name) + '|';
         return all;
       };
       const std::string before = snapshot();
@@ -439,20 +449,22 @@ TEST_F(EditorSave, AFullFileSystemLeavesTheLibraryAsItWas) {
       const std::string loads = CheckLoads(mountPoint, count);
       std::size_t entries = 0;
       for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(mountPoint)) ++entries;
-      log += std::to_string(free) + ": " + (report.empty() ? "saved" : report.substr(mountPoint.size())) + " " +
-             std::to_string(count) + " stages" + (loads.empty() ? "" : ", " + loads) +
+      log += std::to_string(free) + ": " + (report.empty() ? "saved" : report.substr(mountPoint.size())) +
+             " " + std::to_string(count) + " stages" + (loads.empty() ? "" : ", " + loads) +
              (!report.empty() && snapshot() != before ? ", files changed" : "") +
              (entries != 4 ? ", " + std::to_string(entries) + " entries" : "") + "\n";
     }
     return log;
   });
-  if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 77) GTEST_SKIP() << "no file system may be mounted here";
+  if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 77)
+    GTEST_SKIP() << "no file system may be mounted here";
   ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << "status " << child.status;
   const std::string& log = child.text;
   // Each of the three new files in turn finds the disk full; with room for
   // all three the stage is added.
-  const std::string full = "（ディスクに空きがありません）。どのファイルも元のままです。"
-                           "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。 3 stages\n";
+  const std::string full =
+      "（ディスクに空きがありません）。どのファイルも元のままです。"
+      "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。 3 stages\n";
   EXPECT_EQ(log, "0: MENsample.txt に書き込めません" + full + "1: DATAsample.txt に書き込めません" + full +
                      "2: BESTsample.txt に書き込めません" + full + "3: saved 4 stages\n4: saved 4 stages\n");
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "LibraryText.h"
-#include "stages/Library.h"
 #include "solver/Solver.h"
+#include "stages/Library.h"
 
 namespace veltrix {
 namespace {
@@ -83,7 +83,8 @@ TEST_F(ShippedLibrary, SolvableWithProvenBestRecordsAndRisingDifficulty) {
     EXPECT_EQ(lib_->BestMoves[s], best.optimum.moves) << "stage " << s;
     EXPECT_EQ(lib_->BestJumps[s], best.optimum.jumps) << "stage " << s;
     if (lib_->Difficulty[s] > 1) {
-      for (const Jump& j : ListJumps(b)) EXPECT_FALSE(IsSolved(j.after)) << "stage " << s << " first jump " << j.from;
+      for (const Jump& j : ListJumps(b))
+        EXPECT_FALSE(IsSolved(j.after)) << "stage " << s << " first jump " << j.from;
     }
     EXPECT_EQ(StarsFor(best.optimum), lib_->Difficulty[s])
         << "stage " << s << " optimum " << best.optimum.moves << "/" << best.optimum.jumps;

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "stages/FileSystem.h"
-#include "stages/Library.h"
 #include "LibraryText.h"
 #include "TestDir.h"
+#include "stages/FileSystem.h"
+#include "stages/Library.h"
 
 namespace veltrix {
 namespace {
@@ -17,8 +17,8 @@ using testing::FreshPlayerBlock;
 using testing::TestDir;
 
 // Two stages; stage 1 solved with a two-move record, stage 2 fresh.
-const std::string kStages = Crlf({"2", "3", "0,1,0,0", "0,0,0,0", "0,0,0,0", "2,0,0,2",
-                                   "5", "1,1,1,1", "2,2,2,2", "0,0,0,0", "1,0,0,1"});
+const std::string kStages = Crlf(
+    {"2", "3", "0,1,0,0", "0,0,0,0", "0,0,0,0", "2,0,0,2", "5", "1,1,1,1", "2,2,2,2", "0,0,0,0", "1,0,0,1"});
 const std::string kBest = Crlf({"2", "2,3", "99,99"});
 const std::string kPlayer = Crlf({"1", "2,4,1", "\"A-CK\"", "\"F-H\""}) + FreshPlayerBlock();
 
@@ -55,11 +55,15 @@ TEST(LibraryFiles, RoundTripKeepsEveryByte) {
 // Items are items whatever the lines: one line per item, all cells on one
 // line, LF alone, blank lines, trailing junk after the last needed item.
 TEST(LibraryFiles, LayoutOfItemsOverLinesDoesNotMatter) {
-  const std::string oneLine = "2\r\n3\r\n0,1,0,0,0,0,0,0,0,0,0,0,2,0,0,2\r\n5\r\n"
-                              "1,1,1,1,2,2,2,2,0,0,0,0,1,0,0,1\r\nthis line is ignored\r\n";
+  const std::string oneLine =
+      "2\r\n3\r\n0,1,0,0,0,0,0,0,0,0,0,0,2,0,0,2\r\n5\r\n"
+      "1,1,1,1,2,2,2,2,0,0,0,0,1,0,0,1\r\nthis line is ignored\r\n";
   std::string itemPerLine;
   for (char c : kBest)
-    if (c == ',') itemPerLine += "\n"; else if (c != '\r') itemPerLine += c;
+    if (c == ',')
+      itemPerLine += "\n";
+    else if (c != '\r')
+      itemPerLine += c;
   std::string lfPlayer;
   for (char c : kPlayer)
     if (c != '\r') lfPlayer += c;
@@ -72,8 +76,8 @@ TEST(LibraryFiles, LayoutOfItemsOverLinesDoesNotMatter) {
 }
 
 TEST(LibraryFiles, BestFileDecidesTheStageCount) {
-  Loaded l = Parse(kStages, Crlf({"1", "2,3", "99,99"}), Crlf({"0", "5,6,1", "\"A-B\"", "\"C-D\"",
-                                                               "\"E-F\"", "\"G-H\"", "\"I-J\""}));
+  Loaded l = Parse(kStages, Crlf({"1", "2,3", "99,99"}),
+                   Crlf({"0", "5,6,1", "\"A-B\"", "\"C-D\"", "\"E-F\"", "\"G-H\"", "\"I-J\""}));
   EXPECT_EQ(l.stageCount, 1);
   EXPECT_EQ(l.lib->Difficulty[2], 5);  // read, but outside the library now
   EXPECT_EQ(l.lib->BestMoves[2], 0);
@@ -128,7 +132,8 @@ TEST(LibraryFiles, BrokenFilesAreReportedWithFileLineAndItem) {
       {"stage file ends early", Crlf({"1", "2", "0,1,0,0", "0,0"}), "1\r\n99,99\r\n", fresh1,
        "MENsample.txt は 4 行目で終わっています。1 面の 3 列 2 行のマスがまだ続くはずです。"},
       {"not an integer", Crlf({"1", "2", "0,1,x,0", "0,0,0,0", "0,0,0,0", "2,0,0,2"}), "1\r\n99,99\r\n",
-       fresh1, "MENsample.txt の 3 行目 3 項目：1 面の 3 列 1 行のマス（整数）があるはずのところに「x」があります。"},
+       fresh1,
+       "MENsample.txt の 3 行目 3 項目：1 面の 3 列 1 行のマス（整数）があるはずのところに「x」があります。"},
       {"empty item", stage1, Crlf({"1", "99,"}), fresh1,
        "BESTsample.txt の 2 行目 2 項目：1 面の BEST の JUMP 数（整数）があるはずのところが空です。"},
       {"integer beyond 32 bits", stage1, "1\r\n99,2147483648\r\n", fresh1,
@@ -150,12 +155,14 @@ TEST(LibraryFiles, BrokenFilesAreReportedWithFileLineAndItem) {
        "DATAsample.txt の 3 行目 1 項目：1 面のあなたの手順の 1 行目（二重引用符で閉じた文字列）"
        "があるはずのところに「\"A-C」があります。"},
       {"text after a string", stage1, "1\r\n99,99\r\n", Crlf({"0", "1,1,1", "\"A-C\"K"}),
-       "DATAsample.txt の 3 行目 1 項目：文字列の後のコンマか行の終わりがあるはずのところに「K」があります。"},
+       "DATAsample.txt の 3 行目 1 "
+       "項目：文字列の後のコンマか行の終わりがあるはずのところに「K」があります。"},
       {"bare string with a quote", stage1, "1\r\n99,99\r\n", Crlf({"0", "1,1,1", "A\"C"}),
        "DATAsample.txt の 3 行目 1 項目：1 面のあなたの手順の 1 行目（二重引用符で囲んだ文字列）"
        "があるはずのところに「A\"C」があります。"},
       {"quoted text for a number", stage1, "1\r\n\"x\",99\r\n", fresh1,
-       "BESTsample.txt の 2 行目 1 項目：1 面の BEST の MOVE 数（整数）があるはずのところに「x」があります。"},
+       "BESTsample.txt の 2 行目 1 項目：1 面の BEST の MOVE "
+       "数（整数）があるはずのところに「x」があります。"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);

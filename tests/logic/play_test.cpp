@@ -56,8 +56,8 @@ TEST_F(Play, RefusedPieceIsMarkedUntilTheMessageCloses) {
   long long shown = 0;
   screen.onMessage = [&](const std::string&) { shown = screen.pictures[1]; };
   Click("B");
-  EXPECT_EQ(shown, 5);                // selected face-up
-  EXPECT_EQ(screen.pictures[1], 3);   // face-up again
+  EXPECT_EQ(shown, 5);               // selected face-up
+  EXPECT_EQ(screen.pictures[1], 3);  // face-up again
 }
 
 TEST_F(Play, JumpsMoveThePieceAndTurnOverWhatTheyCross) {
@@ -114,7 +114,7 @@ TEST_F(Play, RefusedLandingCellDropsTheSelection) {
 TEST_F(Play, MeaninglessClicksOnlyBeep) {
   Start({{"1200 0000 0000 0001"}});
   EXPECT_EQ(screen.Text(Ctl::Label20), "");  // blank until the first click
-  Click("F");                               // empty, nothing selected
+  Click("F");                                // empty, nothing selected
   EXPECT_EQ(screen.beeps, 1);
   EXPECT_EQ(screen.Text(Ctl::Label20), "0");
   Click("A");
@@ -139,7 +139,6 @@ TEST_F(Play, UndoWalksBackToTheLayoutAndStops) {
   EXPECT_EQ(Board(), "2200000000000001");
   EXPECT_EQ(screen.Text(Ctl::Label20), "0");
   EXPECT_EQ(screen.pictures[0], 3);
-
 }
 
 TEST_F(Play, AJumpAfterAnUndoOverwritesItsStep) {

@@ -70,7 +70,8 @@ class Property : public GameTest {
     const Cells now = Shown(g.JumpCount);
     ASSERT_EQ(Pieces(now), pieces);
     for (int i = 0; i < 16; ++i)
-      ASSERT_EQ(screen.pictures[i], PictureFor(Module1::PieceSet, now[static_cast<std::size_t>(i)])) << "cell " << i;
+      ASSERT_EQ(screen.pictures[i], PictureFor(Module1::PieceSet, now[static_cast<std::size_t>(i)]))
+          << "cell " << i;
     if (g.PieceSelected == 1) {
       ASSERT_GE(g.JumpCount, 1);
       ASSERT_EQ(g.SelCell, g.SelX + 4 * g.SelY - 5);

@@ -100,10 +100,12 @@ TEST_F(Records, EachOutcomeShowsAndSavesWhatItShould) {
     EXPECT_EQ(dir.Read(kBestFile) != best, c.bestSaved);
     EXPECT_EQ(dir.Read(kPlayerFile) != player, c.playerSaved);
     if (c.bestSaved) {
-      EXPECT_EQ(dir.Read(kBestFile), "2\r\n" + std::to_string(c.m) + "," + std::to_string(c.j) + "\r\n99,99\r\n");
+      EXPECT_EQ(dir.Read(kBestFile),
+                "2\r\n" + std::to_string(c.m) + "," + std::to_string(c.j) + "\r\n99,99\r\n");
     }
     if (c.playerSaved) {
-      const std::string expected = "1\r\n" + std::to_string(c.m) + "," + std::to_string(c.j) + ",1\r\n\"M1\"\r\n\"M2\"\r\n99,99,0\r\n";
+      const std::string expected =
+          "1\r\n" + std::to_string(c.m) + "," + std::to_string(c.j) + ",1\r\n\"M1\"\r\n\"M2\"\r\n99,99,0\r\n";
       EXPECT_EQ(dir.Read(kPlayerFile).substr(0, expected.size()), expected);
       EXPECT_EQ(screen.Text(Ctl::Label15), std::to_string(c.m));
       EXPECT_EQ(screen.Text(Ctl::Label17, 1), "M2");

@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "TestSeed.h"
 #include "GameFixture.h"
+#include "TestSeed.h"
 #include "solver/Solver.h"
 
 namespace veltrix {
@@ -50,7 +50,8 @@ TEST_F(SolverAgainstGame, SameLandingCellsAndBoardsForEveryPiece) {
         EXPECT_EQ(game->JumpCount, 1);
         EXPECT_EQ(game->JumpLog[1][0], cell);
         EXPECT_EQ(game->JumpLog[1][1], mine[k].to);
-        EXPECT_EQ(Board(), FormatLayout(mine[k].after)) << FormatLayout(b) << " " << cell << "->" << mine[k].to;
+        EXPECT_EQ(Board(), FormatLayout(mine[k].after))
+            << FormatLayout(b) << " " << cell << "->" << mine[k].to;
         ++jumpsCompared;
       }
     }

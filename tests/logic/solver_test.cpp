@@ -85,7 +85,8 @@ void ExpectValidPath(Board start, const Solution& s) {
   int moves = 0, last = -1;
   for (const Jump& step : s.path) {
     bool legal = false;
-    for (const Jump& j : ReferenceJumps(b)) legal = legal || (j.from == step.from && j.to == step.to && j.after == step.after);
+    for (const Jump& j : ReferenceJumps(b))
+      legal = legal || (j.from == step.from && j.to == step.to && j.after == step.after);
     ASSERT_TRUE(legal) << FormatLayout(b) << " " << step.from << "->" << step.to;
     if (step.from != last) ++moves;
     last = step.to;
@@ -251,8 +252,9 @@ TEST(Solver, MatchesPlainSearchOnLargerBoards) {
     ASSERT_EQ(s.solvable, ref.moves != (1 << 20)) << FormatLayout(b);
     if (!s.solvable) continue;
     ++solvable;
-    EXPECT_TRUE(Ties(s.optimum, ref)) << FormatLayout(b) << " limit " << limit << ": " << s.optimum.moves << "/"
-                                      << s.optimum.jumps << " against " << ref.moves << "/" << ref.jumps;
+    EXPECT_TRUE(Ties(s.optimum, ref))
+        << FormatLayout(b) << " limit " << limit << ": " << s.optimum.moves << "/" << s.optimum.jumps
+        << " against " << ref.moves << "/" << ref.jumps;
     ExpectValidPath(b, s);
   }
   EXPECT_GT(solvable, 10);

@@ -42,13 +42,13 @@ TEST(StageFromEntry, ReadsTheLeadingNumberAndRoundsHalvesToEven) {
       {"+4", 30, 4},
       {"1e1", 30, 10},
       {"1E1", 30, 10},
-      {"1e", 30, 1},    // an exponent without digits is not taken
+      {"1e", 30, 1},  // an exponent without digits is not taken
       {"1e+x", 30, 1},
       {"25e-1", 30, 2},
       {".5e1", 30, 5},
       {"3.", 30, 3},
       {"1.2.3", 30, 1},
-      {"4 5", 30, 4},   // reading stops at the blank
+      {"4 5", 30, 4},  // reading stops at the blank
       {"- 5", 30, std::nullopt},
       {"inf", 30, std::nullopt},
       {"nan", 30, std::nullopt},
@@ -90,8 +90,8 @@ TEST(StageFromEntry, ReadsFullWidthDigitsSignsPointAndBlanks) {
       {"\u3000 \t７", 30, 7},
       {"５\u3000６", 30, 5},  // reading stops at the blank
       {"１２ステージ", 30, 12},
-      {"１ｅ１", 30, 1},  // a full-width letter is no exponent
-      {"１，５", 30, 1},  // nor is a full-width comma a point
+      {"１ｅ１", 30, 1},           // a full-width letter is no exponent
+      {"１，５", 30, 1},           // nor is a full-width comma a point
       {"ー３", 30, std::nullopt},  // the long vowel mark is no minus
       {"９", 9, 9},
       {"１", 0, std::nullopt},

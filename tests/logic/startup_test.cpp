@@ -89,13 +89,13 @@ TEST_F(StartUp, OddValuesShowWithoutHarm) {
   game->Form_Load();
   EXPECT_EQ(screen.Text(Ctl::Label8), "");
   EXPECT_EQ(screen.pictures[0], 8);
-  EXPECT_EQ(screen.pictures[12], 2147483648LL);   // no such picture: blank
+  EXPECT_EQ(screen.pictures[12], 2147483648LL);  // no such picture: blank
   EXPECT_EQ(screen.pictures[15], -2147483647LL);
   Click("AC");  // a 7 is a piece like any other; it keeps its code
   EXPECT_EQ(Board(), "017000000000214748364700-2147483648");
-  Click("M");   // too large to take the mark: only a beep
+  Click("M");  // too large to take the mark: only a beep
   EXPECT_EQ(screen.beeps, 1);
-  Click("P");   // no neighbour: refused, code restored
+  Click("P");  // no neighbour: refused, code restored
   EXPECT_EQ(screen.messages.back(), kMsgCannotJump);
   EXPECT_EQ(game->History[1][4][4], -2147483647 - 1);
   EXPECT_EQ(game->JumpCount, 1);

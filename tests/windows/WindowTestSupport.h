@@ -146,8 +146,8 @@ class WindowTest : public ::testing::Test {
     QWidget* target = At(control, index);
     const QPoint at = target->mapTo(form_.get(), target->rect().center());
     QWidget* hit = form_->childAt(at);
-    ASSERT_EQ(hit, target) << "another control covers the centre of control " << static_cast<int>(control) << "("
-                           << index << ")";
+    ASSERT_EQ(hit, target) << "another control covers the centre of control " << static_cast<int>(control)
+                           << "(" << index << ")";
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form_.get(), at));
   }
 

@@ -29,8 +29,14 @@ using testing::StageDef;
 // Three stages: the first solved, the others not, each with a jump open.
 // Layouts row by row from the top-left cell.
 const std::vector<StageDef> kStages = {
-    {.layout = "2100000000000000", .difficulty = 1, .bestMoves = 1, .bestJumps = 1,
-     .yourMoves = 1, .yourJumps = 1, .solved = 1, .notation = {"A-C"}},
+    {.layout = "2100000000000000",
+     .difficulty = 1,
+     .bestMoves = 1,
+     .bestJumps = 1,
+     .yourMoves = 1,
+     .yourJumps = 1,
+     .solved = 1,
+     .notation = {"A-C"}},
     {.layout = "2210000000000000", .difficulty = 2, .bestMoves = 1, .bestJumps = 1},
     {.layout = "0000012002100000", .difficulty = 4, .bestMoves = 2, .bestJumps = 3},
 };
@@ -195,7 +201,7 @@ TEST_F(CommandsWindowTest, BackNextWrapAndContinueFindsTheFirstUnsolvedStage) {
   auto resume = [this] { form_->メニュー続き->trigger(); };
   const Step steps[] = {
       {"BACK on 1", back, 3}, {"NEXT on 3", next, 1}, {"NEXT on 1", next, 2}, {"NEXT on 2", next, 3},
-      {"BACK on 3", back, 2}, {"続き", resume, 2},     {"NEXT on 2", next, 3}, {"続き from 3", resume, 2},
+      {"BACK on 3", back, 2}, {"続き", resume, 2},    {"NEXT on 2", next, 3}, {"続き from 3", resume, 2},
   };
   int stage = 1;
   for (const Step& step : steps) {

@@ -67,12 +67,10 @@ struct EntryCase {
 
 TEST_F(DialogTest, StageSelectSetsTheStageOnlyForAValidConfirmedEntry) {
   const EntryCase cases[] = {
-      {"7", Confirm::Enter, 7},
-      {"12abc", Confirm::ClickOk, 12},
+      {"7", Confirm::Enter, 7},     {"12abc", Confirm::ClickOk, 12},
       {"１２", Confirm::Enter, 12},  // as a Japanese input method types it
-      {"31", Confirm::Enter, 3},  // refused: the stage stays
-      {"", Confirm::Enter, 3},
-      {"7", Confirm::CloseBox, 3},
+      {"31", Confirm::Enter, 3},     // refused: the stage stays
+      {"", Confirm::Enter, 3},      {"7", Confirm::CloseBox, 3},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -98,15 +96,11 @@ TEST_F(DialogTest, StageSelectSetsTheStageOnlyForAValidConfirmedEntry) {
         EXPECT_EQ(entry->text(), typed);
       }
       switch (c.confirm) {
-        case Confirm::Enter:
-          QTest::keyClick(entry, Qt::Key_Return);
-          break;
+        case Confirm::Enter: QTest::keyClick(entry, Qt::Key_Return); break;
         case Confirm::ClickOk:
           QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
           break;
-        case Confirm::CloseBox:
-          dialog->close();
-          break;
+        case Confirm::CloseBox: dialog->close(); break;
       }
     });
     EXPECT_EQ(Module1::CurrentStage, c.expectedStage);
@@ -174,12 +168,8 @@ struct PieceSetCase {
 
 TEST_F(DialogTest, PieceSetOkTakesTheChosenOptionAndTheCloseBoxKeepsTheSet) {
   const PieceSetCase cases[] = {
-      {3, 3, 0, true, 3},
-      {1, 1, 2, true, 2},
-      {2, 2, 4, true, 4},
-      {4, 4, 1, true, 1},
-      {3, 3, 4, false, 3},
-      {7, 1, 0, true, 1},  // an unknown set leaves the first option chosen
+      {3, 3, 0, true, 3},  {1, 1, 2, true, 2}, {2, 2, 4, true, 4}, {4, 4, 1, true, 1},
+      {3, 3, 4, false, 3}, {7, 1, 0, true, 1},  // an unknown set leaves the first option chosen
       {0, 1, 3, false, 0},
   };
   for (const PieceSetCase& c : cases) {
@@ -214,7 +204,8 @@ TEST_F(DialogTest, PieceSetFrameIsFilledLinedAndCaptionedOnItsTopLine) {
     auto* frame = Child<QGroupBox>(dialog, "Frame1");
     ASSERT_TRUE(frame);
     QImage image(frame->size(), QImage::Format_RGB32);
-    frame->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);  // without the options and pictures
+    frame->render(&image, QPoint(), QRegion(),
+                  QWidget::DrawWindowBackground);  // without the options and pictures
     testing::SaveShot(QPixmap::fromImage(image), "form4-frame");
     const QRgb black = qRgb(0, 0, 0);
     const QRgb fill = qRgb(0xFF, 0xFF, 0xC0);

@@ -37,8 +37,8 @@ constexpr char kLayout[] =  // row by row from the top left
 class Form1Test : public testing::WindowTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenOn({{.layout = kLayout, .difficulty = kDifficulty},
-                                    {.layout = "1200000000000000", .difficulty = 1}}));
+    ASSERT_NO_FATAL_FAILURE(OpenOn(
+        {{.layout = kLayout, .difficulty = kDifficulty}, {.layout = "1200000000000000", .difficulty = 1}}));
   }
 };
 
@@ -59,20 +59,21 @@ TEST_F(Form1Test, ControlsHaveTheirPixelGeometry) {
     QRect rect;
   };
   const Case cases[] = {
-      {Ctl::Image1, 0, {48, 120, 64, 64}},   {Ctl::Image1, 5, {112, 184, 64, 64}},
-      {Ctl::Image1, 15, {240, 312, 64, 64}}, {Ctl::Label2, 5, {112, 184, 25, 25}},
+      {Ctl::Image1, 0, {48, 120, 64, 64}},    {Ctl::Image1, 5, {112, 184, 64, 64}},
+      {Ctl::Image1, 15, {240, 312, 64, 64}},  {Ctl::Label2, 5, {112, 184, 25, 25}},
       {Ctl::Label17, 0, {360, 144, 121, 25}}, {Ctl::Label17, 29, {488, 480, 121, 25}},
-      {Ctl::Label3, 0, {56, 48, 41, 41}},    {Ctl::Label1, 0, {88, 48, 65, 41}},
-      {Ctl::Label5, 0, {112, 88, 57, 25}},   {Ctl::Command2, 0, {248, 72, 57, 33}},
-      {Ctl::Label13, 0, {520, 72, 65, 25}},  {Ctl::Label7, 0, {48, 384, 65, 17}},
-      {Ctl::Label8, 0, {112, 384, 129, 25}}, {Ctl::Image3, 0, {248, 392, 32, 32}},
-      {Ctl::Label20, 0, {56, 432, 49, 41}},  {Ctl::Label19, 0, {136, 456, 81, 25}},
+      {Ctl::Label3, 0, {56, 48, 41, 41}},     {Ctl::Label1, 0, {88, 48, 65, 41}},
+      {Ctl::Label5, 0, {112, 88, 57, 25}},    {Ctl::Command2, 0, {248, 72, 57, 33}},
+      {Ctl::Label13, 0, {520, 72, 65, 25}},   {Ctl::Label7, 0, {48, 384, 65, 17}},
+      {Ctl::Label8, 0, {112, 384, 129, 25}},  {Ctl::Image3, 0, {248, 392, 32, 32}},
+      {Ctl::Label20, 0, {56, 432, 49, 41}},   {Ctl::Label19, 0, {136, 456, 81, 25}},
       {Ctl::Label24, 0, {320, 456, 305, 33}},
   };
   for (const Case& c : cases) {
     QWidget* widget = At(c.control, c.index);
     EXPECT_EQ(widget->parentWidget(), form_->ClientArea());
-    EXPECT_EQ(widget->geometry(), c.rect) << "control " << static_cast<int>(c.control) << " (" << c.index << ")";
+    EXPECT_EQ(widget->geometry(), c.rect)
+        << "control " << static_cast<int>(c.control) << " (" << c.index << ")";
   }
   EXPECT_EQ(form_->Control(Ctl::Label17, kMoveListLabels), nullptr);
   EXPECT_EQ(form_->Control(Ctl::Image1, -1), nullptr);
@@ -85,7 +86,7 @@ TEST_F(Form1Test, TextsUseABoldJapaneseGothicAtTheirSizes) {
     bool italic;
   };
   const Case cases[] = {
-      {Ctl::Label3, 27.75, false}, {Ctl::Label5, 12, true},     {Ctl::Label2, 15.75, false},
+      {Ctl::Label3, 27.75, false}, {Ctl::Label5, 12, true},       {Ctl::Label2, 15.75, false},
       {Ctl::Label7, 14.25, true},  {Ctl::Command1, 14.25, false}, {Ctl::Label22, 24, false},
   };
   for (const Case& c : cases) {
@@ -115,12 +116,12 @@ TEST_F(Form1Test, StartUpShowsStageOneWithLettersAndStaticTexts) {
     bool shown;
   };
   const Static statics[] = {
-      {Ctl::Label3, "第", true},       {Ctl::Label4, "問", true},       {Ctl::Label5, "BACK", true},
-      {Ctl::Label6, "NEXT", true},     {Ctl::Label7, "難易度", true},   {Ctl::Label9, "MOVE", true},
-      {Ctl::Label10, "JUMP", true},    {Ctl::Label11, "BEST", true},    {Ctl::Label14, "YOU", true},
-      {Ctl::Label21, "JUMP", true},    {Ctl::Label18, "１手戻し", true}, {Ctl::Label19, "やり直し", true},
-      {Ctl::Label20, "", true},        {Ctl::Label22, "", true},        {Ctl::Label23, "", true},
-      {Ctl::Label24, "", true},        {Ctl::Command1, "OK", false},    {Ctl::Command2, "DEL", false},
+      {Ctl::Label3, "第", true},    {Ctl::Label4, "問", true},        {Ctl::Label5, "BACK", true},
+      {Ctl::Label6, "NEXT", true},  {Ctl::Label7, "難易度", true},    {Ctl::Label9, "MOVE", true},
+      {Ctl::Label10, "JUMP", true}, {Ctl::Label11, "BEST", true},     {Ctl::Label14, "YOU", true},
+      {Ctl::Label21, "JUMP", true}, {Ctl::Label18, "１手戻し", true}, {Ctl::Label19, "やり直し", true},
+      {Ctl::Label20, "", true},     {Ctl::Label22, "", true},         {Ctl::Label23, "", true},
+      {Ctl::Label24, "", true},     {Ctl::Command1, "OK", false},     {Ctl::Command2, "DEL", false},
   };
   for (const Static& s : statics) {
     EXPECT_EQ(Text(s.control), QString::fromUtf8(s.text)) << s.text;
@@ -173,7 +174,9 @@ TEST_F(Form1Test, LabelsAndMenuItemsReachTheGame) {
     const char* counterAfter;
     bool staysOnStage;  // BACK and NEXT go elsewhere in a larger library
   };
-  auto click = [this](Ctl control) { return [this, control] { QTest::mouseClick(At(control), Qt::LeftButton); }; };
+  auto click = [this](Ctl control) {
+    return [this, control] { QTest::mouseClick(At(control), Qt::LeftButton); };
+  };
   const Case cases[] = {
       {"BACK", click(Ctl::Label5), "", false},
       {"NEXT", click(Ctl::Label6), "", false},
@@ -241,8 +244,10 @@ TEST_F(Form1Test, MenuBarHoldsTheMenusAndItemsInOrder) {
         {"メニュー面選択", "面を選択する"},
         {"区分線", ""},
         {"メニュー終了", "ＶＥＬＴＲＩＸ\u3000の終了"}}},
-      {{"メニューオプション", "オプション"}, {{"メニューエディタ", "面エディタ"}, {"メニュー駒変更", "駒の変更"}}},
-      {{"メニューヘルプ", "ヘルプ"}, {{"メニュールール", "ルールの説明"}, {"メニューバージョン", "バージョン情報"}}},
+      {{"メニューオプション", "オプション"},
+       {{"メニューエディタ", "面エディタ"}, {"メニュー駒変更", "駒の変更"}}},
+      {{"メニューヘルプ", "ヘルプ"},
+       {{"メニュールール", "ルールの説明"}, {"メニューバージョン", "バージョン情報"}}},
   };
   const QList<QAction*> menus = form_->menuBar()->actions();
   ASSERT_EQ(menus.size(), static_cast<qsizetype>(expected.size()));

@@ -45,7 +45,8 @@ class PlayWindowTest : public testing::WindowTest {
   void ClickCell(int cell) { ClickOn(Ctl::Image1, cell); }
 
   void ExpectBoard(Board board, const char* when) {
-    for (int i = 0; i < kCells; ++i) EXPECT_EQ(CellPicture(i), SetOne(CodeAt(board, i))) << when << ", cell " << i;
+    for (int i = 0; i < kCells; ++i)
+      EXPECT_EQ(CellPicture(i), SetOne(CodeAt(board, i))) << when << ", cell " << i;
   }
 
   Board layout_ = 0;
@@ -82,20 +83,23 @@ TEST_F(PlayWindowTest, ScriptedSolveOfStageOneWithARefusedLandingCellOnTheWay) {
   EXPECT_EQ(Text(Ctl::Label20), "0");
   SaveShot(form_->grab(), "play-1-selected");
 
-  const bool answered = testing::AnswerModal([&] { ClickCell(wrong); }, [&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_TRUE(box) << "not a message box";
-    EXPECT_EQ(box->windowTitle(), "VELTRIX");
-    EXPECT_EQ(box->text(), QStringLiteral("この駒はそこには行けません\n\n他の駒を飛び越して下さい"));
-    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-    EXPECT_EQ(box->buttons().size(), 1);
-    // The piece keeps its mark until the box is closed.
-    EXPECT_EQ(CellPicture(first.from), SetOne(code + kSelectionMark));
-    SaveShot(form_->grab(), "play-2-refused-window");
-    SaveShot(box->grab(), "play-2-refused-box");
-    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-  }, "a wrong landing cell");
+  const bool answered = testing::AnswerModal(
+      [&] { ClickCell(wrong); },
+      [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box) << "not a message box";
+        EXPECT_EQ(box->windowTitle(), "VELTRIX");
+        EXPECT_EQ(box->text(), QStringLiteral("この駒はそこには行けません\n\n他の駒を飛び越して下さい"));
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box->buttons().size(), 1);
+        // The piece keeps its mark until the box is closed.
+        EXPECT_EQ(CellPicture(first.from), SetOne(code + kSelectionMark));
+        SaveShot(form_->grab(), "play-2-refused-window");
+        SaveShot(box->grab(), "play-2-refused-box");
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      },
+      "a wrong landing cell");
   ASSERT_TRUE(answered) << "no message for a wrong landing cell";
   EXPECT_EQ(CellPicture(first.from), SetOne(code));
   EXPECT_EQ(Text(Ctl::Label20), "0");
@@ -137,7 +141,8 @@ TEST_F(PlayWindowTest, ScriptedSolveOfStageOneWithARefusedLandingCellOnTheWay) {
   EXPECT_EQ(Text(Ctl::Label16), QString::number(optimum.jumps));
   for (int k = 0; k < kMoveListLabels; ++k) {
     EXPECT_EQ(Shown(Ctl::Label17, k), k < moves) << "Label17(" << k << ")";
-    EXPECT_EQ(Text(Ctl::Label17, k), k < moves ? QString::fromStdString(solution.notation[static_cast<size_t>(k)]) : "")
+    EXPECT_EQ(Text(Ctl::Label17, k),
+              k < moves ? QString::fromStdString(solution.notation[static_cast<size_t>(k)]) : "")
         << "Label17(" << k << ")";
   }
 

@@ -2,15 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QProxyStyle>
-#include <QStyle>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextCursor>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <cmath>
 #include <cstdio>
@@ -58,8 +58,8 @@ Ink Difference(const QImage& a, const QImage& b) {
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y);
       const QRgb q = b.pixel(x, y);
-      const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                              std::abs(qAlpha(p) - qAlpha(q))});
+      const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
       if (d == 0) continue;
       ink.box |= QRect(x, y, 1, 1);
       ink.amount += d / 255.0;
@@ -76,15 +76,15 @@ QRect DeviceRect(const QRect& logical, qreal scale) {
 
 void Survey(const std::string& name, qreal scale, const QRect& ink, const QRect& room) {
   if (!qEnvironmentVariableIsSet("VELTRIX_TEXT_SURVEY")) return;
-  std::printf("%-16s x%.1f ink %3d,%3d %3dx%-3d room %3d,%3d %3dx%d\n", name.c_str(), scale, ink.x(), ink.y(), ink.width(),
-              ink.height(), room.x(), room.y(), room.width(), room.height());
+  std::printf("%-16s x%.1f ink %3d,%3d %3dx%-3d room %3d,%3d %3dx%d\n", name.c_str(), scale, ink.x(), ink.y(),
+              ink.width(), ink.height(), room.x(), room.y(), room.width(), room.height());
 }
 
 ::testing::AssertionResult Inside(const QRect& ink, const QRect& room) {
   if (!ink.isEmpty() && room.contains(ink)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "ink at " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
-                                       << ink.height() << ", room at " << room.x() << "," << room.y() << " "
-                                       << room.width() << "x" << room.height();
+  return ::testing::AssertionFailure()
+         << "ink at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
+         << ", room at " << room.x() << "," << room.y() << " " << room.width() << "x" << room.height();
 }
 
 // A label's text must show whole: rendered with room to spare around the
@@ -215,8 +215,9 @@ void ExpectBoldKeepsItsWeight(QWidget* control, const std::function<QString()>& 
     const double ratio = b.amount / r.amount;
     if (scale == 1.0) atOne = ratio;
     if (qEnvironmentVariableIsSet("VELTRIX_TEXT_SURVEY"))
-      std::printf("%-10s x%.1f bold/regular ink %.3f, dark pixels %.3f\n", control->objectName().toLatin1().data(),
-                  scale, ratio, double(b.darkPixels) / std::max(1, r.darkPixels));
+      std::printf("%-10s x%.1f bold/regular ink %.3f, dark pixels %.3f\n",
+                  control->objectName().toLatin1().data(), scale, ratio,
+                  double(b.darkPixels) / std::max(1, r.darkPixels));
     EXPECT_GT(ratio, 1.3) << text.toStdString() << " at scale " << scale;
     EXPECT_NEAR(ratio, atOne, 0.1 * atOne) << text.toStdString() << " at scale " << scale;
   }
@@ -231,17 +232,20 @@ TEST_F(TextLookTest, BoldKeepsItsWeightAtEveryScale) {
   for (Ctl control : {Ctl::Label3, Ctl::Label5, Ctl::Label9, Ctl::Label18, Ctl::Label22}) {
     auto* label = qobject_cast<QLabel*>(At(control));
     ASSERT_TRUE(label);
-    ExpectBoldKeepsItsWeight(label, [label] { return label->text(); }, [label](const QString& t) { label->setText(t); });
+    ExpectBoldKeepsItsWeight(
+        label, [label] { return label->text(); }, [label](const QString& t) { label->setText(t); });
   }
   Module1::StageCount = 30;
   Form2 form2(nullptr);
   auto* entry = form2.findChild<QLineEdit*>(QStringLiteral("Text1"));
   ASSERT_TRUE(entry);
   entry->setText(QStringLiteral("12"));
-  ExpectBoldKeepsItsWeight(entry, [entry] { return entry->text(); }, [entry](const QString& t) { entry->setText(t); });
+  ExpectBoldKeepsItsWeight(
+      entry, [entry] { return entry->text(); }, [entry](const QString& t) { entry->setText(t); });
   auto* ok = form2.findChild<QAbstractButton*>(QStringLiteral("Command1"));
   ASSERT_TRUE(ok);
-  ExpectBoldKeepsItsWeight(ok, [ok] { return ok->text(); }, [ok](const QString& t) { ok->setText(t); });
+  ExpectBoldKeepsItsWeight(
+      ok, [ok] { return ok->text(); }, [ok](const QString& t) { ok->setText(t); });
   Form3 form3(nullptr);
   auto* rules = form3.findChild<QTextEdit*>(QStringLiteral("Text2"));
   ASSERT_TRUE(rules);
