@@ -2,7 +2,7 @@
 # make test    - install what the tests need too, build all, every test, headless
 # make test SANITIZE=1 - the whole suite under ASan and UBSan
 # make package - the Debian package, build/veltrix_<version>_<arch>.deb
-# make bench   - solver benchmarks;  make fuzz - the data-file fuzzer
+# make bench   - atlas and solver benchmarks;  make fuzz - the data-file fuzzer
 # WERROR=1     - warnings in our code are errors (CI builds so)
 
 SANITIZE ?= 0
