@@ -339,18 +339,6 @@ bool ParseInt(std::string_view text, long lo, long hi, long& out) {
   return true;
 }
 
-Board RandomLayout(std::mt19937& rng, int pieces, int faceDownPercent) {
-  int cells[kCells];
-  for (int i = 0; i < kCells; ++i) cells[i] = i;
-  std::shuffle(cells, cells + kCells, rng);
-  Board b = 0;
-  for (int k = 0; k < pieces; ++k) {
-    const bool down = static_cast<int>(rng() % 100) < faceDownPercent;
-    b = WithCode(b, cells[k], down ? kFaceDown : kFaceUp);
-  }
-  return b;
-}
-
 // A stage layout as the table sees it.
 struct Pick {
   Board layout = 0;

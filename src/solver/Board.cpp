@@ -95,4 +95,16 @@ std::vector<std::string> MoveList(const std::vector<Jump>& path) {
   return moves;
 }
 
+Board RandomLayout(std::mt19937& rng, int pieces, int faceDownPercent) {
+  int cells[kCells];
+  for (int i = 0; i < kCells; ++i) cells[i] = i;
+  std::shuffle(cells, cells + kCells, rng);
+  Board b = 0;
+  for (int k = 0; k < pieces; ++k) {
+    const bool down = static_cast<int>(rng() % 100) < faceDownPercent;
+    b = WithCode(b, cells[k], down ? kFaceDown : kFaceUp);
+  }
+  return b;
+}
+
 }  // namespace veltrix

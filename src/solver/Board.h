@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,11 @@ Board Transform(Board b, int symmetry);
 // The smallest of the eight images: equal for boards that are the same up
 // to symmetry.
 Board Canonical(Board b);
+
+// A layout of `pieces` pieces on cells drawn at random, each face-down with
+// the chance faceDownPercent in 100: the random layouts of the tool and the
+// tests.
+Board RandomLayout(std::mt19937& rng, int pieces, int faceDownPercent);
 
 // The move list of a run of jumps: one entry per MOVE, such as "A-CK".
 std::vector<std::string> MoveList(const std::vector<Jump>& path);

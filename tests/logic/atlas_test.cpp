@@ -37,17 +37,6 @@ class AtlasTest : public ::testing::Test {
 };
 Atlas* AtlasTest::atlas_ = nullptr;
 
-Board RandomLayout(std::mt19937& rng, int pieces, int faceDownPercent) {
-  int cells[kCells];
-  for (int i = 0; i < kCells; ++i) cells[i] = i;
-  std::shuffle(cells, cells + kCells, rng);
-  Board b = 0;
-  for (int k = 0; k < pieces; ++k) {
-    b = WithCode(b, cells[k], static_cast<int>(rng() % 100) < faceDownPercent ? kFaceDown : kFaceUp);
-  }
-  return b;
-}
-
 // Every layout of `pieces` pieces, in no particular order.
 std::vector<Board> AllLayouts(int pieces) {
   std::vector<Board> out;

@@ -97,18 +97,6 @@ void ExpectValidPath(Board start, const Solution& s) {
   EXPECT_EQ(static_cast<int>(s.notation.size()), s.optimum.moves);
 }
 
-Board RandomBoard(std::mt19937& rng, int pieces, int faceDownPercent) {
-  std::vector<int> cells(16);
-  for (int i = 0; i < 16; ++i) cells[static_cast<std::size_t>(i)] = i;
-  std::shuffle(cells.begin(), cells.end(), rng);
-  Board b = 0;
-  for (int k = 0; k < pieces; ++k) {
-    const bool down = static_cast<int>(rng() % 100) < faceDownPercent;
-    b = WithCode(b, cells[static_cast<std::size_t>(k)], down ? 1 : 2);
-  }
-  return b;
-}
-
 TEST(SolverJumps, LandingCellsAndFlipsFollowTheRules) {
   struct Case {
     const char* board;
@@ -144,7 +132,7 @@ TEST(SolverJumps, LandingCellsAndFlipsFollowTheRules) {
 TEST(SolverJumps, AgreeWithPlainRulesOnRandomBoards) {
   std::mt19937 rng(testing::TestSeed(7));
   for (int n = 0; n < 3000; ++n) {
-    const Board b = RandomBoard(rng, static_cast<int>(rng() % 17), 50);
+    const Board b = RandomLayout(rng, static_cast<int>(rng() % 17), 50);
     const std::vector<Jump> mine = ListJumps(b), ref = ReferenceJumps(b);
     ASSERT_EQ(mine.size(), ref.size()) << FormatLayout(b);
     for (std::size_t k = 0; k < ref.size(); ++k) {
@@ -199,7 +187,7 @@ TEST(Solver, MatchesExhaustiveSearchUnderJumpLimits) {
   std::mt19937 rng(testing::TestSeed(12345));
   int solvable = 0, cutByLimit = 0;
   for (int n = 0; n < 500; ++n) {
-    const Board b = RandomBoard(rng, 3 + static_cast<int>(rng() % 5), 40);
+    const Board b = RandomLayout(rng, 3 + static_cast<int>(rng() % 5), 40);
     const int limit = 1 + static_cast<int>(rng() % 6);
     Record best{1 << 20, 1 << 20};
     BruteForce(b, -1, 0, 0, limit, best);
@@ -245,7 +233,7 @@ TEST(Solver, MatchesPlainSearchOnLargerBoards) {
   std::mt19937 rng(testing::TestSeed(99));
   int solvable = 0;
   for (int n = 0; n < 30; ++n) {
-    const Board b = RandomBoard(rng, 4 + static_cast<int>(rng() % 3), 50);
+    const Board b = RandomLayout(rng, 4 + static_cast<int>(rng() % 3), 50);
     const int limit = 8 + static_cast<int>(rng() % 4);
     const Record ref = ReferenceOptimum(b, limit);
     const Solution s = Solve(b, limit);
