@@ -50,7 +50,6 @@ void Game::SaveLibraryFiles() {
   }
 }
 
-void Game::SaveStageFile() { Save(kStageFile, FormatStageFile(lib, Module1::StageCount)); }
 void Game::SaveBestFile() { Save(kBestFile, FormatBestFile(lib, Module1::StageCount)); }
 void Game::SavePlayerFile() { Save(kPlayerFile, FormatPlayerFile(lib, Module1::StageCount)); }
 

@@ -96,7 +96,6 @@ class Game {
   // --- data files -----------------------------------------------------------
   // Each ends the program with a report (Screen::Fatal) when it fails.
   void LoadStageFiles();
-  void SaveStageFile();
   void SaveBestFile();
   void SavePlayerFile();
   // All three files, all or nothing (the editor's OK).

@@ -423,24 +423,4 @@ int StarsFor(Record optimum) {
   return stars;
 }
 
-StageMeasure MeasureStage(Board layout) {
-  StageMeasure m;
-  m.best = Solve(layout);
-  if (!m.best.solvable) return m;
-  for (const Jump& first : ListJumps(layout)) {
-    ++m.firstJumps;
-    Record total{kNoRecord, kNoRecord};
-    if (IsSolved(first.after)) {
-      m.solvedByFirstJump = true;
-      total = Record{1, 1};
-    } else {
-      const Solution rest = SolveFrom(first.after, first.to, kJumpLimit - 1);
-      if (!rest.solvable) continue;
-      total = Record{1 + rest.optimum.moves, 1 + rest.optimum.jumps};
-    }
-    if (Ties(total, m.best.optimum)) ++m.optimalFirstJumps;
-  }
-  return m;
-}
-
 }  // namespace veltrix

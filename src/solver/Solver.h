@@ -28,16 +28,6 @@ Solution Solve(Board start, int jumpLimit = kJumpLimit);
 // and the path are of the jumps still to make; at least one is made.
 Solution SolveFrom(Board start, int lastLanding, int jumpLimit);
 
-// How a stage opens: its optimum, and how many of its first jumps begin an
-// optimal solution.
-struct StageMeasure {
-  Solution best;
-  int firstJumps = 0;         // jumps open on the layout
-  int optimalFirstJumps = 0;  // of them, those that begin an optimal solution
-  bool solvedByFirstJump = false;
-};
-StageMeasure MeasureStage(Board layout);
-
 // Stars 1..5 by the optimum: one more from each of these optima on. The
 // atlas measured them (StarBands): from each, a quarter, three quarters, 97 %
 // and 99.9 % of the solvable layouts with a face-down piece are easier.
