@@ -40,7 +40,8 @@ const char kMainHelp[] =
     "  generate ...    make candidate stages, or a whole library\n"
     "  atlas ...       solve every layout at once and keep the table\n"
     "\n"
-    "veltrix-stages COMMAND --help tells more about each.\n";
+    "veltrix-stages COMMAND --help tells more about each;\n"
+    "veltrix-stages --version prints the version.\n";
 
 const char kCheckHelp[] =
     "usage: veltrix-stages check [DIR]\n"
