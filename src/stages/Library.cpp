@@ -195,8 +195,10 @@ void ParseLibrary(std::string_view stageText, std::string_view bestText, std::st
 }
 
 void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount) {
-  // Each file is read whole before the next is opened; a report names the
-  // full path of the file it is about.
+  // A save killed among its renames is finished first. Each file is read
+  // whole before the next is opened; a report names the full path of the
+  // file it is about.
+  FinishInterruptedSaves(dir);
   auto parse = [&](const char* name, auto&& read) {
     const std::string path = dir + name;
     const std::string text = ReadWholeFile(path);
