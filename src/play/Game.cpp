@@ -2,6 +2,7 @@
 
 #include "shared/Module1.h"
 #include "shared/record.h"
+#include "stages/FileSystem.h"
 #include "stages/SharedSave.h"
 
 namespace veltrix {
@@ -24,8 +25,11 @@ void Game::Form_Load() {
   ShowCellLetters();
 }
 
+// Under the directory's lock, so a start never reads another copy's save
+// half done.
 void Game::LoadStageFiles() {
   try {
+    DirectoryLock lock(dir_);
     LoadLibrary(dir_, lib, Module1::StageCount);
   } catch (const DataFileError& e) {
     screen_.Fatal(e.what());

@@ -347,34 +347,46 @@ class StagedFile {
 
 // A save of several files writes, before its first rename, a journal of the
 // renames it is about to make: "<inode of the new file> <staging> <target>"
-// a line. A copy killed among its renames leaves the journal, and the next
-// save or start finishes those renames, so the set ends new, never mixed.
+// a line, then "end". It holds a lock on the journal until it has removed
+// it, so a journal whose lock is free belongs to a save that died among its
+// renames; the next save or start finishes those, so the set ends new,
+// never mixed. (A process id would not tell: a killed copy not yet reaped
+// still has one, though its locks are gone.)
 constexpr const char* kJournalPrefix = ".veltrix-save-";
+constexpr const char* kJournalEnd = "end\n";
 
 std::string JournalName(const std::string& dir) { return dir + kJournalPrefix + std::to_string(::getpid()); }
 
-bool WriteJournal(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = flushToDisk(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) ::unlink(path.c_str());
-  return ok;
+// Writes the journal under a name of its own, locked, and gives it its
+// name only when whole. Returns its descriptor, which holds the lock, or -1.
+int WriteJournal(const std::string& path, const std::string& text) {
+  const std::string draft = path + ".draft";
+  const int fd = ::open(draft.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  bool ok = ::flock(fd, LOCK_EX) == 0;
+  ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ok && flushToDisk(fd) == 0 && ::rename(draft.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    const int e = errno;
+    ::unlink(draft.c_str());
+    ::close(fd);
+    errno = e;
+    return -1;
+  }
+  return fd;
 }
 
-void FinishJournal(const std::string& path) {
-  const std::string text = [&] {
-    try {
-      return ReadWholeFile(path);
-    } catch (const DataFileError&) {
-      return std::string();
-    }
-  }();
+// Finishes the renames of the journal open on fd.
+void FinishJournal(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  // A journal cut short was never in force.
+  if (text.size() < std::strlen(kJournalEnd) || text.compare(text.size() - 4, 4, kJournalEnd) != 0) return;
   std::size_t at = 0;
   while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) break;  // a journal cut short was never in force
+    const std::size_t end = text.find('\n', at);
     const std::string line = text.substr(at, end - at);
     at = end + 1;
     const std::size_t first = line.find(' ');
@@ -396,7 +408,6 @@ void FinishJournal(const std::string& path) {
       ::unlink(staging.c_str());  // the old file, exchanged out
     }
   }
-  ::unlink(path.c_str());
 }
 
 std::string Names(const std::vector<FileToSave>& files, std::size_t from, std::size_t to) {
@@ -452,13 +463,21 @@ void FinishInterruptedSaves(const std::string& dir) {
     const std::string name = entry->d_name;
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string digits = name.substr(prefix.size());
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-      continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(digits));
-    if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) journals.push_back(name);
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) journals.push_back(name);
   }
   ::closedir(d);
-  for (const std::string& name : journals) FinishJournal(dir + name);
+  for (const std::string& name : journals) {
+    const std::string path = dir + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st;
+    // A save still running holds its journal's lock.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && st.st_nlink > 0) {
+      FinishJournal(fd);
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
 }
 
 void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
@@ -493,14 +512,23 @@ void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize
 
   const bool journaled = files.size() > 1;
   const std::string journal = JournalName(dir);
+  int journalFd = -1;
   if (journaled) {
     std::string text;
     for (const auto& file : staged)
       text += std::to_string(file->inode()) + " " + file->staging() + " " + file->target() + "\n";
+    text += kJournalEnd;
     const int e = Fault(SaveStep::Commit, files[0].path);
+    if (e == 0) journalFd = WriteJournal(journal, text);
     // The journal is the directory's: a report names the directory.
-    if (e != 0 || !WriteJournal(journal, text)) fail(0, false, SystemReason(e ? e : errno), 0, dir);
+    if (journalFd < 0) fail(0, false, SystemReason(e ? e : errno), 0, dir);
   }
+  auto dropJournal = [&] {
+    if (journalFd < 0) return;
+    ::unlink(journal.c_str());
+    ::close(journalFd);
+    journalFd = -1;
+  };
   // Each rename is made durable before the next, so that after a power cut
   // too the files are replaced in the order given. A failure puts back what
   // was replaced.
@@ -511,10 +539,10 @@ void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize
     if (why.empty()) continue;
     std::size_t replaced = renamed ? i + 1 : i;
     while (replaced > 0 && staged[replaced - 1]->Undo()) --replaced;
-    if (journaled) ::unlink(journal.c_str());
+    dropJournal();
     fail(i, true, why, replaced);
   }
-  if (journaled) ::unlink(journal.c_str());
+  dropJournal();
   for (const auto& file : staged) file->Finish();
 }
 
