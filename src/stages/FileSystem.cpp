@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -330,7 +331,8 @@ class StagedFile {
   // A failure of the directory: named when it is not the data file's own,
   // as for a file behind a symbolic link.
   std::string InDirectory(int error) const {
-    if (!target_.empty() && DirOf(target_) != DirOf(path_)) return DirOf(target_) + ": " + SystemReason(error);
+    if (!target_.empty() && DirOf(target_) != DirOf(path_))
+      return std::filesystem::path(DirOf(target_)).lexically_normal().string() + ": " + SystemReason(error);
     return SystemReason(error);
   }
 

@@ -400,6 +400,56 @@ TEST_F(EditorSave, AKillAtAnyStepLeavesALibraryThatLoads) {
   }
 }
 
+// A solve that beats both records saves the player file and the best-record
+// file as one set. Killed at any step of that save, the next start finds
+// both old records or both new ones, never one without the other.
+TEST_F(EditorSave, ASolveKilledAtAnyStepKeepsBothNewRecordsOrNeither) {
+  const std::vector<testing::StageDef> stages = {{"2100 0000 0000 0000", 1, 99, 99}, {"1200 0000 0000 0000"}};
+  int oldSets = 0, newSets = 0;
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("step " + std::to_string(k));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry);
+    dir.Write(kStageFile, testing::StageFileFor(stages));
+    dir.Write(kBestFile, testing::BestFileFor(stages));
+    dir.Write(kPlayerFile, testing::PlayerFileFor(stages));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      screen = testing::RecordingScreen();
+      game = std::make_unique<Game>(screen, dir.path());
+      game->Form_Load();
+      FaultHook hook(k, 0);
+      ::_exit(Solve().empty() ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+
+    auto lib = std::make_unique<Library>();
+    std::int32_t count = 0;
+    ASSERT_NO_THROW(LoadLibrary(dir.path(), *lib, count));
+    ASSERT_EQ(count, 2);
+    const bool bestNew = lib->BestMoves[1] == 1, yoursNew = lib->YourMoves[1] == 1;
+    EXPECT_EQ(bestNew, yoursNew) << "best " << lib->BestMoves[1] << ", yours " << lib->YourMoves[1];
+    if (yoursNew) {
+      EXPECT_EQ(lib->YourNotation[1][1], "A-C");
+      EXPECT_EQ(lib->Solved[1], 1);
+    }
+    // Steps 1 to 8 write the two new files, 9 the journal.
+    EXPECT_EQ(yoursNew, !killed || k > 9);
+    oldSets += !yoursNew;
+    newSets += yoursNew;
+    if (!killed) {
+      EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
+      EXPECT_EQ(k, 14);
+      break;
+    }
+  }
+  EXPECT_EQ(oldSets, 9);
+  EXPECT_EQ(newSets, 5);
+}
+
 // Writes "from to" into a map file of /proc/self.
 bool WriteMap(const char* name, const std::string& text) {
   std::ofstream out(std::string("/proc/self/") + name);
