@@ -194,6 +194,16 @@ void ParseLibrary(std::string_view stageText, std::string_view bestText, std::st
   ReadPlayerFile(player, lib, stageCount);
 }
 
+void ParseStageFile(std::string_view stageText, Library& lib, std::int32_t& stageCount) {
+  ItemReader stages(stageText, kStageFile);
+  ReadStageFile(stages, lib, stageCount);
+}
+
+void ParseBestFile(std::string_view bestText, Library& lib, std::int32_t& stageCount) {
+  ItemReader best(bestText, kBestFile);
+  ReadBestFile(best, lib, stageCount);
+}
+
 void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount) {
   // A save killed among its renames is finished first. Each file is read
   // whole before the next is opened; a report names the full path of the

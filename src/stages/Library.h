@@ -39,6 +39,11 @@ class DataFileError : public std::runtime_error {
 void ParseLibrary(std::string_view stageText, std::string_view bestText, std::string_view playerText,
                   Library& lib, std::int32_t& stageCount);
 
+// The stage library file alone, and the best-record file alone (whose
+// count is the library's). Throw DataFileError.
+void ParseStageFile(std::string_view stageText, Library& lib, std::int32_t& stageCount);
+void ParseBestFile(std::string_view bestText, Library& lib, std::int32_t& stageCount);
+
 // Reads dir + each file name (dir ends in "/"). Throws DataFileError.
 void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount);
 

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,9 @@ int main(int argc, char** argv) {
   // the window's launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELTRIX_APP_ID));
 
-  std::string dataDir;
+  std::string dataDir, upgraded;
   try {
-    dataDir = veltrix::DataDirectory(veltrix::MyPath());
+    dataDir = veltrix::DataDirectory(veltrix::MyPath(), VELTRIX_VERSION, &upgraded);
   } catch (const veltrix::DataFileError& e) {
     std::fprintf(stderr, "veltrix: %s\n", e.what());
     QMessageBox box(QMessageBox::Critical, QStringLiteral("VELTRIX"), QString::fromUtf8(e.what()),
@@ -37,5 +38,7 @@ int main(int argc, char** argv) {
   }
   veltrix::Form1 form(dataDir);
   form.show();
+  // What an upgrade of the shipped library changed, told once, over the window.
+  if (!upgraded.empty()) QTimer::singleShot(0, &form, [&form, &upgraded] { form.Message(upgraded); });
   return app.exec();
 }
