@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace veltrix {
 
@@ -42,6 +43,11 @@ class ItemReader {
 
   // Reports a value that was read but cannot be used.
   [[noreturn]] void Reject(const std::string& why) const { throw DataFileError(Where() + why); }
+
+  // "<file> の 3 行目 2 項目：", where the last item read stands.
+  std::string Where() const {
+    return name_ + " の " + std::to_string(itemLine_) + " 行目 " + std::to_string(itemNumber_) + " 項目：";
+  }
 
  private:
   static std::string_view Trim(std::string_view s) {
@@ -102,10 +108,6 @@ class ItemReader {
       }
     }
     return item;
-  }
-
-  std::string Where() const {
-    return name_ + " の " + std::to_string(itemLine_) + " 行目 " + std::to_string(itemNumber_) + " 項目：";
   }
 
   [[noreturn]] void Fail(const std::string& expected, std::string_view found) const {
@@ -202,6 +204,27 @@ void ParseStageFile(std::string_view stageText, Library& lib, std::int32_t& stag
 void ParseBestFile(std::string_view bestText, Library& lib, std::int32_t& stageCount) {
   ItemReader best(bestText, kBestFile);
   ReadBestFile(best, lib, stageCount);
+}
+
+std::vector<std::string> OutOfRangeStageValues(std::string_view stageText, const std::string& name) {
+  std::vector<std::string> found;
+  ItemReader in(stageText, name);
+  const std::int32_t count = ReadStageCount(in);
+  for (int s = 1; s <= count; ++s) {
+    const std::int32_t difficulty = in.Int(Stage(s) + "難易度");
+    if (difficulty < 1 || difficulty > 5)
+      found.push_back(in.Where() + Stage(s) + "難易度が " + std::to_string(difficulty) +
+                      " になっています。難易度は 1 から 5 までです。");
+    for (int y = 1; y <= 4; ++y)
+      for (int x = 1; x <= 4; ++x) {
+        const std::int32_t code =
+            in.Int(Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) + " 行のマス");
+        if (code < 0 || code > 2)
+          found.push_back(in.Where() + Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) +
+                          " 行のマスが " + std::to_string(code) + " になっています。マスは 0 から 2 までです。");
+      }
+  }
+  return found;
 }
 
 void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount) {

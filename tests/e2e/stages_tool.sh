@@ -30,6 +30,16 @@ cp -r "$data" "$work/bad"
 sed -i '3s/.*/0,x,0,0\r/' "$work/bad/MENsample.txt"
 expect 1 'MENsample.txt の 3 行目 2 項目：1 面の 2 列 1 行のマス（整数）があるはずのところに「x」があります。' "a broken stage file is reported by file, line and item" -- "$tool" check "$work/bad"
 
+# Values the game loads but no stage may hold: each is named by file, line
+# and value, and the check fails.
+cp -r "$data" "$work/range"
+sed -i '2s/.*/7\r/; 10s/.*/0,0,3,0\r/' "$work/range/MENsample.txt"
+expect 1 'MENsample.txt の 2 行目 1 項目：1 面の難易度が 7 になっています。難易度は 1 から 5 までです。' "a difficulty of 7" -- "$tool" check "$work/range"
+expect 1 'MENsample.txt の 10 行目 3 項目：2 面の 3 列 3 行のマスが 3 になっています。マスは 0 から 2 までです。' "a cell code of 3" -- "$tool" check "$work/range"
+sed -i '2s/.*/0\r/; 10s/.*/0,0,-1,0\r/' "$work/range/MENsample.txt"
+expect 1 '1 面の難易度が 0 になっています' "a difficulty of 0" -- "$tool" check "$work/range"
+expect 1 '2 面の 3 列 3 行のマスが -1 になっています' "a cell code of -1" -- "$tool" check "$work/range"
+
 cp -r "$data" "$work/short"
 head -c 20 "$data/BESTsample.txt" >"$work/short/BESTsample.txt"
 expect 1 'BESTsample.txt' "a cut best-record file is reported" -- "$tool" check "$work/short"

@@ -3,11 +3,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "options.h"
 #include "solver/Solver.h"
 #include "stages/DataDirectory.h"
+#include "stages/FileSystem.h"
 #include "stages/Library.h"
 
 namespace veltrix::tool {
@@ -26,9 +28,9 @@ const char kCheckHelp[] =
     "\n"
     "Exit status: 0 when every stage is solvable within 99 jumps and no best\n"
     "record is impossible; 1 when a file cannot be read (the report names the\n"
-    "file, the line and the item), a stage holds a cell code other than 0, 1\n"
-    "or 2, a stage is unsolvable, or a best record is impossible; 2 on wrong\n"
-    "usage.\n";
+    "file, the line and the item), a difficulty is outside 1 to 5 or a cell\n"
+    "code outside 0 to 2 (the report names the file, the line and the value),\n"
+    "a stage is unsolvable, or a best record is impossible; 2 on wrong usage.\n";
 
 }  // namespace
 
@@ -45,12 +47,16 @@ int Check(int argc, char** argv) {
   if (dir.empty() || dir.back() != '/') dir += '/';
   auto lib = std::make_unique<Library>();
   std::int32_t count = 0;
+  std::vector<std::string> outOfRange;
   try {
     LoadLibrary(dir, *lib, count);
+    outOfRange = OutOfRangeStageValues(ReadWholeFile(dir + kStageFile), dir + kStageFile);
   } catch (const DataFileError& e) {
     std::cout << e.what() << "\n";
     return 1;
   }
+  // The game plays such a library as it stands; the tool refuses it.
+  for (const std::string& report : outOfRange) std::cout << report << "\n";
   int unsolvable = 0, impossible = 0, improvable = 0, broken = 0;
   for (int s = 1; s <= count; ++s) {
     Board b = 0;
@@ -88,8 +94,8 @@ int Check(int argc, char** argv) {
     std::cout << line.str() << "\n";
   }
   std::cout << count << " stages: " << unsolvable << " unsolvable, " << impossible
-            << " impossible best records, " << improvable << " improvable, " << broken << " with bad cells\n";
-  return unsolvable + impossible + broken > 0 ? 1 : 0;
+            << " impossible best records, " << improvable << " improvable, " << broken << " with bad cells, " << outOfRange.size() << " values out of range\n";
+  return unsolvable + impossible + broken > 0 || !outOfRange.empty() ? 1 : 0;
 }
 
 }  // namespace veltrix::tool
