@@ -1,12 +1,14 @@
 #include "stages/DataDirectory.h"
 
 #include <pwd.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,12 @@ std::string MyPath() {
   char buffer[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   std::string path = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("./");
+  // Without /proc: the name the program was started by, taken before any
+  // change of directory.
+  const char* started = n > 0 ? nullptr : reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  char resolved[PATH_MAX];
+  if (started != nullptr && std::strchr(started, '/') != nullptr && ::realpath(started, resolved) != nullptr)
+    path = resolved;
   path.erase(path.rfind('/') + 1);
   if (path.empty() || path.back() != '/') path += '/';
   return path;
