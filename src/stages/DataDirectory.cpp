@@ -148,7 +148,8 @@ std::string KeptName(const std::string& dir, const std::string& name, const std:
 // another; returns what changed, for the player, or "".
 std::string UpgradeToShipped(const std::string& dir, const ShippedLibrary& now, const Library& shipped) {
   std::string recordText;
-  const ShippedLibrary was = Readable(dir + kShippedFile, recordText) ? ParseShippedFile(recordText) : ShippedLibrary();
+  const ShippedLibrary was =
+      Readable(dir + kShippedFile, recordText) ? ParseShippedFile(recordText) : ShippedLibrary();
   if (was.fingerprint == now.fingerprint) return {};
   std::string text[3];  // MEN, BEST, DATA
   auto player = std::make_unique<Library>();
@@ -167,9 +168,9 @@ std::string UpgradeToShipped(const std::string& dir, const ShippedLibrary& now, 
     SaveFileAtomically(dir + kShippedFile, FormatShippedFile(now));
     return {};
   }
-  const std::string tag = was.fingerprint.empty() ? std::string("old")
-                                                  : (was.version.empty() ? "" : was.version + "-") +
-                                                        was.fingerprint.substr(0, 8);
+  const std::string tag = was.fingerprint.empty()
+                              ? std::string("old")
+                              : (was.version.empty() ? "" : was.version + "-") + was.fingerprint.substr(0, 8);
   std::vector<FileToSave> files;
   std::string kept;
   for (int f = 0; f < 3; ++f) {

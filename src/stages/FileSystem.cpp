@@ -158,7 +158,8 @@ int CopyAttributes(const std::string& from, int to) {
       if (errno == ENODATA || !ours) continue;  // gone meanwhile, or not ours to read
       return errno;
     }
-    if (::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(n), 0) != 0 && ours) return errno;
+    if (::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(n), 0) != 0 && ours)
+      return errno;
   }
   if (!hadAcl && ::fremovexattr(to, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
     return errno;
@@ -272,7 +273,8 @@ class StagedFile {
   // can come back (Undo) until Finish.
   std::string Replace() {
     if (const int e = Fault(SaveStep::Replace, path_)) return InDirectory(e);
-    exchanged_ = exists_ && ::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
+    exchanged_ =
+        exists_ && ::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
     if (!exchanged_) {
       // A file system that cannot exchange: the old file goes at once.
       if (exists_ && errno != EINVAL && errno != ENOSYS && errno != ENOENT) return InDirectory(errno);
@@ -302,7 +304,8 @@ class StagedFile {
   bool Undo() {
     if (!replaced_) return true;
     if (exchanged_) {
-      if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) return false;
+      if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
     } else if (!exists_) {
       staging_ = StagingName(target_);
       if (::rename(target_.c_str(), staging_.c_str()) != 0) {
@@ -465,7 +468,8 @@ void FinishInterruptedSaves(const std::string& dir) {
     const std::string name = entry->d_name;
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string digits = name.substr(prefix.size());
-    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) journals.push_back(name);
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
+      journals.push_back(name);
   }
   ::closedir(d);
   for (const std::string& name : journals) {
@@ -474,7 +478,8 @@ void FinishInterruptedSaves(const std::string& dir) {
     if (fd < 0) continue;
     struct stat st;
     // A save still running holds its journal's lock.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && st.st_nlink > 0) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        st.st_nlink > 0) {
       FinishJournal(fd);
       ::unlink(path.c_str());
     }

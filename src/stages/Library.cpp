@@ -221,7 +221,8 @@ std::vector<std::string> OutOfRangeStageValues(std::string_view stageText, const
             in.Int(Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) + " 行のマス");
         if (code < 0 || code > 2)
           found.push_back(in.Where() + Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) +
-                          " 行のマスが " + std::to_string(code) + " になっています。マスは 0 から 2 までです。");
+                          " 行のマスが " + std::to_string(code) +
+                          " になっています。マスは 0 から 2 までです。");
       }
   }
   return found;

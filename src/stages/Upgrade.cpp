@@ -24,7 +24,8 @@ std::string LibraryFingerprint(std::string_view stageText, std::string_view best
 }
 
 std::string FormatShippedFile(const ShippedLibrary& shipped) {
-  return shipped.fingerprint + "\r\n" + shipped.version + "\r\n" + std::to_string(shipped.stageCount) + "\r\n";
+  return shipped.fingerprint + "\r\n" + shipped.version + "\r\n" + std::to_string(shipped.stageCount) +
+         "\r\n";
 }
 
 ShippedLibrary ParseShippedFile(std::string_view text) {
@@ -39,7 +40,8 @@ ShippedLibrary ParseShippedFile(std::string_view text) {
     }
   }
   ShippedLibrary shipped;
-  if (lines.size() < 3 || lines[0].size() != 16 || lines[0].find_first_not_of("0123456789abcdef") != std::string::npos)
+  if (lines.size() < 3 || lines[0].size() != 16 ||
+      lines[0].find_first_not_of("0123456789abcdef") != std::string::npos)
     return shipped;
   const std::string& count = lines[2];
   if (count.empty() || count.size() > 3 || count.find_first_not_of("0123456789") != std::string::npos ||
@@ -117,7 +119,8 @@ std::string UpgradeLibrary(const Library& player, std::int32_t playerCount, std:
   }
   out.SolvedCount = SolvedStages(out, outCount);
 
-  const bool same = outCount == playerCount && FormatStageFile(out, outCount) == FormatStageFile(player, playerCount) &&
+  const bool same = outCount == playerCount &&
+                    FormatStageFile(out, outCount) == FormatStageFile(player, playerCount) &&
                     FormatBestFile(out, outCount) == FormatBestFile(player, playerCount) &&
                     FormatPlayerFile(out, outCount) == FormatPlayerFile(player, playerCount);
   if (same) return {};

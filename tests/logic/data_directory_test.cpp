@@ -161,7 +161,6 @@ TEST_F(Installed, AMissingHomeIsReportedAndNotMade) {
   EXPECT_FALSE(fs::exists(home + "gone"));
 }
 
-
 using testing::StageDef;
 
 // Installed, with a real shipped library: stages A, B and C, and later
@@ -238,8 +237,8 @@ TEST_F(Upgrades, AMissingFileIsMadeToFitThePlayersLibrary) {
 TEST_F(Upgrades, AnUpgradeKeepsTheRecordsOfUnchangedStagesAndThePlayersOwnStage) {
   const EnvVar xdg("XDG_DATA_HOME", home);
   Ship({a, b, c});
-  const std::string oldFingerprint = LibraryFingerprint(Shipped(kStageFile), Shipped(kBestFile),
-                                                        Shipped(kPlayerFile));
+  const std::string oldFingerprint =
+      LibraryFingerprint(Shipped(kStageFile), Shipped(kBestFile), Shipped(kPlayerFile));
   std::string notice = "unset";
   const std::string dir = DataDirectory(program, "1.0", &notice);
   EXPECT_EQ(notice, "");
@@ -276,8 +275,8 @@ TEST_F(Upgrades, AnUpgradeKeepsTheRecordsOfUnchangedStagesAndThePlayersOwnStage)
   }
   EXPECT_EQ(notice,
             "面のライブラリを新しい版に入れ替えました。\r\n形の変わった面：第 2 問（記録はありません）\r\n"
-            "新しい面：第 4 問\r\nあなたが作った面：第 5 問\r\n\r\nそれまでの記録は MENsample-" + tag +
-                ".txt、BESTsample-" + tag + ".txt、DATAsample-" + tag + ".txt として " + dir +
+            "新しい面：第 4 問\r\nあなたが作った面：第 5 問\r\n\r\nそれまでの記録は MENsample-" +
+                tag + ".txt、BESTsample-" + tag + ".txt、DATAsample-" + tag + ".txt として " + dir +
                 " に残してあります。");
 
   const auto after = Tree(dir);

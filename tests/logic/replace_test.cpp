@@ -133,9 +133,13 @@ TEST(Replace, AFailedFlushOfTheDirectoryIsAFailedSave) {
   std::string report;
   {
     FileLayerHooks hooks(FailDirectoryFlush, nullptr);
-    report = ReportOf([&] { SaveFilesTogether({{dir.path() + "a.txt", "new a"}, {dir.path() + "b.txt", "new b"}}); });
+    report = ReportOf([&] {
+      SaveFilesTogether({{dir.path() + "a.txt", "new a"}, {dir.path() + "b.txt", "new b"}});
+    });
   }
-  EXPECT_EQ(report, dir.path() + "a.txt を置き換えられません（入出力エラーが起きました）。どのファイルも元のままです。");
+  EXPECT_EQ(
+      report,
+      dir.path() + "a.txt を置き換えられません（入出力エラーが起きました）。どのファイルも元のままです。");
   EXPECT_EQ(dir.Read("a.txt"), "old a");
   EXPECT_EQ(dir.Read("b.txt"), "old b");
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"a.txt", "b.txt"}));
@@ -190,10 +194,12 @@ TEST(Replace, AnAppendOnlyFileStopsTheSaveBeforeAnyRename) {
   const std::string b = dir.path() + "b.txt";
   if (::geteuid() != 0 || !Shell("chattr +a '" + b + "'"))
     GTEST_SKIP() << "chattr +a needs root and a file system with append-only files (ext4, xfs, btrfs)";
-  const std::string report =
-      ReportOf([&] { SaveFilesTogether({{dir.path() + "a.txt", "new a"}, {b, "new b"}}); });
+  const std::string report = ReportOf([&] {
+    SaveFilesTogether({{dir.path() + "a.txt", "new a"}, {b, "new b"}});
+  });
   Shell("chattr -a '" + b + "'");
-  EXPECT_EQ(report, b + " を置き換えられません（アクセスが許可されていません）。どのファイルも元のままです。");
+  EXPECT_EQ(report,
+            b + " を置き換えられません（アクセスが許可されていません）。どのファイルも元のままです。");
   EXPECT_EQ(dir.Read("a.txt"), "old a");
   EXPECT_EQ(dir.Read("b.txt"), "old b");
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"a.txt", "b.txt"}));
@@ -217,8 +223,9 @@ TEST(Replace, AStickyDirectoryStopsTheSaveBeforeAnyRename) {
     return ReportOf([&] { SaveFilesTogether({{sticky + "a.txt", "new a"}, {sticky + "b.txt", "new b"}}); });
   });
   if (!report) GTEST_SKIP() << "root here cannot give up root";
-  EXPECT_EQ(*report,
-            sticky + "b.txt を置き換えられません（アクセスが許可されていません）。どのファイルも元のままです。");
+  EXPECT_EQ(
+      *report,
+      sticky + "b.txt を置き換えられません（アクセスが許可されていません）。どのファイルも元のままです。");
   EXPECT_EQ(dir.Read("shared/a.txt"), "old a");
   EXPECT_EQ(dir.Read("shared/b.txt"), "old b");
   EXPECT_EQ(Entries(sticky), (std::set<std::string>{"a.txt", "b.txt"}));
@@ -265,7 +272,9 @@ TEST(Replace, WithoutProcASaveStillReplacesTheFiles) {
         ::mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") != 0)
       ::_exit(77);
     if (::access("/proc/self/fd", F_OK) == 0) return std::string("/proc is still there");
-    return ReportOf([&] { SaveFilesTogether({{dir.path() + "a.txt", "new a"}, {dir.path() + "b.txt", "new b"}}); });
+    return ReportOf([&] {
+      SaveFilesTogether({{dir.path() + "a.txt", "new a"}, {dir.path() + "b.txt", "new b"}});
+    });
   });
   if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 77)
     GTEST_SKIP() << "no file system may be mounted over /proc here";

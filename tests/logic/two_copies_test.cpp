@@ -229,7 +229,8 @@ TEST(MergeLibrary, TheBetterRecordOfEachStageWinsWithItsMoveList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto disk = std::make_unique<Library>(), mine = std::make_unique<Library>(), out = std::make_unique<Library>();
+    auto disk = std::make_unique<Library>(), mine = std::make_unique<Library>(),
+         out = std::make_unique<Library>();
     for (Library* lib : {disk.get(), mine.get()}) {
       lib->StageCells[1][1][1] = 2;
       lib->StageCells[1][2][1] = 1;
@@ -261,7 +262,8 @@ TEST(MergeLibrary, TheBetterRecordOfEachStageWinsWithItsMoveList) {
 // takes the files' stage; this copy's added stages follow as far as the
 // library has room.
 TEST(MergeLibrary, AChangedStageIsTheFilesAndAddedStagesFollowUpToTheBound) {
-  auto disk = std::make_unique<Library>(), mine = std::make_unique<Library>(), out = std::make_unique<Library>();
+  auto disk = std::make_unique<Library>(), mine = std::make_unique<Library>(),
+       out = std::make_unique<Library>();
   disk->StageCells[1][1][1] = 2;
   disk->YourMoves[1] = 99;
   mine->StageCells[1][1][1] = 1;  // another layout
@@ -289,7 +291,8 @@ TEST(TwoCopies, KilledAtRandomMomentsTheyLoseNothingASaveReported) {
   std::set<std::string> addedReported;
   int rounds = 0, unloadable = 0, lost = 0;
   const auto t0 = std::chrono::steady_clock::now();
-  for (int round = 0; round < 25 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(8); ++round) {
+  for (int round = 0; round < 25 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(8);
+       ++round) {
     int reports[2];
     pid_t children[2];
     for (int c = 0; c < 2; ++c) {
@@ -332,7 +335,8 @@ TEST(TwoCopies, KilledAtRandomMomentsTheyLoseNothingASaveReported) {
       std::string text;
       char buffer[4096];
       ssize_t n;
-      while ((n = ::read(reports[c], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+      while ((n = ::read(reports[c], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
       ::close(reports[c]);
       std::istringstream in(text);
       std::string kind, what;
@@ -366,7 +370,8 @@ TEST(TwoCopies, KilledAtRandomMomentsTheyLoseNothingASaveReported) {
   EXPECT_EQ(lost, 0);
   EXPECT_GT(rounds, 3);
   EXPECT_FALSE(solvedReported.empty() && addedReported.empty()) << "no save finished before a kill";
-  ::testing::Test::RecordProperty("saves_reported", static_cast<int>(solvedReported.size() + addedReported.size()));
+  ::testing::Test::RecordProperty("saves_reported",
+                                  static_cast<int>(solvedReported.size() + addedReported.size()));
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ int Check(int argc, char** argv) {
     std::cout << line.str() << "\n";
   }
   std::cout << count << " stages: " << unsolvable << " unsolvable, " << impossible
-            << " impossible best records, " << improvable << " improvable, " << broken << " with bad cells, " << outOfRange.size() << " values out of range\n";
+            << " impossible best records, " << improvable << " improvable, " << broken << " with bad cells, "
+            << outOfRange.size() << " values out of range\n";
   return unsolvable + impossible + broken > 0 || !outOfRange.empty() ? 1 : 0;
 }
 
