@@ -64,4 +64,36 @@ int MergeLibrary(const Library& disk, std::int32_t diskCount, const Library& min
   return lost;
 }
 
+SavePlan PlanMergedSave(const std::string (&onDisk)[3], bool loads, const Library& lib,
+                        std::int32_t stageCount, std::int32_t baseCount, unsigned files) {
+  SavePlan plan;
+  plan.merged = std::make_unique<Library>();
+  auto disk = std::make_unique<Library>();
+  std::int32_t diskCount = 0;
+  if (loads) {
+    try {
+      ParseLibrary(onDisk[0], onDisk[2], onDisk[1], *disk, diskCount);
+    } catch (const DataFileError&) {
+      loads = false;  // what this copy holds is the library that loads
+    }
+  }
+  if (loads) {
+    plan.result.otherStages = diskCount;
+    plan.result.lostStages =
+        MergeLibrary(*disk, diskCount, lib, stageCount, baseCount, *plan.merged, plan.mergedCount);
+  } else {
+    *plan.merged = lib;
+    plan.mergedCount = stageCount;
+    plan.result.otherStages = baseCount;
+    files = kSaveAllFiles;
+  }
+  if (plan.mergedCount != diskCount) files = kSaveAllFiles;
+  plan.text[0] = FormatStageFile(*plan.merged, plan.mergedCount);
+  plan.text[1] = FormatPlayerFile(*plan.merged, plan.mergedCount);
+  plan.text[2] = FormatBestFile(*plan.merged, plan.mergedCount);
+  const unsigned bits[3] = {kSaveStageFile, kSavePlayerFile, kSaveBestFile};
+  for (int f = 0; f < 3; ++f) plan.write[f] = (files & bits[f]) != 0 && (!loads || plan.text[f] != onDisk[f]);
+  return plan;
+}
+
 }  // namespace veltrix

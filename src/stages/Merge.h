@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "stages/Library.h"
 
@@ -25,6 +27,35 @@ bool SameLayout(const Library& one, int a, const Library& other, int b);
 // them found no room (0 normally).
 int MergeLibrary(const Library& disk, std::int32_t diskCount, const Library& mine, std::int32_t mineCount,
                  std::int32_t baseCount, Library& out, std::int32_t& outCount);
+
+// Which of the three files a save writes.
+enum SaveFiles : unsigned { kSaveStageFile = 1, kSaveBestFile = 2, kSavePlayerFile = 4, kSaveAllFiles = 7 };
+
+// What a save found and kept.
+struct MergedSave {
+  std::int32_t otherStages = 0;  // the stages the files held before it (this copy's added ones follow)
+  int lostStages = 0;            // this copy's added stages that found no room (100 stages)
+};
+
+// A save worked out without touching a file: the merged library, and for
+// each file (MEN, DATA, BEST, the order they are written in) whether it is
+// written and its text.
+struct SavePlan {
+  std::unique_ptr<Library> merged;
+  std::int32_t mergedCount = 0;
+  MergedSave result;
+  bool write[3] = {};
+  std::string text[3];
+};
+
+// The save of this copy's library (lib, stageCount, baseCount as for
+// MergeLibrary) over files holding onDisk (MEN, DATA, BEST texts; loads:
+// whether they were there and loaded): merged with them, writing the files
+// of `files` whose text changes. When the files do not load, or the stage
+// count changes, all three are written. For the desktop (SaveMergedLibrary)
+// and the browser edition alike, each under its own lock.
+SavePlan PlanMergedSave(const std::string (&onDisk)[3], bool loads, const Library& lib,
+                        std::int32_t stageCount, std::int32_t baseCount, unsigned files);
 
 // Copies stage from of one library into stage to of another: layout,
 // difficulty, records, flag and move list.

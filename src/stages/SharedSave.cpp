@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "stages/FileSystem.h"
-#include "stages/Merge.h"
 
 namespace veltrix {
 
@@ -13,41 +12,22 @@ MergedSave SaveMergedLibrary(const std::string& dir, Library& lib, std::int32_t&
   DirectoryLock lock(dir);
   FinishInterruptedSaves(dir);
   const char* const names[3] = {kStageFile, kPlayerFile, kBestFile};
-  const unsigned bits[3] = {kSaveStageFile, kSavePlayerFile, kSaveBestFile};
   std::string onDisk[3];
-  auto disk = std::make_unique<Library>();
-  std::int32_t diskCount = 0;
   bool loads = true;
   try {
     for (int f = 0; f < 3; ++f) onDisk[f] = ReadWholeFile(dir + names[f]);
-    ParseLibrary(onDisk[0], onDisk[2], onDisk[1], *disk, diskCount);
   } catch (const DataFileError&) {
-    loads = false;  // what this copy holds is the library that loads
+    loads = false;
   }
-
-  auto merged = std::make_unique<Library>();
-  std::int32_t mergedCount = stageCount;
-  MergedSave result;
-  if (loads) {
-    result.otherStages = diskCount;
-    result.lostStages = MergeLibrary(*disk, diskCount, lib, stageCount, baseCount, *merged, mergedCount);
-  } else {
-    *merged = lib;
-    result.otherStages = baseCount;
-    files = kSaveAllFiles;
-  }
-  if (mergedCount != diskCount) files = kSaveAllFiles;
-
-  const std::string text[3] = {FormatStageFile(*merged, mergedCount), FormatPlayerFile(*merged, mergedCount),
-                               FormatBestFile(*merged, mergedCount)};
+  SavePlan plan = PlanMergedSave(onDisk, loads, lib, stageCount, baseCount, files);
   std::vector<FileToSave> save;
   for (int f = 0; f < 3; ++f)
-    if ((files & bits[f]) != 0 && (!loads || text[f] != onDisk[f])) save.push_back({dir + names[f], text[f]});
+    if (plan.write[f]) save.push_back({dir + names[f], plan.text[f]});
   SaveFilesTogether(save);
-  lib = *merged;
-  stageCount = mergedCount;
-  baseCount = mergedCount;
-  return result;
+  lib = *plan.merged;
+  stageCount = plan.mergedCount;
+  baseCount = plan.mergedCount;
+  return plan.result;
 }
 
 }  // namespace veltrix

@@ -322,6 +322,9 @@ TEST(TwoCopies, KilledAtRandomMomentsTheyLoseNothingASaveReported) {
       ::close(fds[1]);
       reports[c] = fds[0];
     }
+    // From the first finished save on, the kills fall among saves of both.
+    pollfd ready[2] = {{reports[0], POLLIN, 0}, {reports[1], POLLIN, 0}};
+    ::poll(ready, 2, 5000);
     std::uniform_int_distribution<int> delay(0, 30000);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(children[0], SIGKILL);
