@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SaveReport.h"
 #include "TestDir.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
@@ -20,24 +21,10 @@
 namespace veltrix {
 namespace {
 
+using testing::Entries;
+using testing::ReportOf;
 using testing::TestDir;
 namespace fs = std::filesystem;
-
-std::set<std::string> Entries(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-template <typename F>
-std::string ReportOf(F&& call) {
-  try {
-    call();
-  } catch (const DataFileError& e) {
-    return e.what();
-  }
-  return {};
-}
 
 // The output of a shell command, and whether it succeeded.
 bool Shell(const std::string& command, std::string* out = nullptr) {
