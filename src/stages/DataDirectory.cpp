@@ -89,46 +89,15 @@ bool Readable(const std::string& path, std::string& text) {
   return true;
 }
 
-// Makes the files the player lacks fit the player's stage file, and writes
-// them only when the three then load. have: MEN, BEST, DATA present.
+// Makes the files the player lacks fit the player's stage file
+// (FitMissingFiles), and writes them only when the three then load.
 void SeedMissingFiles(const std::string& dir, const std::string (&shippedText)[3], const Library& shipped,
                       std::int32_t shippedCount) {
   std::string text[3];  // MEN, BEST, DATA
   bool have[3];
   for (int f = 0; f < 3; ++f) have[f] = Readable(dir + kDataFiles[f], text[f]);
   if (have[0] && have[1] && have[2]) return;
-  auto lib = std::make_unique<Library>();
-  std::int32_t count = 0;
-  try {
-    if (!have[0]) {
-      // Records without their stages fit only the shipped ones.
-      if (have[1]) {
-        ParseBestFile(text[1], *lib, count);
-        if (count != shippedCount) return;
-      }
-      text[0] = shippedText[0];
-    }
-    ParseStageFile(text[0], *lib, count);
-    if (!have[1]) {
-      for (int s = 1; s <= count; ++s) {
-        const bool shippedStage = s <= shippedCount && SameLayout(*lib, s, shipped, s);
-        lib->BestMoves[s] = shippedStage ? shipped.BestMoves[s] : kNoRecord;
-        lib->BestJumps[s] = shippedStage ? shipped.BestJumps[s] : kNoRecord;
-      }
-      text[1] = FormatBestFile(*lib, count);
-    } else {
-      ParseBestFile(text[1], *lib, count);
-    }
-    if (!have[2]) {
-      for (int s = 1; s <= count; ++s) FreshPlayerRecord(*lib, s);
-      lib->SolvedCount = 0;
-      text[2] = FormatPlayerFile(*lib, count);
-    }
-    auto check = std::make_unique<Library>();
-    ParseLibrary(text[0], text[1], text[2], *check, count);
-  } catch (const DataFileError&) {
-    return;  // the start reports what does not load; nothing is written over it
-  }
+  if (!FitMissingFiles(text, have, shippedText[0], shipped, shippedCount)) return;
   std::vector<FileToSave> files;
   for (int f : {0, 2, 1})
     if (!have[f]) files.push_back({dir + kDataFiles[f], text[f]});

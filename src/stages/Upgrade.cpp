@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "shared/record.h"
@@ -62,6 +63,43 @@ void FreshPlayerRecord(Library& lib, int s) {
   lib.YourJumps[s] = kNoRecord;
   lib.Solved[s] = 0;
   for (int j = 0; j <= kMaxSteps; ++j) lib.YourNotation[s][j].clear();
+}
+
+bool FitMissingFiles(std::string (&text)[3], const bool (&have)[3], const std::string& shippedStageText,
+                     const Library& shipped, std::int32_t shippedCount) {
+  auto lib = std::make_unique<Library>();
+  std::int32_t count = 0;
+  try {
+    if (!have[0]) {
+      // Records without their stages fit only the shipped ones.
+      if (have[1]) {
+        ParseBestFile(text[1], *lib, count);
+        if (count != shippedCount) return false;
+      }
+      text[0] = shippedStageText;
+    }
+    ParseStageFile(text[0], *lib, count);
+    if (!have[1]) {
+      for (int s = 1; s <= count; ++s) {
+        const bool shippedStage = s <= shippedCount && SameLayout(*lib, s, shipped, s);
+        lib->BestMoves[s] = shippedStage ? shipped.BestMoves[s] : kNoRecord;
+        lib->BestJumps[s] = shippedStage ? shipped.BestJumps[s] : kNoRecord;
+      }
+      text[1] = FormatBestFile(*lib, count);
+    } else {
+      ParseBestFile(text[1], *lib, count);
+    }
+    if (!have[2]) {
+      for (int s = 1; s <= count; ++s) FreshPlayerRecord(*lib, s);
+      lib->SolvedCount = 0;
+      text[2] = FormatPlayerFile(*lib, count);
+    }
+    auto check = std::make_unique<Library>();
+    ParseLibrary(text[0], text[1], text[2], *check, count);
+  } catch (const DataFileError&) {
+    return false;  // the start reports what does not load; nothing is written over it
+  }
+  return true;
 }
 
 namespace {
