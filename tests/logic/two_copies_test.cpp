@@ -214,6 +214,27 @@ TEST(TwoCopies, ASaveShowsTheOthersRecordOfTheStageOnTheBoard) {
   EXPECT_EQ(screen.Text(Ctl::Label12), "1");
 }
 
+// With 99 stages each copy may draw one more; the one whose OK comes second
+// finds the library full, is told so, and the other's stage stays.
+TEST(TwoCopies, AStageThatFindsTheLibraryFullIsRefusedAndTheOthersStays) {
+  TestDir dir;
+  WriteLibrary(dir, kMaxStages - 1);
+  Copy other(dir.path());
+  testing::RecordingScreen screen;
+  Game game(screen, dir.path());
+  game.Form_Load();
+  ASSERT_EQ(other.Do("add 5"), "ok");
+  ASSERT_EQ(Play(game, "add", 9), "");
+  EXPECT_EQ(screen.messages, std::vector<std::string>{kMsgEditorFull});
+  EXPECT_EQ(Module1::CurrentStage, 1);
+  EXPECT_EQ(Module1::StageCount, kMaxStages);
+  auto lib = std::make_unique<Library>();
+  std::int32_t count = 0;
+  ASSERT_EQ(Loads(dir, *lib, count), "");
+  ASSERT_EQ(count, kMaxStages);
+  EXPECT_EQ(LayoutOf(*lib, kMaxStages), LayoutOf(5));
+}
+
 // The merge rule itself, where both copies hold a record of one stage.
 TEST(MergeLibrary, TheBetterRecordOfEachStageWinsWithItsMoveList) {
   struct Case {
