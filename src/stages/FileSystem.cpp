@@ -561,7 +561,7 @@ DirectoryLock::DirectoryLock(const std::string& dir, int waitMs) {
     if (waited >= waitMs) {
       ::close(fd_);
       fd_ = -1;
-      throw DataFileError(dir + " を別の VELTRIX が使い続けているため、保存できません。");
+      throw DataFileError(dir + " は別の VELTRIX が使い続けています。もう一度起動して下さい。");
     }
     ::usleep(10000);
   }

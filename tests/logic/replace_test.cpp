@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -270,6 +274,33 @@ TEST(Replace, WithoutProcASaveStillReplacesTheFiles) {
   EXPECT_EQ(dir.Read("a.txt"), "new a");
   EXPECT_EQ(dir.Read("b.txt"), "new b");
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+// A copy holding the directory past the bound ends the wait with a report;
+// a copy that was killed holds nothing.
+TEST(DirectoryLock, WaitsABoundedTimeAndAKilledHolderHoldsNothing) {
+  TestDir dir;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    DirectoryLock lock(dir.path());
+    if (::write(ready[1], "x", 1) != 1) ::_exit(3);
+    ::pause();
+    ::_exit(0);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(ReportOf([&] { DirectoryLock lock(dir.path(), 200); }),
+            dir.path() + " は別の VELTRIX が使い続けています。もう一度起動して下さい。");
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200));
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(ReportOf([&] { DirectoryLock lock(dir.path(), 200); }), "");
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 }  // namespace
