@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "solver/Atlas.h"
+#include "solver/Design.h"
 #include "solver/Solver.h"
 #include "stages/DataDirectory.h"
 #include "stages/FileSystem.h"
@@ -44,20 +45,37 @@ const char kMainHelp[] =
     "veltrix-stages --version prints the version.\n";
 
 const char kCheckHelp[] =
-    "usage: veltrix-stages check [DIR]\n"
+    "usage: veltrix-stages check [DIR] [--design]\n"
     "\n"
     "Reads MENsample.txt, BESTsample.txt and DATAsample.txt from DIR (by\n"
     "default the directory of this program) as the game does, and prints one\n"
     "line per stage: number, difficulty, pieces face-down and face-up,\n"
-    "solvable or not, optimal MOVEs and JUMPs, one optimal move list, and the\n"
-    "best record, marked \"improvable\" when it is worse than the optimum and\n"
-    "\"IMPOSSIBLE\" when it is better.\n"
+    "solvable or not, optimal MOVEs and JUMPs, one optimal move list (its\n"
+    "optimal line), and the best record, marked \"improvable\" when it is worse\n"
+    "than the optimum and \"IMPOSSIBLE\" when it is better.\n"
     "\n"
-    "Exit status: 0 when every stage is solvable within 99 jumps and no best\n"
-    "record is impossible; 1 when a file cannot be read (the report names the\n"
-    "file, the line and the item), a stage holds a cell code other than 0, 1\n"
-    "or 2, a stage is unsolvable, or a best record is impossible; 2 on wrong\n"
-    "usage.\n";
+    "Then it proves the rules of a shipped library and prints each one broken:\n"
+    "30 stages, six of each difficulty, each the stars its optimum earns; BEST\n"
+    "the optimum; no player record; none above one star solved by its first\n"
+    "jump; stage 1 solved by one jump; each of the first seven stages brings\n"
+    "in one idea its line meets that no line before it does (over one piece,\n"
+    "over two, diagonal, a run, a face-up piece turned face-down, which piece\n"
+    "first, one piece twice); the optimum never falls; every optimum from 1 to\n"
+    "19 MOVEs is some stage's; the last stage needs 19/19, the hardest there\n"
+    "is; a stage's longest run is at most one jump longer than any before it;\n"
+    "no two stages' optimal lines share a board that holds a face-down piece,\n"
+    "under the eight symmetries of the square, and no line reaches another\n"
+    "stage's start.\n"
+    "\n"
+    "  --design         also print per stage its optimum, pieces, longest run,\n"
+    "                   the ideas its line meets and those it brings in, and\n"
+    "                   the boards it shares with other stages\n"
+    "\n"
+    "Exit status: 0 when every stage is solvable within 99 jumps, no best\n"
+    "record is impossible and every rule holds; 1 when a file cannot be read\n"
+    "(the report names the file, the line and the item), a stage holds a cell\n"
+    "code other than 0, 1 or 2, a stage is unsolvable, a best record is\n"
+    "impossible or a rule is broken; 2 on wrong usage.\n";
 
 const char kSolveHelp[] =
     "usage: veltrix-stages solve LAYOUT [--atlas FILE | --search | --check]\n"
@@ -129,17 +147,17 @@ const char kGenerateHelp[] =
     "  --pieces A-B     only layouts of A to B pieces (default 2-15)\n"
     "  --seed N         random seed (default 1)\n"
     "  --atlas FILE     the table to read\n"
-    "  --library DIR    write a whole fresh library into DIR instead: six\n"
-    "                   stages of each difficulty in rising optimum, spread\n"
-    "                   over its band, the five-star ones one of each of the\n"
-    "                   six largest optima there are; the proven optimum as\n"
-    "                   every best record, no player record\n"
+    "  --library DIR    write a whole fresh library into DIR instead, one that\n"
+    "                   keeps every rule check proves (see check --help), the\n"
+    "                   same for the same seed: the proven optimum as every\n"
+    "                   best record, no player record\n"
     "\n"
-    "Difficulty goes by the optimum, fewest MOVEs then fewest JUMPs. Of the\n"
-    "solvable layouts with a face-down piece, the easiest quarter earn one\n"
-    "star, those up to three quarters two, up to 97 % three, up to 99.9 %\n"
-    "four, and the hardest 0.1 % five stars: as the atlas measured them,\n"
-    "two stars from 3/6, three from 5/8, four from 8/10, five from 15/20.\n"
+    "Difficulty goes by the optimum, fewest MOVEs then fewest JUMPs: two stars\n"
+    "from 3/6, three from 5/8, four from 8/10, five from 15/20, the optima\n"
+    "past which a quarter, three quarters, 97 % and 99.9 % of the 42678680\n"
+    "solvable layouts with a face-down piece are easier. As layouts of one\n"
+    "optimum fall on one side, the bands hold 25.9 % (one star), 49.8 %,\n"
+    "21.4 %, 2.8 % and 0.061 % (five stars, 25870 layouts).\n"
     "\n"
     "Exit status: 0 done, 1 the library could not be written or filled or too\n"
     "few layouts were found, 2 wrong usage or no table.\n";
@@ -167,11 +185,22 @@ int Check(int argc, char** argv) {
     std::cout << kCheckHelp;
     return 0;
   }
-  if (argc > 3) {
+  bool design = false;
+  std::string dir;
+  int given = 0;
+  for (int i = 2; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--design") {
+      design = true;
+    } else {
+      dir = argv[i];
+      ++given;
+    }
+  }
+  if (given > 1) {
     std::cerr << kCheckHelp;
     return kUsage;
   }
-  std::string dir = argc == 3 ? argv[2] : MyPath();
+  if (given == 0) dir = MyPath();
   if (dir.empty() || dir.back() != '/') dir += '/';
   auto lib = std::make_unique<Library>();
   std::int32_t count = 0;
@@ -182,27 +211,35 @@ int Check(int argc, char** argv) {
     return 1;
   }
   int unsolvable = 0, impossible = 0, improvable = 0, broken = 0;
+  std::vector<DesignedStage> stages;
   for (int s = 1; s <= count; ++s) {
     Board b = 0;
+    DesignedStage st;
+    st.difficulty = lib->Difficulty[s];
+    st.best = Record{lib->BestMoves[s], lib->BestJumps[s]};
+    st.playerRecord = lib->Solved[s] != 0 || lib->YourMoves[s] != kNoRecord || lib->YourJumps[s] != kNoRecord;
     std::ostringstream line;
     line << "stage " << s << ": difficulty " << lib->Difficulty[s];
     if (!BoardFromCells(lib->StageCells[s], b)) {
       line << ", a cell holds a code other than 0, 1 or 2";
       ++broken;
       std::cout << line.str() << "\n";
+      st.cellsValid = false;
+      stages.push_back(st);
       continue;
     }
-    const Record best{lib->BestMoves[s], lib->BestJumps[s]};
+    const Record best = st.best;
     const bool noRecord = best.moves == kNoRecord && best.jumps == kNoRecord;
     line << ", face-down " << FaceDownCount(b) << ", face-up " << PieceCount(b) - FaceDownCount(b);
-    const Solution sol = Solve(b);
+    st.design = DesignOf(b, design || s <= kIdeaCount);
+    const StageDesign& d = st.design;
     std::string mark;
-    if (sol.solvable) {
-      line << ", solvable, optimum " << Counts(sol.optimum) << ": " << Join(sol.notation);
-      if (Beats(best, sol.optimum)) {
+    if (d.solvable) {
+      line << ", solvable, optimum " << Counts(d.optimum) << ": " << Join(MoveList(d.line));
+      if (Beats(best, d.optimum)) {
         mark = " IMPOSSIBLE (better than the optimum)";
         ++impossible;
-      } else if (Beats(sol.optimum, best)) {
+      } else if (Beats(d.optimum, best)) {
         mark = " improvable";
         ++improvable;
       }
@@ -216,10 +253,30 @@ int Check(int argc, char** argv) {
     }
     line << "; best " << (noRecord ? std::string("none") : Counts(best)) << mark;
     std::cout << line.str() << "\n";
+    stages.push_back(st);
   }
   std::cout << count << " stages: " << unsolvable << " unsolvable, " << impossible
             << " impossible best records, " << improvable << " improvable, " << broken << " with bad cells\n";
-  return unsolvable + impossible + broken > 0 ? 1 : 0;
+  std::vector<StageReport> reports;
+  std::vector<std::string> faults = DesignFaults(stages, &reports);
+  if (lib->SolvedCount != 0)
+    faults.push_back("the player records are not fresh: solved count " + std::to_string(lib->SolvedCount));
+  if (design) {
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+      const StageDesign& d = stages[i].design;
+      const StageReport& r = reports[i];
+      std::printf("design %zu: optimum %d/%d, %d pieces, longest run %d, ideas %s; new %s; shared boards",
+                  i + 1, d.optimum.moves, d.optimum.jumps, PieceCount(d.layout), d.longestRun,
+                  IdeaNames(d.ideas).c_str(), IdeaNames(r.newIdeas).c_str());
+      if (r.shared.empty()) std::printf(" none");
+      for (const auto& [other, n] : r.shared) std::printf(" %d with stage %d", n, other);
+      std::printf("\n");
+    }
+  }
+  for (const std::string& f : faults) std::cout << "RULE BROKEN: " << f << "\n";
+  std::cout << (faults.empty() ? "every rule of the shipped library holds\n"
+                               : std::to_string(faults.size()) + " rules of the shipped library broken\n");
+  return unsolvable + impossible + broken > 0 || !faults.empty() ? 1 : 0;
 }
 
 bool FileExists(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
@@ -361,11 +418,12 @@ bool Measure(const Atlas& atlas, Board b, Pick& p) {
   return p.stars == 1 || !p.solvedByFirstJump;
 }
 
-void PrintPick(const Atlas& atlas, const Pick& p) {
+// The move list is the table's unless a line is given.
+void PrintPick(const Atlas& atlas, const Pick& p, const std::vector<Jump>* line = nullptr) {
   std::printf("%s  pieces %d  face-down %d  optimum %d/%d  optimal first jumps %d of %d  difficulty %d  %s\n",
               FormatLayout(p.layout).c_str(), PieceCount(p.layout), FaceDownCount(p.layout), p.optimum.moves,
               p.optimum.jumps, p.optimalFirstJumps, p.firstJumps, p.stars,
-              Join(MoveList(atlas.OptimalPath(p.layout))).c_str());
+              Join(MoveList(line != nullptr ? *line : atlas.OptimalPath(p.layout))).c_str());
 }
 
 // The stage layouts (a face-down piece, minPieces..maxPieces pieces) whose
@@ -427,69 +485,21 @@ std::vector<Pick> Hardest(const Atlas& atlas, int minPieces, int maxPieces, std:
   return out;
 }
 
-// Six stages a difficulty: for one to four stars, at the twelfths 1, 3, ..,
-// 11 of the layouts of the band in rising optimum (the next optimum up when
-// none there passes the rules); for five stars the hardest layout of each
-// of the six largest optima.
-bool PickLibrary(const Atlas& atlas, int minPieces, int maxPieces, std::mt19937& rng,
-                 std::vector<Pick>& stages) {
-  const AtlasFigures f = Figures(atlas);
-  std::set<Board> seen;
-  for (int stars = 1; stars <= 4; ++stars) {
-    std::vector<std::uint8_t> band;
-    std::uint64_t total = 0;
-    for (std::size_t c = 1; c < f.all.stagesByCode.size(); ++c) {
-      if (StarsFor(atlas.Codes()[c]) == stars && f.all.stagesByCode[c] > 0) {
-        band.push_back(static_cast<std::uint8_t>(c));
-        total += f.all.stagesByCode[c];
-      }
-    }
-    std::vector<std::uint8_t> targets;
-    for (int i = 0; i < 6; ++i) {
-      const std::uint64_t at = total * static_cast<std::uint64_t>(2 * i + 1) / 12;
-      std::uint64_t below = 0;
-      std::size_t k = 0;
-      while (k + 1 < band.size() && below + f.all.stagesByCode[band[k]] <= at)
-        below += f.all.stagesByCode[band[k++]];
-      targets.push_back(band[k]);
-    }
-    const auto found = Collect(atlas, minPieces, maxPieces, [&](std::uint8_t c) {
-      return std::find(band.begin(), band.end(), c) != band.end();
-    });
-    for (std::uint8_t target : targets) {
-      std::vector<Pick> one;
-      for (auto it = found.lower_bound(target); it != found.end() && one.empty(); ++it) {
-        one = TakeRandom(atlas, it->second, 1, rng, seen);
-      }
-      if (one.empty()) return false;
-      stages.push_back(one[0]);
-    }
-  }
-  // One layout of each of the six largest optima, for variety.
-  std::vector<Pick> top;
-  for (const Pick& p : Hardest(atlas, minPieces, maxPieces, 200, seen)) {
-    if (top.size() < 6 && (top.empty() || !Ties(top.back().optimum, p.optimum))) top.push_back(p);
-  }
-  if (top.size() < 6) return false;
-  stages.insert(stages.end(), top.rbegin(), top.rend());
-  for (const Pick& p : top) {
-    if (p.stars != 5) return false;
-  }
-  return true;
-}
-
-int WriteLibrary(const Atlas& atlas, const std::string& dirArg, std::mt19937& rng, int minPieces,
+int WriteLibrary(const Atlas& atlas, const std::string& dirArg, std::uint32_t seed, int minPieces,
                  int maxPieces) {
   std::string dir = dirArg;
   if (dir.back() != '/') dir += '/';
-  std::vector<Pick> stages;
-  if (!PickLibrary(atlas, minPieces, maxPieces, rng, stages)) {
-    std::cerr << "no full library found with these options\n";
+  std::vector<StageDesign> stages;
+  std::string why;
+  if (!PickDesignedLibrary(atlas, seed, minPieces, maxPieces, stages, why)) {
+    std::cerr << "no full library found with these options: " << why << "\n";
     return 1;
   }
   auto lib = std::make_unique<Library>();
   int s = 0;
-  for (const Pick& p : stages) {
+  for (const StageDesign& d : stages) {
+    Pick p;
+    Measure(atlas, d.layout, p);
     ++s;
     BoardToCells(p.layout, lib->StageCells[s]);
     lib->Difficulty[s] = p.stars;
@@ -499,7 +509,7 @@ int WriteLibrary(const Atlas& atlas, const std::string& dirArg, std::mt19937& rn
     lib->YourJumps[s] = kNoRecord;
     lib->Solved[s] = 0;
     std::printf("%d ", s);
-    PrintPick(atlas, p);
+    PrintPick(atlas, p, &d.line);
   }
   lib->SolvedCount = 0;
   try {
@@ -582,7 +592,7 @@ int Generate(int argc, char** argv) {
   }
   std::mt19937 rng(static_cast<std::uint32_t>(seed));
   const int lo = static_cast<int>(minPieces), hi = static_cast<int>(maxPieces);
-  if (!library.empty()) return WriteLibrary(*atlas, library, rng, lo, hi);
+  if (!library.empty()) return WriteLibrary(*atlas, library, static_cast<std::uint32_t>(seed), lo, hi);
   std::set<Board> seen;
   std::vector<Pick> picks;
   const auto n = static_cast<std::size_t>(count);
