@@ -359,16 +359,19 @@ bool PickDesignedLibrary(const Atlas& atlas, std::uint32_t seed, int minPieces, 
     std::vector<std::size_t> allowed;
     for (std::size_t c = 1; c < codes.size(); ++c) {
       if (sample[c].empty() || !between(codes[c]) || last != (c == hardest)) continue;
-      // Leave the neighbour picked next an optimum to take.
       const std::size_t next = at + 1 < n ? sequence[at + 1] : n;
+      // Leave the neighbour picked next enough layouts to choose from: in the
+      // middle bands plenty, as most of them end up sharing a board.
       bool room = true;
       if (next == k + 1 || (next + 1 == k && !done[next])) {
-        room = false;
-        for (std::size_t e = 1; !room && e < codes.size(); ++e) {
-          room =
-              !sample[e].empty() && InSlot(plan[next], codes[e]) &&
-              (next == k + 1 ? Follows(plan[next], codes[e], codes[c]) : Follows(slot, codes[c], codes[e]));
+        const std::uint64_t enough = plan[next].stars < 4 ? 1000 : 1;
+        std::uint64_t left = 0;
+        for (std::size_t e = 1; e < codes.size(); ++e) {
+          if (InSlot(plan[next], codes[e]) &&
+              (next == k + 1 ? Follows(plan[next], codes[e], codes[c]) : Follows(slot, codes[c], codes[e])))
+            left += seen[e];
         }
+        room = left >= enough;
       }
       if (room) allowed.push_back(c);
     }
