@@ -278,11 +278,13 @@ bool PickDesignedLibrary(const Atlas& atlas, std::uint32_t seed, int minPieces, 
     why = "the atlas's hardest optimum is " + Text(codes[hardest]) + ", not " + Text(kHardestOptimum);
     return false;
   }
-  // A fixed-size sample of each optimum's layouts, drawn in one pass.
+  // In one pass: a fixed-size sample of each optimum's layouts, and for the
+  // first stages all their small layouts.
   constexpr std::size_t kSample = 256;
   std::mt19937 rng(seed);
   std::vector<std::vector<Board>> sample(codes.size());
   std::vector<std::uint64_t> seen(codes.size(), 0);
+  std::vector<std::vector<Board>> small(plan.size());
   const std::vector<std::uint8_t>& table = atlas.Table();
   for (std::uint32_t i = 0; i < kLayoutCount; ++i) {
     const std::uint8_t c = table[i];
@@ -297,21 +299,12 @@ bool PickDesignedLibrary(const Atlas& atlas, std::uint32_t seed, int minPieces, 
       const std::uint64_t r = rng() % (k + 1);
       if (r < kSample) sample[c][r] = b;
     }
-  }
-
-  // The first stages draw from all their small layouts, fewest pieces first.
-  std::vector<std::vector<Board>> small(plan.size());
-  for (std::uint32_t i = 0; i < kLayoutCount; ++i) {
-    const std::uint8_t c = table[i];
-    if (c == Atlas::kUnsolvable || c == Atlas::kNotBuilt) continue;
-    const Board b = LayoutAt(i);
-    const int pieces = PieceCount(b);
-    if (pieces < minPieces || pieces > maxPieces || FaceDownCount(b) == 0) continue;
-    for (std::size_t k = 0; k < plan.size(); ++k) {
-      if (plan[k].idea >= 0 && pieces <= plan[k].maxPieces && InSlot(plan[k], codes[c]))
-        small[k].push_back(b);
+    for (std::size_t slot = 0; slot < plan.size(); ++slot) {
+      if (plan[slot].idea >= 0 && pieces <= plan[slot].maxPieces && InSlot(plan[slot], codes[c]))
+        small[slot].push_back(b);
     }
   }
+  // The first stages try their small layouts fewest pieces first.
   for (std::vector<Board>& from : small) {
     for (std::size_t i = from.size(); i > 1; --i) std::swap(from[i - 1], from[rng() % i]);
     std::stable_sort(from.begin(), from.end(),
