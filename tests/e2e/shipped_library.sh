@@ -11,6 +11,12 @@ readme="$(dirname "$0")/../../README.md"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail=0
+# The rules themselves are the logic tests' under the sanitizers, and the
+# shipped data's are proved by the stage tool's test there too.
+if grep -q 'VELTRIX_SANITIZE:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null; then
+  echo "sanitizer build: the atlas and the design report are left to the plain build"
+  exit 0
+fi
 
 out="$("$tool" check "$data" --design)" || { echo "FAIL: check --design of the shipped data"; echo "$out" | grep RULE; fail=1; }
 grep -q '^every rule of the shipped library holds$' <<<"$out" || { echo "FAIL: a rule is broken"; fail=1; }
@@ -22,10 +28,6 @@ for s in 1 2 3 4 5 6 7; do
   grep -q "^| $s | .* | $idea |" "$readme" || { echo "FAIL: the README's table does not say stage $s brings in \"$idea\""; fail=1; }
 done
 
-if grep -q 'VELTRIX_SANITIZE:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null; then
-  echo "sanitizer build: the whole atlas is left to the plain build"
-  exit $fail
-fi
 [ -f "$atlas" ] || { echo "FAIL: no atlas at $atlas (the fixture makes it)"; exit 1; }
 seed="$(sed -n 's/.*`generate --library DIR --seed \([0-9]*\)` writes.*/\1/p' "$readme")"
 [ -n "$seed" ] || { echo "FAIL: the README names no seed"; exit 1; }
