@@ -73,8 +73,14 @@ if grep -q 'VELTRIX_SANITIZE:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null; then
   echo "sanitizer build: the whole atlas is left to the plain build"
   exit $fail
 fi
-atlas="$work/atlas.bin"
-"$tool" atlas --out "$atlas" >"$work/atlas.out" 2>&1 || { echo "FAIL: atlas"; cat "$work/atlas.out"; exit 1; }
+# The atlas fixture's table and report, or one of our own when run by hand.
+atlas="$1/test-atlas.bin"
+if [ ! -f "$atlas" ] || [ ! -f "$1/test-atlas.out" ]; then
+  atlas="$work/atlas.bin"
+  "$tool" atlas --out "$atlas" >"$work/atlas.out" 2>&1 || { echo "FAIL: atlas"; cat "$work/atlas.out"; exit 1; }
+else
+  cp "$1/test-atlas.out" "$work/atlas.out"
+fi
 grep -q '^all: layouts 43046721,' "$work/atlas.out" || { echo "FAIL: atlas figures"; fail=1; }
 [ "$(grep -c '^pieces [0-9]*: layouts' "$work/atlas.out")" -eq 17 ] || { echo "FAIL: not one line per piece count"; fail=1; }
 grep -q "the stage tool's star bands agree" "$work/atlas.out" || { echo "FAIL: the star bands are not the measured ones"; fail=1; }
