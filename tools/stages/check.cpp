@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "places.h"
 #include "solver/Solver.h"
 #include "stages/DataDirectory.h"
 #include "stages/Library.h"
@@ -18,7 +19,9 @@ const char kCheckHelp[] =
     "usage: veltrix-stages check [DIR]\n"
     "\n"
     "Reads MENsample.txt, BESTsample.txt and DATAsample.txt from DIR (by\n"
-    "default the directory of this program) as the game does, and prints one\n"
+    "default beside this program in a build tree, the shipped library in\n"
+    "../share/veltrix beside its directory in an installed copy) as the game\n"
+    "does, and prints one\n"
     "line per stage: number, difficulty, pieces face-down and face-up,\n"
     "solvable or not, optimal MOVEs and JUMPs, one optimal move list, and the\n"
     "best record, marked \"improvable\" when it is worse than the optimum and\n"
@@ -41,14 +44,14 @@ int Check(int argc, char** argv) {
     std::cerr << kCheckHelp;
     return kUsage;
   }
-  std::string dir = argc == 3 ? argv[2] : MyPath();
+  std::string dir = argc == 3 ? argv[2] : DefaultLibraryDir();
   if (dir.empty() || dir.back() != '/') dir += '/';
   auto lib = std::make_unique<Library>();
   std::int32_t count = 0;
   try {
     LoadLibrary(dir, *lib, count);
   } catch (const DataFileError& e) {
-    std::cout << e.what() << "\n";
+    std::cerr << e.what() << "\n";
     return 1;
   }
   int unsolvable = 0, impossible = 0, improvable = 0, broken = 0;
