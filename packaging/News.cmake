@@ -27,6 +27,21 @@ function(veltrix_rfc2822 year month day out)
   set(${out} "${weekday}, ${day} ${name} ${year} 00:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
+# Seconds from 1970 to the start of a day (UTC), for SOURCE_DATE_EPOCH.
+function(veltrix_epoch year month day out)
+  # Days from the civil date, with March as the first month of a year.
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+    math(EXPR m "${month} + 9")
+  else()
+    math(EXPR m "${month} - 3")
+  endif()
+  math(EXPR days "365 * ${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + (153 * ${m} + 2) / 5 + ${day} - 1 - 719468")
+  math(EXPR seconds "${days} * 86400")
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
 function(veltrix_xml text out)
   string(REPLACE "&" "&amp;" text "${text}")
   string(REPLACE "<" "&lt;" text "${text}")
@@ -36,7 +51,8 @@ endfunction()
 
 # Reads news, checks that its newest release is version, writes
 # out/changelog and out/releases.xml, and sets VELTRIX_RELEASE_DATE
-# (yyyy-mm-dd of the newest release) in the caller.
+# (yyyy-mm-dd of the newest release) and VELTRIX_RELEASE_EPOCH (its start in
+# seconds from 1970) in the caller.
 function(VeltrixNews news version maintainer out)
   string(ASCII 1 sep)  # joins the lines of an item
   file(STRINGS "${news}" lines ENCODING UTF-8)
@@ -106,6 +122,14 @@ function(VeltrixNews news version maintainer out)
   file(WRITE "${out}/changelog" "${changelog}\n")
   file(WRITE "${out}/releases.xml" "${releases}")
   set(VELTRIX_RELEASE_DATE ${newest_date} PARENT_SCOPE)
+  string(REPLACE "-" ";" ymd "${newest_date}")
+  list(GET ymd 0 y)
+  list(GET ymd 1 m)
+  list(GET ymd 2 d)
+  math(EXPR m "${m}")
+  math(EXPR d "${d}")
+  veltrix_epoch(${y} ${m} ${d} epoch)
+  set(VELTRIX_RELEASE_EPOCH ${epoch} PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
