@@ -36,6 +36,9 @@ QFont GameFont(double pointSize, bool italic) {
   font.setBold(true);
   font.setItalic(italic);
   font.setStyleStrategy(QFont::PreferAntialias);
+  // Hinting of its own, the light vertical kind desktops default to, so
+  // that the machine's fontconfig settings do not move a pixel either.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 
