@@ -90,7 +90,7 @@ source_dir=$(cache CMAKE_HOME_DIRECTORY)
 [ "$(zcat "$usr/share/doc/veltrix/changelog.gz" | head -1)" = "veltrix ($version) unstable; urgency=medium" ] ||
   fail "the changelog's newest entry is not $version: $(zcat "$usr/share/doc/veltrix/changelog.gz" | head -1)"
 for page in veltrix veltrix-stages; do
-  zcat "$usr/share/man/man6/$page.6.gz" | head -1 | grep -qF "\"veltrix $version\"" || fail "man page $page is not of version $version"
+  zcat "$usr/share/man/man6/$page.6.gz" | grep "^\.TH" | grep -qF "\"veltrix $version\"" || fail "man page $page is not of version $version"
 done
 # A version in CMake without its release in NEWS does not configure.
 if cmake -DNEWS="$source_dir/NEWS" -DVERSION="$version.1" -DMAINTAINER=x -DOUT="$work" \
