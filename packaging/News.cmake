@@ -9,24 +9,6 @@
 # (<yyyy-mm-dd>)", an empty line, and items "  * text", continued on lines
 # indented by four.
 
-# The Debian changelog's date of a day: "Sun, 20 Dec 2026 00:00:00 +0000".
-function(veltrix_rfc2822 year month day out)
-  # Zeller's congruence, with January and February as months 13 and 14.
-  set(m ${month})
-  set(y ${year})
-  if(m LESS 3)
-    math(EXPR m "${m} + 12")
-    math(EXPR y "${y} - 1")
-  endif()
-  math(EXPR h "(${day} + (13 * (${m} + 1)) / 5 + ${y} + ${y} / 4 - ${y} / 100 + ${y} / 400) % 7")
-  set(weekdays Sat Sun Mon Tue Wed Thu Fri)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(GET weekdays ${h} weekday)
-  math(EXPR index "${month} - 1")
-  list(GET months ${index} name)
-  set(${out} "${weekday}, ${day} ${name} ${year} 00:00:00 +0000" PARENT_SCOPE)
-endfunction()
-
 # Seconds from 1970 to the start of a day (UTC), for SOURCE_DATE_EPOCH.
 function(veltrix_epoch year month day out)
   # Days from the civil date, with March as the first month of a year.
@@ -40,6 +22,19 @@ function(veltrix_epoch year month day out)
   math(EXPR days "365 * ${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + (153 * ${m} + 2) / 5 + ${day} - 1 - 719468")
   math(EXPR seconds "${days} * 86400")
   set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
+# The Debian changelog's date of a day: "Sun, 20 Dec 2026 00:00:00 +0000".
+function(veltrix_rfc2822 year month day out)
+  veltrix_epoch(${year} ${month} ${day} seconds)
+  # 1 January 1970 was a Thursday.
+  math(EXPR weekday "(${seconds} / 86400 + 4) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday)
+  math(EXPR index "${month} - 1")
+  list(GET months ${index} name)
+  set(${out} "${weekday}, ${day} ${name} ${year} 00:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
 function(veltrix_xml text out)
