@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack before it packs: the time stamp of every file and archive
 # in the package is SOURCE_DATE_EPOCH, by default the time of the last
 # commit (the release date in NEWS outside a git checkout), so that two

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The releases, listed once in NEWS, made into the Debian changelog and the
 # AppStream releases; the newest must be the project's version.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/CommandLine.h"
 
 #include <QCommandLineParser>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/Fonts.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/Form3.h"
 
 #include <QFontInfo>

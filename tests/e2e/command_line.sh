@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Both programs on the command line, as a terminal user meets them: help and
 # version anywhere on the line and without a display, a bad option an error
 # with status 2, and the game without a display one line on standard error

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game's own texts look the same whatever fonts the machine has: every
 # window, at scale 1, 1.5 and 2, rendered with one font directory at a time
 # as the only fonts fontconfig knows (IPA Gothic alone, DejaVu alone, Noto

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The stage tool of an installed copy, run by an ordinary user (uid 65534
 # when the tests run as root): with no folder, check reads the shipped
 # library from ../share/veltrix; the atlas lives in the user's cache

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package as a packager checks it: CPack builds it into a scratch
 # directory; it must hold exactly what `cmake --install` installs, declare
 # the right control fields, carry a valid desktop entry, AppStream file, man

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Two builds of one source in different directories give byte-identical
 # Debian packages: the build under test, and a fresh one of the packaged
 # programs alone (no tests, the same build type and options) in a scratch

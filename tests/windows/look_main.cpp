@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves every window of the game, as a screen of scale 1, 1.5 and 2 shows
 // it, as PNG files: the main window's client area (with the longest texts
 // the game writes into it), the stage select, the rules and the piece sets.

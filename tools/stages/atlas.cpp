@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // atlas: every layout solved at once and the table written, or a table
 // checked against the search.
 #include <unistd.h>

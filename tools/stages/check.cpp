@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check: a stage library against the solver, one line a stage.
 #include <iostream>
 #include <memory>

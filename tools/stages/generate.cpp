@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // generate: stage layouts picked from the atlas table, or a whole library.
 #include <algorithm>
 #include <cstdio>

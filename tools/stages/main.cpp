@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage tool for authors: checks a library against the solver, solves
 // one layout, and makes candidate stages. One file a command.
 #include <iostream>

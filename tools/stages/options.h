@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the commands of the stage tool share: their option parsing, the
 // table they read, and how they print and check an answer.
 #pragma once

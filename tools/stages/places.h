@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the stage tool looks by default: the library it checks and the
 // atlas it reads and writes.
 #pragma once

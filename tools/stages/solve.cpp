@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // solve: one layout, from the atlas table or by search, or both.
 #include <chrono>
 #include <cstdio>
