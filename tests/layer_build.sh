@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds each layer probe of tests/LayerProbes.cmake: a probe of a layer's
 # own header must compile; one of a header the layer's library does not show
 # must fail, and for that header alone.

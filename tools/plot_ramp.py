@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Plots the ramp of a stage library: stage number against its optimal MOVEs
 and JUMPs, from the output of `veltrix-stages check`, as a PNG (Python 3
 alone, with plot_moves.py's canvas).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stages/DataDirectory.h"
 
 #include <pwd.h>

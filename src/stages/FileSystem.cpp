@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stages/FileSystem.h"
 
 #include "stages/SystemReason.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stages/Library.h"
 
 #include "stages/FileSystem.h"

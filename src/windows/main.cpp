@@ -1,30 +1,30 @@
+// SPDX-License-Identifier: MIT
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "stages/DataDirectory.h"
 #include "stages/Library.h"
+#include "windows/CommandLine.h"
+#include "windows/Fonts.h"
 #include "windows/Form1.h"
 
 int main(int argc, char** argv) {
-  // The one option, for packagers and bug reports; it needs no display.
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("veltrix %s\n", VELTRIX_VERSION);
-    return 0;
-  }
-  // Every text is Japanese: fontconfig picks the faces of the menus and
-  // message boxes for Japanese, so ideographs keep their Japanese forms in
-  // any locale (a Chinese locale would otherwise get Chinese forms).
+  if (const std::optional<int> status = veltrix::HandleCommandLine(argc, argv)) return *status;
+  // Menus and message boxes keep the system's font: fontconfig picks it for
+  // Japanese, so ideographs keep their Japanese forms in any locale (a
+  // Chinese locale would otherwise get Chinese forms). The game's own texts
+  // use the font it ships.
   ::setenv("FC_LANG", "ja", 1);
-  QApplication app(argc, argv);
+  const std::unique_ptr<QApplication> app = veltrix::OpenApplication(argc, argv);
   // The id of the desktop entry and the AppStream file, so the desktop finds
   // the window's launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELTRIX_APP_ID));
+  if (veltrix::GameFamily().isEmpty()) std::fprintf(stderr, "veltrix: the game's font could not be loaded\n");
 
   std::string dataDir, upgraded;
   try {
@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
   form.show();
   // What an upgrade of the shipped library changed, told once, over the window.
   if (!upgraded.empty()) QTimer::singleShot(0, &form, [&form, &upgraded] { form.Message(upgraded); });
-  return app.exec();
+  return app->exec();
 }

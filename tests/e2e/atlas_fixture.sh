@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The whole atlas, once, for the tests that read it: the table and what the
 # tool printed while building it. $1: the build directory.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # An installed copy, played as players do: `cmake --install` into a scratch
 # root, the game started from there under X by ordinary users with homes of
 # their own, stage 1 solved with real clicks. Each player's records go to

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The shipped library as its designer reads it (check --design), and the
 # atlas rebuilding it byte for byte: generate --library with the seed the
 # README names. $1: the build directory; the atlas is the fixture's.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The stage tool on the shipped library, on broken copies of it, and on
 # single layouts. $1: the build directory.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the data files live: beside the program, or for an installed copy in
 // the player's own data directory, filled from the shipped library.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a stage teaches, read from its optimal line, and the rules a shipped
 // library keeps.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer: what it refuses to read, and how a save replaces a file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

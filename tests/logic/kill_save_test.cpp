@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves under a kill, and saves that cannot be made.
 #include <fcntl.h>
 #include <poll.h>

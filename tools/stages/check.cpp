@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check: a stage library against the solver, one line a stage, and the
 // rules of a shipped library.
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "places.h"
 #include "solver/Design.h"
 #include "solver/Solver.h"
 #include "stages/DataDirectory.h"
@@ -23,7 +25,9 @@ const char kCheckHelp[] =
     "usage: veltrix-stages check [DIR] [--design]\n"
     "\n"
     "Reads MENsample.txt, BESTsample.txt and DATAsample.txt from DIR (by\n"
-    "default the directory of this program) as the game does, and prints one\n"
+    "default beside this program in a build tree, the shipped library in\n"
+    "../share/veltrix beside its directory in an installed copy) as the game\n"
+    "does, and prints one\n"
     "line per stage: number, difficulty, pieces face-down and face-up,\n"
     "solvable or not, optimal MOVEs and JUMPs, one optimal move list (its\n"
     "optimal line), and the best record, marked \"improvable\" when it is worse\n"
@@ -75,7 +79,7 @@ int Check(int argc, char** argv) {
     std::cerr << kCheckHelp;
     return kUsage;
   }
-  if (given == 0) dir = MyPath();
+  if (given == 0) dir = DefaultLibraryDir();
   if (dir.empty() || dir.back() != '/') dir += '/';
   auto lib = std::make_unique<Library>();
   std::int32_t count = 0;
@@ -84,7 +88,7 @@ int Check(int argc, char** argv) {
     LoadLibrary(dir, *lib, count);
     outOfRange = OutOfRangeStageValues(ReadWholeFile(dir + kStageFile), dir + kStageFile);
   } catch (const DataFileError& e) {
-    std::cout << e.what() << "\n";
+    std::cerr << e.what() << "\n";
     return 1;
   }
   // The game plays such a library as it stands; the tool refuses it.

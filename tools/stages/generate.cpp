@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // generate: stage layouts picked from the atlas table, or a whole library.
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +27,7 @@ const char kGenerateHelp[] =
     "usage: veltrix-stages generate [OPTIONS]\n"
     "\n"
     "Picks stage layouts from the atlas table (see atlas: FILE with --atlas,\n"
-    "else veltrix-atlas.bin beside this program) and prints one line per\n"
+    "else ~/.cache/veltrix/veltrix-atlas.bin) and prints one line per\n"
     "layout: the layout, its pieces, the optimum, how many of its first jumps\n"
     "begin an optimal solution, its difficulty and an optimal move list. All\n"
     "are solvable and hold a face-down piece, no two are the same under the\n"
