@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stages/Merge.h"
 
 #include "shared/record.h"

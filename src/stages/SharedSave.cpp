@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stages/SharedSave.h"
 
 #include <memory>

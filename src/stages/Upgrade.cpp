@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stages/Upgrade.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a save puts its files in place on the file systems players have: what
 // it flushes, what it keeps of the old file, and what refuses a rename.
 #include <gtest/gtest.h>

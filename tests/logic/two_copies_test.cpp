@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two copies of the game on one data directory, as two real processes: two
 // windows opened by mistake, or one left running on another screen.
 #include <gtest/gtest.h>
