@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The folders of src/ depend one way: windows -> play -> stages -> shared;
-# the solver, which the game does not link, stands on stages and shared. An include that points back up fails here.
+# The folders of src/ depend one way: windows and web (the two front ends)
+# -> play -> stages -> shared; the solver, which the game does not link,
+# stands on stages and shared. An include that points back up fails here.
 #
 #   bash tests/layers.sh SOURCE_DIR
 set -euo pipefail
@@ -12,6 +13,7 @@ declare -A allowed=(
   [stages]="shared"
   [play]="stages shared"
   [windows]="play stages shared"
+  [web]="play stages shared"
   [solver]="stages shared"
 )
 

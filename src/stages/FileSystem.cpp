@@ -104,6 +104,16 @@ int FollowLinks(const std::string& path, std::string& target) {
   }
 }
 
+// Whether this user may write path, by the effective ids. A page has no
+// set-user-id to tell apart, and Emscripten asserts on AT_EACCESS.
+bool Writable(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  return ::access(path.c_str(), W_OK) == 0;
+#else
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+#endif
+}
+
 // One new file on its way to replacing a data file. Whatever has not been
 // renamed into place is removed when the object goes.
 class StagedFile {
@@ -128,7 +138,7 @@ class StagedFile {
       if (!S_ISREG(old.st_mode)) return kNotRegular;
       // What the player made read-only stays so, though the directory would
       // let a rename replace it.
-      if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return SystemReason(errno);
+      if (!Writable(target_)) return SystemReason(errno);
     }
     RemoveLeftStagingFiles(target_);
 
