@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The folders of src/ depend one way: windows and web (the two front ends)
-# -> play -> stages -> shared; the solver, which the game does not link,
-# stands on stages and shared. An include that points back up fails here.
+# -> play -> stages -> shared; the front ends also read design, the windows'
+# look as plain data, which stands on shared alone. The solver, which the
+# game does not link, stands on stages and shared. An include that points
+# back up fails here.
 #
 #   bash tests/layers.sh SOURCE_DIR
 set -euo pipefail
@@ -12,8 +14,9 @@ declare -A allowed=(
   [shared]=""
   [stages]="shared"
   [play]="stages shared"
-  [windows]="play stages shared"
-  [web]="play stages shared"
+  [design]="shared"
+  [windows]="design play stages shared"
+  [web]="design play stages shared"
   [solver]="stages shared"
 )
 
