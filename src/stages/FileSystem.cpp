@@ -18,6 +18,7 @@
 namespace veltrix {
 
 int (*saveFault)(SaveStep step, const std::string& path) = nullptr;
+SaveBracket saveBracket;
 
 namespace {
 
@@ -255,7 +256,9 @@ std::string ReadWholeFile(const std::string& path) {
   return content;
 }
 
-void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
+namespace {
+
+void WriteFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
   auto fail = [&](std::size_t failed, bool replacing, const std::string& why) {
     std::string report =
         files[failed].path + (replacing ? " を置き換えられません（" : " に書き込めません（") + why + "）。";
@@ -287,6 +290,19 @@ void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize
       ::close(dirFd);
     }
   }
+}
+
+}  // namespace
+
+void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
+  if (saveBracket.begin) saveBracket.begin();
+  try {
+    WriteFilesTogether(files, maxSize);
+  } catch (...) {
+    if (saveBracket.end) saveBracket.end(false);
+    throw;
+  }
+  if (saveBracket.end) saveBracket.end(true);
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view content, std::size_t maxSize) {

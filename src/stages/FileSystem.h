@@ -42,6 +42,18 @@ void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize
 void SaveFileAtomically(const std::string& path, std::string_view content,
                         std::size_t maxSize = kMaxDataFileSize);
 
+// A front end whose files need more than the file system to be kept (a
+// page: its files live in memory over the browser's storage) brackets
+// every save. begin runs before the first file is written: it may take a
+// lock shared with other copies of the game and read the stored files
+// afresh. end runs after the last, told whether the files were written; it
+// makes them lasting and lets the lock go. Both unset on the desktop.
+struct SaveBracket {
+  void (*begin)() = nullptr;
+  void (*end)(bool written) = nullptr;
+};
+extern SaveBracket saveBracket;
+
 // The steps of a save that can fail, in the order they happen for each file.
 enum class SaveStep { Create, Write, Flush, Name, Replace };
 

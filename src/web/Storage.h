@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+// The player's three data files in the page: a file system in memory at
+// kRecordsDir, kept in the browser's IndexedDB (Emscripten's IDBFS).
+
+namespace veltrix {
+
+inline constexpr const char* kRecordsDir = "/veltrix/";
+// The shipped library, built into the page.
+inline constexpr const char* kShippedDir = "/shipped/";
+
+// Mounts the stored files and reads them in; on the first visit copies each
+// shipped file that is missing and stores it. Storage the browser refuses
+// (a private window) is said to the player, who plays on the shipped
+// library in memory. Returns when the files are in place.
+void OpenRecords();
+
+// Makes every save lasting in the browser before play goes on: under a lock
+// that every tab of the game takes, the stored files are read afresh, the
+// save writes, and the whole set goes to IndexedDB in one transaction, so
+// it lands whole or not at all. Storage that is full or refused is said to
+// the player; play goes on and what was stored stays as it was.
+void GuardSaves();
+
+}  // namespace veltrix
