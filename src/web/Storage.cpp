@@ -3,7 +3,9 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "stages/FileSystem.h"
@@ -86,6 +88,27 @@ void OpenRecords() {
     if (!Exists(path)) missing.push_back({path, ReadWholeFile(std::string(kShippedDir) + name)});
   }
   if (!missing.empty()) SaveFilesTogether(missing);
+}
+
+bool ImportRecords() {
+  auto lib = std::make_unique<Library>();
+  std::int32_t stageCount = 0;
+  std::vector<FileToSave> files;
+  try {
+    LoadLibrary(kImportDir, *lib, stageCount);
+    for (const char* name : {kStageFile, kBestFile, kPlayerFile})
+      files.push_back({std::string(kRecordsDir) + name, ReadWholeFile(std::string(kImportDir) + name)});
+  } catch (const DataFileError& e) {
+    vx_storage_message(e.what());
+    return false;
+  }
+  try {
+    SaveFilesTogether(files);
+  } catch (const DataFileError& e) {
+    vx_storage_message(e.what());
+    return false;
+  }
+  return true;
 }
 
 void GuardSaves() {

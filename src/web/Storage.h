@@ -23,4 +23,13 @@ void OpenRecords();
 // the player; play goes on and what was stored stays as it was.
 void GuardSaves();
 
+// Where the page puts a set the player loads, before it is read.
+inline constexpr const char* kImportDir = "/import/";
+
+// Reads the set the page put in kImportDir with the game's own reader. A
+// good set replaces the stored files, byte for byte, all three together,
+// and returns true: the page starts again over it. A bad one is reported
+// as the desktop reports it, and nothing stored changes.
+bool ImportRecords();
+
 }  // namespace veltrix

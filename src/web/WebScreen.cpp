@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "design/DialogDesign.h"
 #include "design/Form1Design.h"
@@ -209,6 +210,12 @@ void WebScreen::BuildWindow() {
   for (const design::MenuDesign& menu : design::kMenus) {
     vx_menu(menu.name, menu.caption);
     for (int k = 0; k < menu.itemCount; ++k) vx_menu_item(menu.items[k].name, menu.items[k].caption);
+    // The page's own: the records to and from the player's computer.
+    if (std::string_view(menu.name) == "メニューオプション") {
+      vx_menu_item("区分線記録", nullptr);
+      vx_menu_item("メニュー記録保存", "記録をファイルに保存");
+      vx_menu_item("メニュー記録読込", "記録をファイルから読み込む");
+    }
   }
   // In the order they lie in, each above those before it.
   for (const design::LabelDesign& label : design::kLabels) Label(label, 0);

@@ -71,6 +71,17 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
   });
 }
 
+// The set the page put in kImportDir: 1 when it replaced the stored files.
+EMSCRIPTEN_KEEPALIVE int vx_import() {
+  if (ended) return 0;
+  try {
+    return ImportRecords() ? 1 : 0;
+  } catch (const GameEnded&) {
+    ended = true;
+    return 0;
+  }
+}
+
 }  // extern "C"
 
 int main() {

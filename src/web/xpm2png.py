@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Decodes the game's XPM art into PNG for the page, pixel for pixel.
 
-    xpm2png.py IN.xpm OUT.png
+    xpm2png.py IN.xpm OUT.png [FACTOR]
 
-Colours are #RRGGBB or None (transparent), one or more characters a pixel,
+FACTOR (a whole number, 1 by default) repeats every pixel that many times
+each way, for the app's icons. Colours are #RRGGBB or None (transparent), one or more characters a pixel,
 as the art in assets/ is written.
 """
 import re
@@ -43,5 +44,11 @@ def write_png(path, width, height, pixels):
         out.write(chunk(b"IEND", b""))
 
 
+def scaled(width, height, pixels, factor):
+    rows = [[p for p in row for _ in range(factor)] for row in pixels]
+    return width * factor, height * factor, [row for row in rows for _ in range(factor)]
+
+
 if __name__ == "__main__":
-    write_png(sys.argv[2], *read_xpm(sys.argv[1]))
+    factor = int(sys.argv[3]) if len(sys.argv) > 3 else 1
+    write_png(sys.argv[2], *scaled(*read_xpm(sys.argv[1]), factor))

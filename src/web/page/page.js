@@ -102,7 +102,11 @@ const VX = (() => {
     const item = el('div', 'menu-item', items);
     item.dataset.name = name;
     item.textContent = caption;
-    item.addEventListener('click', ev => { ev.stopPropagation(); closeMenus(); menuClick(name); });
+    const own = pageItems[name];
+    item.addEventListener('click', ev => {
+      ev.stopPropagation(); closeMenus();
+      if (own) send(own); else menuClick(name);
+    });
   }
 
   function label(ctl, index, left, top, width, height, text, pointSize, italic, color, button, centred, shown) {
@@ -330,9 +334,58 @@ const VX = (() => {
     if (unlockLock) { unlockLock(); unlockLock = null; }
   }
 
+  // --- moving records: the three files to and from the player's computer -----
+  const recordFiles = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
+
+  // Each file downloads byte for byte as stored, CR LF and all.
+  async function exportRecords() {
+    for (const name of recordFiles) {
+      const bytes = Module.FS.readFile(dir + '/' + name);
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }
+  }
+
+  // One picker, the three files chosen together; the game reads them.
+  function importRecords() {
+    return new Promise(resolve => {
+      const picker = document.getElementById('import');
+      picker.value = '';
+      const chosen = async () => {
+        picker.removeEventListener('change', chosen);
+        window.removeEventListener('focus', cancelled);
+        const files = new Map([...picker.files].map(f => [f.name, f]));
+        if (!recordFiles.every(n => files.has(n))) {
+          if (files.size) await message('VELTRIX', recordFiles.join('、') + ' の３つを一緒に選んで下さい。');
+          resolve();
+          return;
+        }
+        const FS = Module.FS;
+        try { FS.mkdir('/import'); } catch { /* there already */ }
+        for (const name of recordFiles)
+          FS.writeFile('/import/' + name, new Uint8Array(await files.get(name).arrayBuffer()));
+        const done = await Module.ccall('vx_import', 'number', [], [], {async: true});
+        for (const name of recordFiles) FS.unlink('/import/' + name);
+        if (done) location.reload(); else resolve();
+      };
+      // A closed picker sends no change: the window's focus comes back.
+      const cancelled = () => setTimeout(() => { if (!picker.files.length) chosen(); }, 500);
+      picker.addEventListener('change', chosen);
+      window.addEventListener('focus', cancelled);
+      picker.click();
+    });
+  }
+  const pageItems = {'メニュー記録保存': exportRecords, 'メニュー記録読込': importRecords};
+
+  // The board counts as drawn once the game's font is in.
   function ready() {
-    document.body.classList.add('ready');
     fit();
+    document.fonts.ready.then(() => document.body.classList.add('ready'));
   }
 
   return {window: window_, menu, menuItem, label, picture, button, setText, setVisible, setPicture,
@@ -350,6 +403,7 @@ var Module = {
 if (typeof WebAssembly !== 'object') {
   document.getElementById('nowasm').hidden = false;
 } else {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   const script = document.createElement('script');
   script.src = 'veltrix.js';
   document.body.appendChild(script);
