@@ -69,7 +69,7 @@ export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'veltrix-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-                '--window-size=800,700'];
+                '--window-size=800,700', '--force-color-profile=srgb'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath, args, headless: true,
                                           defaultViewport: {width: 800, height: 700}});
