@@ -14,7 +14,7 @@
 // clang-format off
 // 0 when the stored files were read in, else the browser's reason.
 EM_ASYNC_JS(char*, vx_storage_open, (const char* dir), {
-  const why = await VX.storageOpen(UTF8ToString(dir), FS, IDBFS);
+  const why = await VX.storageOpen(UTF8ToString(dir), FS);
   return why ? allocateUTF8(why) : 0;
 });
 // Reads the stored files afresh (before a save, under the lock).

@@ -1,8 +1,9 @@
 #pragma once
 #include <string>
 
-// The player's three data files in the page: a file system in memory at
-// kRecordsDir, kept in the browser's IndexedDB (Emscripten's IDBFS).
+// The player's three data files in the page: Emscripten's file system in
+// memory at kRecordsDir, the set kept in the browser's IndexedDB as one
+// record (page.js).
 
 namespace veltrix {
 
@@ -18,8 +19,8 @@ void OpenRecords();
 
 // Makes every save lasting in the browser before play goes on: under a lock
 // that every tab of the game takes, the stored files are read afresh, the
-// save writes, and the whole set goes to IndexedDB in one transaction, so
-// it lands whole or not at all. Storage that is full or refused is said to
+// save writes, and the whole set goes to IndexedDB as one record, so it
+// lands whole or not at all. Storage that is full or refused is said to
 // the player; play goes on and what was stored stays as it was.
 void GuardSaves();
 

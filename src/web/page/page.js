@@ -302,23 +302,70 @@ const VX = (() => {
     fit();
   }
 
-  // --- records: IndexedDB under Emscripten's file system -------------------
+  // --- records: the three files as one IndexedDB record ----------------------
+  // The game reads and writes its files in Emscripten's file system in
+  // memory; here the set goes to IndexedDB and back as a single record, so
+  // a save lands whole or not at all. (IDBFS keeps one record a file and,
+  // when one put fails, lets the others of its transaction commit.)
   let fs = null, dir = null, unlockLock = null;
-  const sync = populate => new Promise(resolve => fs.syncfs(populate, err => resolve(err)));
-  const reason = err => String((err && (err.message || err.name)) || err);
+  const recordFiles = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
+  const reason = err => String((err && (err.name || err.message)) || err || 'IndexedDB');
+  let db = null;
 
-  async function storageOpen(path, FS, IDBFS) {
+  function openDb() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open('veltrix', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('records');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error('blocked'));
+    });
+  }
+  // The stored set into the file system; files of no stored set stay.
+  function readSet() {
+    return new Promise((resolve, reject) => {
+      const tx = db.transaction('records', 'readonly');
+      const request = tx.objectStore('records').get('files');
+      request.onsuccess = () => {
+        const set = request.result;
+        if (set) for (const name of recordFiles) if (set[name]) fs.writeFile(dir + '/' + name, set[name]);
+        resolve();
+      };
+      tx.onabort = () => reject(tx.error);
+    });
+  }
+
+  async function storageOpen(path, FS) {
     fs = FS; dir = path.replace(/\/$/, '');
     FS.mkdir(dir);
-    FS.mount(IDBFS, {}, dir);
-    if (!window.indexedDB) return 'IndexedDB がありません';
-    const err = await sync(true);
-    return err ? reason(err) : null;
+    try {
+      if (!window.indexedDB) throw new Error('IndexedDB がありません');
+      db = await openDb();
+      await readSet();
+      return null;
+    } catch (err) {
+      db = null;
+      return reason(err);
+    }
   }
-  async function storageReread() { await sync(true); }
-  async function storagePersist() {
-    const err = await sync(false);
-    return err ? reason(err) : null;
+  async function storageReread() {
+    if (db) await readSet().catch(() => {});
+  }
+  // The three files as they are now, in one transaction.
+  function storagePersist() {
+    if (!db) return Promise.resolve('IndexedDB');
+    return new Promise(resolve => {
+      try {
+        const set = {};
+        for (const name of recordFiles) set[name] = fs.readFile(dir + '/' + name);
+        const tx = db.transaction('records', 'readwrite');
+        tx.objectStore('records').put(set, 'files');
+        tx.oncomplete = () => resolve(null);
+        tx.onabort = () => resolve(reason(tx.error));
+      } catch (err) {
+        resolve(reason(err));
+      }
+    });
   }
   // One lock for every tab of the game, around each save's read and write.
   async function lock() {
@@ -335,7 +382,6 @@ const VX = (() => {
   }
 
   // --- moving records: the three files to and from the player's computer -----
-  const recordFiles = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
 
   // Each file downloads byte for byte as stored, CR LF and all.
   async function exportRecords() {

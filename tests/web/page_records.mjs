@@ -1,0 +1,154 @@
+// The records in the browser: the editor's OK survives a reload and the
+// 101st stage is refused; a bad set loaded is reported and changes nothing
+// stored; the page starts and plays with the network off; a storage quota
+// too small for a save is reported, play goes on, and the stored files
+// still load.
+//
+//   node page_records.mjs SITE_DIR
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {check, fail, launch, openGame, serve} from './lib.mjs';
+import {CTL, cellCentre, closeBox, menuItem, openBox, textOf, waitIdle} from './page.mjs';
+
+const site = process.argv[2];
+const server = await serve(site);
+const browser = await launch();
+const scratch = mkdtempSync(join(tmpdir(), 'veltrix-sets-'));
+const crlf = lines => lines.map(l => l + '\r\n').join('');
+const names = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
+
+// The stored files as the page's file system holds them.
+const stored = page => page.evaluate(names => names.map(n =>
+    new TextDecoder().decode(Module.FS.readFile('/veltrix/' + n))), names);
+// What IndexedDB holds, read afresh in a page of its own.
+async function storedAfresh(page) {
+  await page.reload();
+  await openGame(page, server.url);
+  return stored(page);
+}
+async function clickCell(page, letter) {
+  const {x, y} = await cellCentre(page, letter);
+  await page.mouse.click(x, y);
+}
+// Loads a set through the page's picker.
+async function importSet(page, files) {
+  const dir = mkdtempSync(join(scratch, 'set-'));
+  const paths = Object.entries(files).map(([name, text]) => {
+    writeFileSync(join(dir, name), text);
+    return join(dir, name);
+  });
+  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}),
+                                       menuItem(page, 'メニューオプション', 'メニュー記録読込')]);
+  if (!chooser.isMultiple()) fail('the picker takes one file only');
+  await chooser.accept(paths);
+}
+const freshBlock = () => ['99,99,0', ...Array(99).fill('""')];
+
+try {
+  const page = await browser.newPage();
+  await openGame(page, server.url);
+  const shipped = await stored(page);
+  check(shipped[0].startsWith('30\r\n'), 'the first visit stores the shipped library of 30 stages');
+
+  // --- the editor's OK, after a reload --------------------------------------
+  await menuItem(page, 'メニューオプション', 'メニューエディタ');
+  await waitIdle(page);
+  for (const cell of ['A', 'F', 'K']) { await clickCell(page, cell); await waitIdle(page); }
+  await page.click(`.client [data-ctl="${CTL.Command1}"]`);
+  await waitIdle(page);
+  const afterEdit = await storedAfresh(page);
+  check(afterEdit[0].startsWith('31\r\n') && afterEdit[1].startsWith('31\r\n'),
+        'the stage the editor added is there after a reload (31 stages)');
+
+  // --- a good set of 100 stages loads; the 101st is refused -----------------
+  const men = ['100'], best = ['100'], player = ['0'];
+  for (let s = 0; s < 100; ++s) {
+    men.push('1', '2,1,0,0', '0,0,1,0', '0,0,0,0', '0,0,0,0');
+    best.push('2,3');
+    player.push(...freshBlock());
+  }
+  const full = {'MENsample.txt': crlf(men), 'BESTsample.txt': crlf(best), 'DATAsample.txt': crlf(player)};
+  await importSet(page, full);
+  await page.waitForNavigation({timeout: 10000});
+  await openGame(page, server.url);
+  check((await stored(page)).every((text, k) => text === full[names[k]]),
+        'a good set loaded replaces the stored files byte for byte');
+  await menuItem(page, 'メニューオプション', 'メニューエディタ');
+  await page.waitForSelector('.modal', {timeout: 5000});
+  check((await openBox(page)).includes('これ以上面を作れません'), 'the editor refuses a 101st stage');
+  await closeBox(page);
+  await waitIdle(page);
+  check((await storedAfresh(page))[0] === full['MENsample.txt'], 'the refused stage stored nothing');
+
+  // --- bad sets: the reader's report, nothing stored changes ------------------
+  const stage1 = crlf(['1', '2', '0,1,0,0', '0,0,0,0', '0,0,0,0', '2,0,0,2']);
+  const badSets = [
+    {name: 'stage file ends early', files: {'MENsample.txt': crlf(['1', '2', '0,1,0,0', '0,0']),
+       'BESTsample.txt': '1\r\n99,99\r\n', 'DATAsample.txt': crlf(['0', ...freshBlock()])},
+     report: 'MENsample.txt は 4 行目で終わっています。'},
+    {name: 'integer beyond 32 bits', files: {'MENsample.txt': stage1, 'BESTsample.txt': '1\r\n99,2147483648\r\n',
+       'DATAsample.txt': crlf(['0', ...freshBlock()])},
+     report: '「2147483648」があります。'},
+    {name: 'unclosed string', files: {'MENsample.txt': stage1, 'BESTsample.txt': '1\r\n99,99\r\n',
+       'DATAsample.txt': crlf(['0', '1,1,1', '"A-C'])},
+     report: '（二重引用符で閉じた文字列）'},
+    {name: 'two files of three', files: {'MENsample.txt': stage1, 'BESTsample.txt': '1\r\n99,99\r\n'},
+     report: 'の３つを一緒に選んで下さい'},
+  ];
+  for (const bad of badSets) {
+    await importSet(page, bad.files);
+    await page.waitForSelector('.modal', {timeout: 5000});
+    const report = await openBox(page);
+    check(report.includes(bad.report), `a bad set (${bad.name}) is reported: ${report.replace(/\s+/g, ' ')}`);
+    await closeBox(page);
+    await waitIdle(page);
+  }
+  check((await storedAfresh(page)).every((text, k) => text === full[names[k]]),
+        'after the bad sets, the stored files are as they were');
+
+  // --- offline, from the service worker --------------------------------------
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  server.offline = true;
+  await page.reload();
+  await openGame(page, server.url);
+  const pictureOfA = () => page.$eval(`.client [data-ctl="${CTL.Image1}"][data-index="0"]`, e => e.dataset.picture);
+  const unselected = await pictureOfA();
+  await clickCell(page, 'A');
+  await waitIdle(page);
+  const selected = await pictureOfA();
+  check(unselected === 'art/pieces/03.png' && selected === 'art/pieces/05.png',
+        `with the network off the page starts and plays (A: ${unselected}, selected ${selected})`);
+  server.offline = false;
+
+  // --- storage that refuses the save ----------------------------------------
+  // Chromium's quota override (DevTools) does not reach IndexedDB in
+  // headless mode, so the page's IndexedDB aborts every write as a full
+  // disk would.
+  await importSet(page, {'MENsample.txt': shipped[0], 'BESTsample.txt': shipped[1], 'DATAsample.txt': shipped[2]});
+  await page.waitForNavigation({timeout: 10000});
+  await openGame(page, server.url);
+  const before = await stored(page);
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      this.transaction.abort();
+      return request;
+    };
+  });
+  for (const cell of ['C', 'O', 'P']) { await clickCell(page, cell); await waitIdle(page); }
+  await clickCell(page, 'A');
+  await page.waitForSelector('.modal', {timeout: 5000});
+  const told = await openBox(page);
+  check(told.includes('記録をブラウザに保存できませんでした'), `a refused save is told: ${told.replace(/\s+/g, ' ')}`);
+  await closeBox(page);
+  await waitIdle(page);
+  check(await textOf(page, CTL.Label22) === 'クリア　おめでとう！', 'play goes on: the solve is shown');
+  check((await storedAfresh(page)).every((text, k) => text === before[k]),
+        'the stored files load as they were before the refused save');
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(scratch, {recursive: true, force: true});
+}
