@@ -147,6 +147,28 @@ try {
   check(await textOf(page, CTL.Label22) === 'クリア　おめでとう！', 'play goes on: the solve is shown');
   check((await storedAfresh(page)).every((text, k) => text === before[k]),
         'the stored files load as they were before the refused save');
+
+  // --- a stored set the game cannot read: the way out -----------------------
+  await page.evaluate(() => new Promise(done => {
+    const request = indexedDB.open('veltrix', 1);
+    request.onsuccess = () => {
+      const tx = request.result.transaction('records', 'readwrite');
+      const text = t => new TextEncoder().encode(t);
+      tx.objectStore('records').put({'MENsample.txt': text('x\r\n'), 'BESTsample.txt': text('0\r\n'),
+                                     'DATAsample.txt': text('0\r\n')}, 'files');
+      tx.oncomplete = done;
+    };
+  }));
+  await page.reload();
+  await page.waitForSelector('.modal', {timeout: 10000});
+  const fatal = await openBox(page);
+  check(fatal.includes('MENsample.txt'), `a stored set the game cannot read is reported: ${fatal.replace(/\s+/g, ' ')}`);
+  await closeBox(page);
+  await page.waitForSelector('.ended button', {timeout: 5000});
+  const buttons = await page.$$('.ended button');
+  await Promise.all([page.waitForNavigation({timeout: 10000}), buttons[buttons.length - 1].click()]);
+  await openGame(page, server.url);
+  check((await stored(page))[0] === shipped[0], 'starting again from the shipped library mends the page');
 } finally {
   await browser.close();
   server.close();

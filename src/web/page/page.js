@@ -291,12 +291,31 @@ const VX = (() => {
     } catch (e) { /* no sound: the game goes on */ }
   }
 
+  // The game has ended. After an error the stored set may be what the game
+  // cannot read, and every visit would end the same way: the player may
+  // save the files to mend them, or start again from the shipped library.
   function end(report) {
     ended = true;
     const win = document.getElementById('window');
     win.textContent = '';
     const note = el('div', 'ended', win);
-    note.textContent = report ? 'VELTRIX はエラーで終了しました。' : 'VELTRIX を終了しました。';
+    el('p', '', note).textContent = report ? 'VELTRIX はエラーで終了しました。' : 'VELTRIX を終了しました。';
+    if (report) {
+      el('p', 'report', note).textContent = report.replace(/\r\n/g, '\n');
+      const save = el('button', 'push', note);
+      save.type = 'button'; save.textContent = '記録をファイルに保存';
+      save.addEventListener('click', () => exportRecords());
+      const reset = el('button', 'push', note);
+      reset.type = 'button'; reset.textContent = '保存された記録を消して始め直す';
+      reset.addEventListener('click', async () => {
+        if (db) await new Promise(done => {
+          const tx = db.transaction('records', 'readwrite');
+          tx.objectStore('records').delete('files');
+          tx.oncomplete = tx.onabort = done;
+        });
+        location.reload();
+      });
+    }
     const again = el('a', '', note);
     again.href = location.pathname; again.textContent = 'もう一度遊ぶ';
     fit();
