@@ -98,6 +98,18 @@ inline constexpr TextBoxDesign kTextBoxes[] = {
     {"Text2", {120, 2880, 3255, 3855}, kRuleLines, 15},
 };
 inline constexpr Place kOk = {3960, 6480, 1095, 375};
+
+// The designer's order of the controls above, which is the order they lie
+// in, each above those before it.
+enum class Kind { Label, Picture, TextBox };
+struct Item {
+  Kind kind;
+  int index;  // into kLabels, kPictures or kTextBoxes
+};
+inline constexpr Item kOrder[] = {
+    {Kind::Label, 0}, {Kind::Label, 1},   {Kind::Picture, 0}, {Kind::Picture, 1}, {Kind::Picture, 2},
+    {Kind::Label, 2}, {Kind::TextBox, 0}, {Kind::TextBox, 1}, {Kind::Picture, 3},
+};
 }  // namespace form3
 
 // Form4, the piece set: a captioned frame holding, for each set, its

@@ -158,16 +158,13 @@ void Rules() {
     vx_dialog_text_box(t.name, Px(t.place.left), Px(t.place.top), Px(t.place.width), Px(t.place.height),
                        text.c_str(), d::kTextPointSize, static_cast<int>(d::kTextGround));
   };
-  // In the designer's order, which is the order they lie in.
-  label(d::kLabels[0]);
-  label(d::kLabels[1]);
-  picture(d::kPictures[0]);
-  picture(d::kPictures[1]);
-  picture(d::kPictures[2]);
-  label(d::kLabels[2]);
-  textBox(d::kTextBoxes[0]);
-  textBox(d::kTextBoxes[1]);
-  picture(d::kPictures[3]);
+  for (const d::Item& item : d::kOrder) {
+    switch (item.kind) {
+      case d::Kind::Label: label(d::kLabels[item.index]); break;
+      case d::Kind::Picture: picture(d::kPictures[item.index]); break;
+      case d::Kind::TextBox: textBox(d::kTextBoxes[item.index]); break;
+    }
+  }
   Ok(d::kOk);
   vx_dialog_run();
 }

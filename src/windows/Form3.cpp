@@ -87,7 +87,6 @@ QImage ArtImage(d::Art art) {
 Form3::Form3(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, d::kFrame);
 
-  // In the designer's order, which is the order they lie in.
   const auto label = [this](const d::LabelDesign& design) {
     MakeLabel(this, design.name, TwipRect(design.place), QString::fromUtf8(design.text), design.pointSize,
               design.centred ? Qt::AlignHCenter : Qt::AlignLeft);
@@ -100,15 +99,13 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     for (int k = 0; k < design.lineCount; ++k) text += QString::fromUtf8(design.lines[k]) + QLatin1Char('\n');
     MakeTextBox(this, design.name, TwipRect(design.place), text);
   };
-  label(d::kLabels[0]);
-  label(d::kLabels[1]);
-  picture(d::kPictures[0]);
-  picture(d::kPictures[1]);
-  picture(d::kPictures[2]);
-  label(d::kLabels[2]);
-  textBox(d::kTextBoxes[0]);
-  textBox(d::kTextBoxes[1]);
-  picture(d::kPictures[3]);
+  for (const d::Item& item : d::kOrder) {
+    switch (item.kind) {
+      case d::Kind::Label: label(d::kLabels[item.index]); break;
+      case d::Kind::Picture: picture(d::kPictures[item.index]); break;
+      case d::Kind::TextBox: textBox(d::kTextBoxes[item.index]); break;
+    }
+  }
 
   QPushButton* ok = MakeOkButton(*this, TwipRect(d::kOk));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
