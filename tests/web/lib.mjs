@@ -24,10 +24,12 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.woff2': 'font/woff2', '.txt': 'text/plain',
 };
 
-// Serves dir as a static host would; `offline` makes every request fail.
+// Serves dir as a static host would; `offline` makes every request fail,
+// and rewrite[path] = text => text serves a file changed.
 export async function serve(dir) {
   const server = createServer((request, response) => {
     if (server.offline) { request.socket.destroy(); return; }
+    const rewrite = server.rewrite[new URL(request.url, 'http://x').pathname];
     let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(dir, path));
@@ -35,12 +37,14 @@ export async function serve(dir) {
     try {
       if (!statSync(file).isFile()) throw new Error('not a file');
       response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
-      response.end(readFileSync(file));
+      const bytes = readFileSync(file);
+      response.end(rewrite ? rewrite(bytes.toString('utf8')) : bytes);
     } catch {
       response.writeHead(404).end();
     }
   });
   server.offline = false;
+  server.rewrite = {};
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   server.url = `http://127.0.0.1:${server.address().port}/`;
   return server;

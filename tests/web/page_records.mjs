@@ -169,6 +169,43 @@ try {
   await Promise.all([page.waitForNavigation({timeout: 10000}), buttons[buttons.length - 1].click()]);
   await openGame(page, server.url);
   check((await stored(page))[0] === shipped[0], 'starting again from the shipped library mends the page');
+
+  // --- a browser that cannot run the game says so, in both languages ----------
+  const noWasm = await browser.newPage();
+  await noWasm.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await noWasm.goto(server.url);
+  const said = await noWasm.$eval('#nowasm', e => (e.hidden ? '' : e.innerText));
+  check(said.includes('WebAssembly に対応していない') && said.includes('cannot run WebAssembly'),
+        'without WebAssembly the page says so in Japanese and English');
+  const noScript = await browser.newPage();
+  await noScript.setJavaScriptEnabled(false);
+  await noScript.goto(server.url);
+  const shown = await noScript.evaluate(() => document.body.innerText);
+  check(shown.includes('JavaScript を有効に') && shown.includes('needs JavaScript'),
+        'with scripts off the page says so in Japanese and English');
+
+  // --- a new version replaces the cached one whole, on the next visit ----------
+  const context = await browser.createBrowserContext();
+  const visit = async () => {
+    const tab = await context.newPage();
+    await openGame(tab, server.url);
+    await tab.evaluate(() => navigator.serviceWorker.ready);
+    return tab;
+  };
+  await (await visit()).close();
+  server.rewrite['/sw.js'] = text => text.replace(/const VERSION = '[^']*'/, "const VERSION = 'veltrix-next'");
+  server.rewrite['/page.js'] = text => text + '\nglobalThis.VX_BUILD = "next";\n';
+  let tab = await visit();  // finds the new version; it waits for the old pages to go
+  await tab.waitForFunction(() => navigator.serviceWorker.getRegistration().then(r => r && r.waiting), {timeout: 10000});
+  await tab.close();
+  server.offline = true;  // everything of the new version comes from its own cache
+  tab = await visit();
+  const version = await tab.evaluate(async () => [globalThis.VX_BUILD, await caches.keys()]);
+  check(version[0] === 'next' && version[1].join() === 'veltrix-next',
+        `a new version takes over whole on the next visit (${version[0]}, caches ${version[1].join(', ')})`);
+  server.offline = false;
+  server.rewrite = {};
+  await context.close();
 } finally {
   await browser.close();
   server.close();

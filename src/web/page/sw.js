@@ -6,8 +6,11 @@
 const VERSION = 'veltrix-@VERSION@';
 const FILES = ['./', '@FILES@'];
 
+// Past the browser's HTTP cache, which could still hold the old version's
+// files.
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(VERSION).then(cache => cache.addAll(FILES)));
+  event.waitUntil(caches.open(VERSION).then(cache =>
+    cache.addAll(FILES.map(file => new Request(file, {cache: 'reload'})))));
 });
 
 self.addEventListener('activate', event => {
