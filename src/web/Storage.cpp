@@ -91,6 +91,10 @@ void OpenRecords() {
 }
 
 bool ImportRecords() {
+  if (!stored) {
+    vx_storage_message("このブラウザでは記録を保存できないため、読み込めません。");
+    return false;
+  }
   auto lib = std::make_unique<Library>();
   std::int32_t stageCount = 0;
   std::vector<FileToSave> files;
