@@ -21,8 +21,8 @@ expect() {  # expect STATUS PATTERN DESCRIPTION -- COMMAND...
   fi
 }
 
-expect 0 '^30 stages: 0 unsolvable, 0 impossible' "check of the shipped data" -- "$tool" check "$data"
-out="$("$tool" check "$data")"
+out="$("$tool" check "$data")" || { echo "FAIL: check of the shipped data"; echo "$out" | tail; fail=1; }
+grep -q '^30 stages: 0 unsolvable, 0 impossible' <<<"$out" || { echo "FAIL: the shipped data's count line"; fail=1; }
 [ "$(grep -c '^stage [0-9]*: difficulty [1-5], face-down [0-9]*, face-up [0-9]*, solvable, optimum' <<<"$out")" -eq 30 ] ||
   { echo "FAIL: not one solvable line per stage"; fail=1; }
 
@@ -34,19 +34,28 @@ cp -r "$data" "$work/short"
 head -c 20 "$data/BESTsample.txt" >"$work/short/BESTsample.txt"
 expect 1 'BESTsample.txt' "a cut best-record file is reported" -- "$tool" check "$work/short"
 
+# The broken copies keep seven stages, so that each check is quick: the
+# best-record file's count decides how many load.
+first_seven() { { printf '7\r\n'; sed -n '2,8p' "$1/BESTsample.txt"; } >"$1/best7" && mv "$1/best7" "$1/BESTsample.txt"; }
 cp -r "$data" "$work/best"
+first_seven "$work/best"
 sed -i '2s/.*/0,0\r/' "$work/best/BESTsample.txt"
 expect 1 '^stage 1: .*IMPOSSIBLE' "a best record better than the optimum" -- "$tool" check "$work/best"
 
 cp -r "$data" "$work/worse"
+first_seven "$work/worse"
 sed -i '2s/.*/50,60\r/' "$work/worse/BESTsample.txt"
-expect 0 '^stage 1: .*best 50 MOVEs 60 JUMPs improvable' "a best record worse than the optimum" -- "$tool" check "$work/worse"
+out="$("$tool" check "$work/worse")"
+[ $? -eq 1 ] && grep -q '^stage 1: .*best 50 MOVEs 60 JUMPs improvable' <<<"$out" &&
+  grep -q '^RULE BROKEN: stage 1: BEST 50/60 is not the proven optimum 1/1$' <<<"$out" ||
+  { echo "FAIL: a best record worse than the optimum is improvable, and breaks a rule of a shipped library"; fail=1; }
 
 cp -r "$data" "$work/stuck"
 # Stage 1 becomes a lone face-down piece.
 printf '1\r\n1,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n' >"$work/stuck/head"
 tail -n +7 "$data/MENsample.txt" >>"$work/stuck/head"
 { printf '30\r\n'; cat "$work/stuck/head"; } >"$work/stuck/MENsample.txt"
+first_seven "$work/stuck"
 expect 1 '^stage 1: .*UNSOLVABLE' "an unsolvable stage" -- "$tool" check "$work/stuck"
 
 expect 0 '^optimum 1 MOVEs 2 JUMPs: A-CK$' "solve of a known layout" -- "$tool" solve 2100001000000000 --search
@@ -64,8 +73,14 @@ if grep -q 'VELTRIX_SANITIZE:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null; then
   echo "sanitizer build: the whole atlas is left to the plain build"
   exit $fail
 fi
-atlas="$work/atlas.bin"
-"$tool" atlas --out "$atlas" >"$work/atlas.out" 2>&1 || { echo "FAIL: atlas"; cat "$work/atlas.out"; exit 1; }
+# The atlas fixture's table and report, or one of our own when run by hand.
+atlas="$1/test-atlas.bin"
+if [ ! -f "$atlas" ] || [ ! -f "$1/test-atlas.out" ]; then
+  atlas="$work/atlas.bin"
+  "$tool" atlas --out "$atlas" >"$work/atlas.out" 2>&1 || { echo "FAIL: atlas"; cat "$work/atlas.out"; exit 1; }
+else
+  cp "$1/test-atlas.out" "$work/atlas.out"
+fi
 grep -q '^all: layouts 43046721,' "$work/atlas.out" || { echo "FAIL: atlas figures"; fail=1; }
 [ "$(grep -c '^pieces [0-9]*: layouts' "$work/atlas.out")" -eq 17 ] || { echo "FAIL: not one line per piece count"; fail=1; }
 grep -q "the stage tool's star bands agree" "$work/atlas.out" || { echo "FAIL: the star bands are not the measured ones"; fail=1; }
