@@ -23,12 +23,25 @@ start_game "$dir"
 wait_main
 sleep 0.5  # the first paint
 import -window "$main" "$work/desktop.png"
-# Stage 1 at its optimum, C-O, P-A.
-for cell in C O P A; do click_cell "$cell"; done
+# Stage 1 at the optimum the stage tool finds: "A-CK, F-H" is clicked
+# A C C K F H.
+line=$("$build/veltrix-stages" check "$data" | sed -n 's/^stage 1: .*, optimum \([0-9]*\) MOVEs \([0-9]*\) JUMPs: \(.*\); best .*/\1 \2 \3/p')
+[ -n "$line" ] || fail "the stage tool gave no optimum for stage 1"
+read -r moves jumps list <<<"$line"
+clicks=()
+IFS=',' read -ra parts <<<"${list// /}"
+for move in "${parts[@]}"; do
+  from=${move:0:1}
+  for ((k = 2; k < ${#move}; ++k)); do
+    clicks+=("$from" "${move:$k:1}")
+    from=${move:$k:1}
+  done
+done
+for cell in "${clicks[@]}"; do click_cell "$cell"; done
 solved() { [ "$(head -n1 "$dir/DATAsample.txt" | tr -d '\r')" = 1 ]; }
 wait_for 15 "the desktop to save stage 1's record" solved
 kill "$game"
 wait "$game" 2>/dev/null || true
 game=""
 
-node "$here/page_vs_desktop.mjs" "$site" "$work/desktop.png" "$dir"
+node "$here/page_vs_desktop.mjs" "$site" "$work/desktop.png" "$dir" "${clicks[*]}" "$moves" "$jumps" "${parts[0]}"

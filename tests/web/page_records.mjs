@@ -125,9 +125,7 @@ try {
   // Chromium's quota override (DevTools) does not reach IndexedDB in
   // headless mode, so the page's IndexedDB aborts every write as a full
   // disk would.
-  await importSet(page, {'MENsample.txt': shipped[0], 'BESTsample.txt': shipped[1], 'DATAsample.txt': shipped[2]});
-  await page.waitForNavigation({timeout: 10000});
-  await openGame(page, server.url);
+  // Stage 1 of the set of 100: A over B onto C, on over G onto K, A-CK.
   const before = await stored(page);
   await page.evaluate(() => {
     const put = IDBObjectStore.prototype.put;
@@ -137,11 +135,15 @@ try {
       return request;
     };
   });
-  for (const cell of ['C', 'O', 'P']) { await clickCell(page, cell); await waitIdle(page); }
-  await clickCell(page, 'A');
+  for (const cell of ['A', 'C', 'C']) { await clickCell(page, cell); await waitIdle(page); }
+  await clickCell(page, 'K');
   await page.waitForSelector('.modal', {timeout: 5000});
   const told = await openBox(page);
   check(told.includes('記録をブラウザに保存できませんでした'), `a refused save is told: ${told.replace(/\s+/g, ' ')}`);
+  // Two saves, each told: the best record, then the player's.
+  await closeBox(page);
+  await page.waitForSelector('.modal', {timeout: 5000});
+  check((await openBox(page)).includes('記録をブラウザに保存できませんでした'), 'the second refused save is told too');
   await closeBox(page);
   await waitIdle(page);
   check(await textOf(page, CTL.Label22) === 'クリア　おめでとう！', 'play goes on: the solve is shown');

@@ -4,14 +4,17 @@
 // the record, and the three files the page downloads, which must equal
 // byte for byte what the desktop wrote after the same clicks.
 //
-//   node page_vs_desktop.mjs SITE_DIR DESKTOP_PNG DESKTOP_DIR
+//   node page_vs_desktop.mjs SITE_DIR DESKTOP_PNG DESKTOP_DIR CLICKS MOVES JUMPS FIRST_MOVE
+//
+// CLICKS: the cells clicked on the desktop ("K I"); MOVES, JUMPS and
+// FIRST_MOVE: the record they make.
 import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, fail, launch, openGame, serve} from './lib.mjs';
 import {CTL, boxes, cellCentre, compareImages, menuItem, textOf, waitIdle} from './page.mjs';
 
-const [site, desktopPng, desktopDir] = process.argv.slice(2);
+const [site, desktopPng, desktopDir, clicks, moves, jumps, firstMove] = process.argv.slice(2);
 const server = await serve(site);
 const browser = await launch();
 const downloads = mkdtempSync(join(tmpdir(), 'veltrix-downloads-'));
@@ -35,7 +38,7 @@ try {
         `(${off.map(t => t.id + ' by ' + t.offBy).join(', ') || 'all within'})`);
 
   // --- stage 1 solved with clicks at the cells -------------------------------
-  for (const cell of ['C', 'O', 'P', 'A']) {
+  for (const cell of clicks.split(' ')) {
     const {x, y} = await cellCentre(page, cell);
     await page.mouse.click(x, y);
     await waitIdle(page);
@@ -45,7 +48,7 @@ try {
   await page.reload();
   await openGame(page, server.url);
   const you = [await textOf(page, CTL.Label15), await textOf(page, CTL.Label16), await textOf(page, CTL.Label17)];
-  check(you[0] === '2' && you[1] === '2' && you[2] === 'C-O',
+  check(you[0] === moves && you[1] === jumps && you[2] === firstMove,
         `after a reload the window shows the record: YOU ${you.join(' / ')}`);
 
   // --- the files, downloaded ------------------------------------------------
