@@ -1,49 +1,20 @@
-// The records in the browser: the editor's OK survives a reload and the
-// 101st stage is refused; a bad set loaded is reported and changes nothing
-// stored; the page starts and plays with the network off; a storage quota
-// too small for a save is reported, play goes on, and the stored files
-// still load.
+// The records in the browser: the first visit stores the shipped library,
+// the editor's OK survives a reload and the 101st stage is refused, a good
+// set loaded replaces the stored files, and a bad set is reported and
+// changes nothing stored.
 //
 //   node page_records.mjs SITE_DIR
-import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {check, fail, launch, openGame, serve} from './lib.mjs';
-import {CTL, cellCentre, closeBox, menuItem, openBox, textOf, waitIdle} from './page.mjs';
+import {check, launch, openGame, serve} from './lib.mjs';
+import {CTL, closeBox, menuItem, openBox, waitIdle} from './page.mjs';
+import {clickCell, crlf, freshBlock, importSet, names, setOf, stored, storedAfresh} from './records.mjs';
 
 const site = process.argv[2];
 const server = await serve(site);
 const browser = await launch();
 const scratch = mkdtempSync(join(tmpdir(), 'veltrix-sets-'));
-const crlf = lines => lines.map(l => l + '\r\n').join('');
-const names = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
-
-// The stored files as the page's file system holds them.
-const stored = page => page.evaluate(names => names.map(n =>
-    new TextDecoder().decode(Module.FS.readFile('/veltrix/' + n))), names);
-// What IndexedDB holds, read afresh in a page of its own.
-async function storedAfresh(page) {
-  await page.reload();
-  await openGame(page, server.url);
-  return stored(page);
-}
-async function clickCell(page, letter) {
-  const {x, y} = await cellCentre(page, letter);
-  await page.mouse.click(x, y);
-}
-// Loads a set through the page's picker.
-async function importSet(page, files) {
-  const dir = mkdtempSync(join(scratch, 'set-'));
-  const paths = Object.entries(files).map(([name, text]) => {
-    writeFileSync(join(dir, name), text);
-    return join(dir, name);
-  });
-  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}),
-                                       menuItem(page, 'メニューオプション', 'メニュー記録読込')]);
-  if (!chooser.isMultiple()) fail('the picker takes one file only');
-  await chooser.accept(paths);
-}
-const freshBlock = () => ['99,99,0', ...Array(99).fill('""')];
 
 try {
   const page = await browser.newPage();
@@ -57,19 +28,13 @@ try {
   for (const cell of ['A', 'F', 'K']) { await clickCell(page, cell); await waitIdle(page); }
   await page.click(`.client [data-ctl="${CTL.Command1}"]`);
   await waitIdle(page);
-  const afterEdit = await storedAfresh(page);
+  const afterEdit = await storedAfresh(page, server.url);
   check(afterEdit[0].startsWith('31\r\n') && afterEdit[1].startsWith('31\r\n'),
         'the stage the editor added is there after a reload (31 stages)');
 
   // --- a good set of 100 stages loads; the 101st is refused -----------------
-  const men = ['100'], best = ['100'], player = ['0'];
-  for (let s = 0; s < 100; ++s) {
-    men.push('1', '2,1,0,0', '0,0,1,0', '0,0,0,0', '0,0,0,0');
-    best.push('2,3');
-    player.push(...freshBlock());
-  }
-  const full = {'MENsample.txt': crlf(men), 'BESTsample.txt': crlf(best), 'DATAsample.txt': crlf(player)};
-  await importSet(page, full);
+  const full = setOf(100);
+  await importSet(page, scratch, full);
   await page.waitForNavigation({timeout: 10000});
   await openGame(page, server.url);
   check((await stored(page)).every((text, k) => text === full[names[k]]),
@@ -79,7 +44,7 @@ try {
   check((await openBox(page)).includes('これ以上面を作れません'), 'the editor refuses a 101st stage');
   await closeBox(page);
   await waitIdle(page);
-  check((await storedAfresh(page))[0] === full['MENsample.txt'], 'the refused stage stored nothing');
+  check((await storedAfresh(page, server.url))[0] === full['MENsample.txt'], 'the refused stage stored nothing');
 
   // --- bad sets: the reader's report, nothing stored changes ------------------
   const stage1 = crlf(['1', '2', '0,1,0,0', '0,0,0,0', '0,0,0,0', '2,0,0,2']);
@@ -97,117 +62,16 @@ try {
      report: 'の３つを一緒に選んで下さい'},
   ];
   for (const bad of badSets) {
-    await importSet(page, bad.files);
+    await importSet(page, scratch, bad.files);
     await page.waitForSelector('.modal', {timeout: 5000});
     const report = await openBox(page);
     check(report.includes(bad.report), `a bad set (${bad.name}) is reported: ${report.replace(/\s+/g, ' ')}`);
     await closeBox(page);
     await waitIdle(page);
   }
-  check((await storedAfresh(page)).every((text, k) => text === full[names[k]]),
+  check((await storedAfresh(page, server.url)).every((text, k) => text === full[names[k]]),
         'after the bad sets, the stored files are as they were');
 
-  // --- offline, from the service worker --------------------------------------
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  server.offline = true;
-  await page.reload();
-  await openGame(page, server.url);
-  const pictureOfA = () => page.$eval(`.client [data-ctl="${CTL.Image1}"][data-index="0"]`, e => e.dataset.picture);
-  const unselected = await pictureOfA();
-  await clickCell(page, 'A');
-  await waitIdle(page);
-  const selected = await pictureOfA();
-  check(unselected === 'art/pieces/03.png' && selected === 'art/pieces/05.png',
-        `with the network off the page starts and plays (A: ${unselected}, selected ${selected})`);
-  server.offline = false;
-
-  // --- storage that refuses the save ----------------------------------------
-  // Chromium's quota override (DevTools) does not reach IndexedDB in
-  // headless mode, so the page's IndexedDB aborts every write as a full
-  // disk would.
-  // Stage 1 of the set of 100: A over B onto C, on over G onto K, A-CK.
-  const before = await stored(page);
-  await page.evaluate(() => {
-    const put = IDBObjectStore.prototype.put;
-    IDBObjectStore.prototype.put = function (...args) {
-      const request = put.apply(this, args);
-      this.transaction.abort();
-      return request;
-    };
-  });
-  for (const cell of ['A', 'C', 'C']) { await clickCell(page, cell); await waitIdle(page); }
-  await clickCell(page, 'K');
-  await page.waitForSelector('.modal', {timeout: 5000});
-  const told = await openBox(page);
-  check(told.includes('記録をブラウザに保存できませんでした'), `a refused save is told: ${told.replace(/\s+/g, ' ')}`);
-  // Two saves, each told: the best record, then the player's.
-  await closeBox(page);
-  await page.waitForSelector('.modal', {timeout: 5000});
-  check((await openBox(page)).includes('記録をブラウザに保存できませんでした'), 'the second refused save is told too');
-  await closeBox(page);
-  await waitIdle(page);
-  check(await textOf(page, CTL.Label22) === 'クリア　おめでとう！', 'play goes on: the solve is shown');
-  check((await storedAfresh(page)).every((text, k) => text === before[k]),
-        'the stored files load as they were before the refused save');
-
-  // --- a stored set the game cannot read: the way out -----------------------
-  await page.evaluate(() => new Promise(done => {
-    const request = indexedDB.open('veltrix', 1);
-    request.onsuccess = () => {
-      const tx = request.result.transaction('records', 'readwrite');
-      const text = t => new TextEncoder().encode(t);
-      tx.objectStore('records').put({'MENsample.txt': text('x\r\n'), 'BESTsample.txt': text('0\r\n'),
-                                     'DATAsample.txt': text('0\r\n')}, 'files');
-      tx.oncomplete = done;
-    };
-  }));
-  await page.reload();
-  await page.waitForSelector('.modal', {timeout: 10000});
-  const fatal = await openBox(page);
-  check(fatal.includes('MENsample.txt'), `a stored set the game cannot read is reported: ${fatal.replace(/\s+/g, ' ')}`);
-  await closeBox(page);
-  await page.waitForSelector('.ended button', {timeout: 5000});
-  const buttons = await page.$$('.ended button');
-  await Promise.all([page.waitForNavigation({timeout: 10000}), buttons[buttons.length - 1].click()]);
-  await openGame(page, server.url);
-  check((await stored(page))[0] === shipped[0], 'starting again from the shipped library mends the page');
-
-  // --- a browser that cannot run the game says so, in both languages ----------
-  const noWasm = await browser.newPage();
-  await noWasm.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-  await noWasm.goto(server.url);
-  const said = await noWasm.$eval('#nowasm', e => (e.hidden ? '' : e.innerText));
-  check(said.includes('WebAssembly に対応していない') && said.includes('cannot run WebAssembly'),
-        'without WebAssembly the page says so in Japanese and English');
-  const noScript = await browser.newPage();
-  await noScript.setJavaScriptEnabled(false);
-  await noScript.goto(server.url);
-  const shown = await noScript.evaluate(() => document.body.innerText);
-  check(shown.includes('JavaScript を有効に') && shown.includes('needs JavaScript'),
-        'with scripts off the page says so in Japanese and English');
-
-  // --- a new version replaces the cached one whole, on the next visit ----------
-  const context = await browser.createBrowserContext();
-  const visit = async () => {
-    const tab = await context.newPage();
-    await openGame(tab, server.url);
-    await tab.evaluate(() => navigator.serviceWorker.ready);
-    return tab;
-  };
-  await (await visit()).close();
-  server.rewrite['/sw.js'] = text => text.replace(/const VERSION = '[^']*'/, "const VERSION = 'veltrix-next'");
-  server.rewrite['/page.js'] = text => text + '\nglobalThis.VX_BUILD = "next";\n';
-  let tab = await visit();  // finds the new version; it waits for the old pages to go
-  await tab.waitForFunction(() => navigator.serviceWorker.getRegistration().then(r => r && r.waiting), {timeout: 10000});
-  await tab.close();
-  server.offline = true;  // everything of the new version comes from its own cache
-  tab = await visit();
-  const version = await tab.evaluate(async () => [globalThis.VX_BUILD, await caches.keys()]);
-  check(version[0] === 'next' && version[1].join() === 'veltrix-next',
-        `a new version takes over whole on the next visit (${version[0]}, caches ${version[1].join(', ')})`);
-  server.offline = false;
-  server.rewrite = {};
-  await context.close();
 } finally {
   await browser.close();
   server.close();
