@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -26,6 +27,7 @@ namespace veltrix {
 
 int (*saveFault)(SaveStep step, const std::string& path) = nullptr;
 int (*flushToDisk)(int fd) = ::fsync;
+SaveBracket saveBracket;
 
 namespace {
 
@@ -170,6 +172,16 @@ int CopyAttributes(const std::string& from, int to) {
 // Without /proc an unnamed file cannot be given a name.
 bool CanNameUnnamedFiles() { return ::access("/proc/self/fd", X_OK) == 0; }
 
+// Whether this user may write path, by the effective ids. A page has no
+// set-user-id to tell apart, and Emscripten asserts on AT_EACCESS.
+bool Writable(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  return ::access(path.c_str(), W_OK) == 0;
+#else
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+#endif
+}
+
 // One new file on its way to replacing a data file. Whatever has not been
 // put in place is removed when the object goes.
 class StagedFile {
@@ -193,7 +205,7 @@ class StagedFile {
       if (!S_ISREG(old_.st_mode)) return kNotRegular;
       // What the player made read-only stays so, though the directory would
       // let a rename replace it.
-      if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return SystemReason(errno);
+      if (!Writable(target_)) return SystemReason(errno);
     }
     RemoveLeftStagingFiles(target_);
 
@@ -488,7 +500,11 @@ void FinishInterruptedSaves(const std::string& dir) {
   }
 }
 
-void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
+namespace {
+
+int bracketDepth = 0;
+
+void WriteFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
   auto fail = [&](std::size_t failed, bool replacing, const std::string& why, std::size_t replaced,
                   const std::string& subject = {}) {
     std::string report = (subject.empty() ? files[failed].path : subject) +
@@ -570,6 +586,27 @@ DirectoryLock::DirectoryLock(const std::string& dir, int waitMs) {
 
 DirectoryLock::~DirectoryLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace
+
+void WithSaveBracket(const std::function<void()>& save) {
+  const bool outer = bracketDepth == 0;
+  if (outer && saveBracket.begin) saveBracket.begin();
+  ++bracketDepth;
+  try {
+    save();
+  } catch (...) {
+    --bracketDepth;
+    if (outer && saveBracket.end) saveBracket.end(false);
+    throw;
+  }
+  --bracketDepth;
+  if (outer && saveBracket.end) saveBracket.end(true);
+}
+
+void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
+  WithSaveBracket([&] { WriteFilesTogether(files, maxSize); });
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view content, std::size_t maxSize) {
