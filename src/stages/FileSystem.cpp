@@ -570,6 +570,8 @@ void WriteFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSiz
   for (const auto& file : staged) file->Finish();
 }
 
+}  // namespace
+
 DirectoryLock::DirectoryLock(const std::string& dir, int waitMs) {
   fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;  // a directory this user may not list: nothing to lock with
@@ -587,8 +589,6 @@ DirectoryLock::DirectoryLock(const std::string& dir, int waitMs) {
 DirectoryLock::~DirectoryLock() {
   if (fd_ >= 0) ::close(fd_);
 }
-
-}  // namespace
 
 void WithSaveBracket(const std::function<void()>& save) {
   const bool outer = bracketDepth == 0;
