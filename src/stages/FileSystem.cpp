@@ -5,14 +5,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/xattr.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -22,6 +24,16 @@
 #include <random>
 
 // Reading and replacing data files through the operating system.
+
+#ifdef __EMSCRIPTEN__
+// A page's files live in memory: no exchanging rename (a save falls back to
+// a plain one), no inode flags, no extended attributes.
+#define RENAME_EXCHANGE 2
+static int renameat2(int, const char*, int, const char*, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
 
 namespace veltrix {
 
@@ -116,12 +128,17 @@ int FollowLinks(const std::string& path, std::string& target) {
 
 // The inode flags that stop a rename over a file or inside a directory.
 bool RenameRefusedByFlags(const char* path) {
+#ifdef __EMSCRIPTEN__
+  (void)path;
+  return false;
+#else
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   int flags = 0;
   const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   ::close(fd);
   return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#endif
 }
 
 // Copies the extended attributes of the file at from onto the open file to,
@@ -130,6 +147,11 @@ bool RenameRefusedByFlags(const char* path) {
 // Returns 0 or an error number. Attributes of other namespaces
 // (security.*, trusted.*) are the system's to set and are passed over.
 int CopyAttributes(const std::string& from, int to) {
+#ifdef __EMSCRIPTEN__
+  (void)from;
+  (void)to;
+  return 0;
+#else
   std::string names;
   for (int tries = 0;; ++tries) {
     const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
@@ -167,6 +189,7 @@ int CopyAttributes(const std::string& from, int to) {
   if (!hadAcl && ::fremovexattr(to, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
     return errno;
   return 0;
+#endif
 }
 
 // Without /proc an unnamed file cannot be given a name.

@@ -92,7 +92,6 @@ extern SaveBracket saveBracket;
 // Runs save inside the bracket (SaveFilesTogether does so itself).
 void WithSaveBracket(const std::function<void()>& save);
 
-
 // For tests: when set, called before each step with the data file's path; a
 // nonzero result makes that step fail with it as the error number.
 extern int (*saveFault)(SaveStep step, const std::string& path);
