@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The folders of src/ depend one way: windows -> play -> stages -> shared;
-# the solver, which the game does not link, stands on stages and shared. An include that points back up fails here.
+# the solver stands on stages and shared, and play uses it for the hint. An include that points back up fails here.
 #
 #   bash tests/layers.sh SOURCE_DIR
 set -euo pipefail
@@ -10,7 +10,7 @@ src=${1:?usage: layers.sh SOURCE_DIR}/src
 declare -A allowed=(
   [shared]=""
   [stages]="shared"
-  [play]="stages shared"
+  [play]="stages shared solver"
   [windows]="play stages shared"
   [solver]="stages shared"
 )
