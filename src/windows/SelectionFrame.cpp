@@ -44,7 +44,8 @@ QImage SelectionFrame::Compose(const QImage& picture, int marks, int size) {
 }
 
 // Sizes are of a 64-pixel cell; the board keeps its cells that size, and the
-// painter scales with the device pixel ratio.
+// painter scales with the device pixel ratio. No antialiasing: two pure
+// tones, crisp as the pixel art.
 void SelectionFrame::Paint(QPainter& painter, const QRect& cell, int marks) {
   const double unit = cell.width() / 64.0;
   auto band = [&](double inset, double width, const QBrush& brush) {
@@ -61,43 +62,27 @@ void SelectionFrame::Paint(QPainter& painter, const QRect& cell, int marks) {
     band((1 + kFrameWidth) * unit, unit, QColor(kLight));
   }
   if ((marks & kMarkFramed) && (marks & kMarkLanding)) {
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(kLight), 2 * unit));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(centre, 11 * unit, 11 * unit);
     painter.setPen(QPen(QColor(kDark), 4 * unit));
     painter.drawEllipse(centre, 8 * unit, 8 * unit);
-    painter.setRenderHint(QPainter::Antialiasing, false);
   }
   if (marks & kMarkHint) {
     // A filled disc: it stands out from the landing ring of the option.
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(kLight), 2 * unit));
     painter.setBrush(QColor(kDark));
     painter.drawEllipse(centre, 12 * unit, 12 * unit);
     painter.setPen(QPen(QColor(kLight), 3 * unit));
     painter.drawLine(centre + QPointF(-5 * unit, 0), centre + QPointF(5 * unit, 0));
     painter.drawLine(centre + QPointF(0, -5 * unit), centre + QPointF(0, 5 * unit));
-    painter.setRenderHint(QPainter::Antialiasing, false);
   }
   if (marks & kMarkCursor) {
-    // Dashes of dark and light: seen on any ground, and unlike the frame.
-    band(kCursorInset * unit, kCursorWidth * unit, QColor(kLight));
-    QPainterPath dashes;
-    const QRectF r = QRectF(cell).adjusted(kCursorInset * unit, kCursorInset * unit, -kCursorInset * unit,
-                                           -kCursorInset * unit);
-    const double d = 6 * unit, t = kCursorWidth * unit;
-    for (double x = r.left(); x < r.right(); x += 2 * d) {
-      const double len = std::min(d, r.right() - x);
-      dashes.addRect(QRectF(x, r.top(), len, t));
-      dashes.addRect(QRectF(x, r.bottom() - t, len, t));
-    }
-    for (double y = r.top(); y < r.bottom(); y += 2 * d) {
-      const double len = std::min(d, r.bottom() - y);
-      dashes.addRect(QRectF(r.left(), y, t, len));
-      dashes.addRect(QRectF(r.right() - t, y, t, len));
-    }
-    painter.fillPath(dashes, QColor(kDark));
+    // A thinner ring inside the frame's place, dark between two light lines,
+    // so that one of its tones stands out on any art.
+    band(kCursorInset * unit, unit, QColor(kLight));
+    band((kCursorInset + 1) * unit, kCursorWidth * unit, QColor(kDark));
+    band((kCursorInset + 1 + kCursorWidth) * unit, unit, QColor(kLight));
   }
 }
 

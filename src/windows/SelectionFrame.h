@@ -24,7 +24,7 @@ class SelectionFrame : public QWidget {
   static constexpr QRgb kLight = 0xFFFFFF;
   // Widths in pixels of a 64-pixel cell (scaled with the cell).
   static constexpr int kFrameWidth = 5;   // the selection frame, from the cell's edge
-  static constexpr int kCursorInset = 7;  // the cursor's dashes lie inside it
+  static constexpr int kCursorInset = 8;  // the cursor's ring lies inside it
   static constexpr int kCursorWidth = 3;
 
   // One cell as drawn: its picture scaled to `size` pixels with the marks
