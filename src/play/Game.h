@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "play/Hint.h"
+#include "play/Settings.h"
 #include "shared/Screen.h"
 #include "shared/cells.h"
 #include "stages/Library.h"
-#include "play/Hint.h"
-#include "play/Settings.h"
 
 namespace veltrix {
 
@@ -116,9 +116,9 @@ class Game {
   // piece as a click would and marks its landing cell, or says that there is
   // none. Does nothing when the position is no longer the one asked about.
   void ShowHint(const HintQuery& asked, const HintAnswer& answer);
-  void メニューヒント_Click();  // ヒント: searches here, then ShowHint
-  void メニュー戻し_Click();    // １手戻し from the menu or a key
-  void メニュー進め_Click();    // １手進め: the last step undone, again
+  void メニューヒント_Click();    // ヒント: searches here, then ShowHint
+  void メニュー戻し_Click();      // １手戻し from the menu or a key
+  void メニュー進め_Click();      // １手進め: the last step undone, again
   void メニューやり直し_Click();  // やり直し from the menu or a key
   void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
   void PageBack();                // BACK from a key
@@ -170,13 +170,13 @@ class Game {
   std::int32_t TargetDirX[4] = {};                   // [1..3]: direction of each target
   std::int32_t TargetDirY[4] = {};
 
-  std::int32_t JumpCountShown = -1;  // what Label20 reads, -1 while empty
-  std::int32_t HintUsed = 0;        // 1 once a hint was shown in this play
-  std::int32_t HintCell = -1;       // the marked landing cell of the hint, until the next click
+  std::int32_t JumpCountShown = -1;   // what Label20 reads, -1 while empty
+  std::int32_t HintUsed = 0;          // 1 once a hint was shown in this play
+  std::int32_t HintCell = -1;         // the marked landing cell of the hint, until the next click
   std::vector<UndoneStep> RedoSteps;  // undone steps, the last undone at the back
-  std::int32_t CursorCell = 0;      // the keyboard cursor's cell
-  std::int32_t CursorShown = 0;     // 1 once an arrow key was pressed
-  std::int32_t SelectionFrame = 0;  // 1: the selection and landing cells are framed
+  std::int32_t CursorCell = 0;        // the keyboard cursor's cell
+  std::int32_t CursorShown = 0;       // 1 once an arrow key was pressed
+  std::int32_t SelectionFrame = 0;    // 1: the selection and landing cells are framed
 
  private:
   void DrawCell(int index, std::int32_t code);

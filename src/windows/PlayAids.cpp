@@ -43,7 +43,8 @@ void HintRunner::Start() {
   QApplication::setOverrideCursor(Qt::BusyCursor);
   worker_ = std::thread([this, asked] {
     const HintAnswer answer = FindHint(asked);
-    QMetaObject::invokeMethod(this, [this, asked, answer] { Finish(asked, answer); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, asked, answer] { Finish(asked, answer); }, Qt::QueuedConnection);
   });
 }
 
@@ -97,20 +98,20 @@ void PlayAids::AddItems() {
   QMenu* puzzle = form_.メニューパズル;
   QAction* separator = form_.区分線;
   puzzle->insertSeparator(separator)->setObjectName(QStringLiteral("区分線2"));
-  form_.メニューヒント = item(puzzle, separator, "メニューヒント", "ヒント", {QKeySequence(Qt::CTRL | Qt::Key_H)},
-                             nullptr);
+  form_.メニューヒント =
+      item(puzzle, separator, "メニューヒント", "ヒント", {QKeySequence(Qt::CTRL | Qt::Key_H)}, nullptr);
   QObject::connect(form_.メニューヒント, &QAction::triggered, &form_, [this] { hints_->Start(); });
-  form_.メニュー戻し = item(puzzle, separator, "メニュー戻し", "１手戻し",
-                           {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Backspace)},
-                           &Game::メニュー戻し_Click);
+  form_.メニュー戻し =
+      item(puzzle, separator, "メニュー戻し", "１手戻し",
+           {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Backspace)}, &Game::メニュー戻し_Click);
   form_.メニュー進め =
       item(puzzle, separator, "メニュー進め", "１手進め",
            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
            &Game::メニュー進め_Click);
   form_.メニューやり直し = item(puzzle, separator, "メニューやり直し", "やり直し",
-                               {QKeySequence(Qt::CTRL | Qt::Key_R)}, &Game::メニューやり直し_Click);
+                                {QKeySequence(Qt::CTRL | Qt::Key_R)}, &Game::メニューやり直し_Click);
   form_.メニュー枠表示 = item(form_.メニューオプション, nullptr, "メニュー枠表示", "選択を枠で示す", {},
-                             &Game::メニュー枠表示_Click);
+                              &Game::メニュー枠表示_Click);
   form_.メニュー枠表示->setCheckable(true);
   // The item shows the game's value, whatever Qt's own toggle did.
   QObject::connect(form_.メニュー枠表示, &QAction::triggered, &form_,

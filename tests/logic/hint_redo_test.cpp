@@ -250,7 +250,8 @@ TEST_F(HintRedo, UndoThenRedoRestoresEverything) {
       std::size_t at = 0;
       while (at < after.size() && at < before.size() && after[at] == before[at]) ++at;
       ADD_FAILURE() << layout << " undo/redo " << k << " differs at " << at << ": "
-                    << before.substr(at > 20 ? at - 20 : 0, 60) << " / " << after.substr(at > 20 ? at - 20 : 0, 60);
+                    << before.substr(at > 20 ? at - 20 : 0, 60) << " / "
+                    << after.substr(at > 20 ? at - 20 : 0, 60);
     }
   }
   EXPECT_GT(solves, 5);
@@ -334,7 +335,8 @@ TEST(AccessibleText, NamesSayWhatTheControlsShow) {
   EXPECT_EQ(CellAccessibleName(1, PictureFor(3, kFaceUp), 0), "B：表");
   EXPECT_EQ(CellAccessibleName(15, PictureFor(4, kEmpty), 0), "P：空き");
   EXPECT_EQ(CellAccessibleName(5, PictureFor(2, kSelectedFaceUp), kMarkSelected), "F：表（選択中）");
-  EXPECT_EQ(CellAccessibleName(2, PictureFor(1, kEmpty), kMarkLanding | kMarkHint), "C：空き（着地点）（ヒント）");
+  EXPECT_EQ(CellAccessibleName(2, PictureFor(1, kEmpty), kMarkLanding | kMarkHint),
+            "C：空き（着地点）（ヒント）");
   EXPECT_EQ(CellAccessibleName(3, 0, 0), "D：不明");
   EXPECT_EQ(ControlAccessibleName(Ctl::Label1, 0, " 7"), "第7問");
   EXPECT_EQ(ControlAccessibleName(Ctl::Label8, 0, "★★★"), "難易度：星3");

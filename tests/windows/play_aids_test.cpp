@@ -56,7 +56,8 @@ class PlayAidsTest : public testing::WindowTest {
 
 // Each key reaches the routine its control's click calls.
 TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
-  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}, {"1100 0000 0000 0000"}, {"0210 0000 0000 0000"}}));
+  ASSERT_NO_FATAL_FAILURE(
+      OpenOn({{"2100 0000 0000 0000"}, {"1100 0000 0000 0000"}, {"0210 0000 0000 0000"}}));
   ASSERT_NO_FATAL_FAILURE(Activate());
   const QList<QByteArray> before = Files();
   Key(Qt::Key_A);  // A selected
@@ -123,13 +124,13 @@ TEST_F(PlayAidsTest, KeysInTheEditorToggleCellsAndOnlyThat) {
   Key(Qt::Key_Down);
   Key(Qt::Key_Space);
   EXPECT_EQ(game().lib.StageCells[stage][1][2], kFaceDown);
-  for (auto [key, modifiers] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
-           {Qt::Key_Z, Qt::ControlModifier},
-           {Qt::Key_R, Qt::ControlModifier},
-           {Qt::Key_Y, Qt::ControlModifier},
-           {Qt::Key_H, Qt::ControlModifier},
-           {Qt::Key_PageUp, Qt::NoModifier},
-           {Qt::Key_PageDown, Qt::NoModifier}})
+  for (auto [key, modifiers] :
+       std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_Z, Qt::ControlModifier},
+                                                              {Qt::Key_R, Qt::ControlModifier},
+                                                              {Qt::Key_Y, Qt::ControlModifier},
+                                                              {Qt::Key_H, Qt::ControlModifier},
+                                                              {Qt::Key_PageUp, Qt::NoModifier},
+                                                              {Qt::Key_PageDown, Qt::NoModifier}})
     Key(key, modifiers);
   EXPECT_EQ(game().EditorMode, 1);
   EXPECT_EQ(Module1::CurrentStage, stage);
@@ -139,14 +140,35 @@ TEST_F(PlayAidsTest, KeysInTheEditorToggleCellsAndOnlyThat) {
 TEST_F(PlayAidsTest, NoSolutionSaysSoInABox) {
   ASSERT_NO_FATAL_FAILURE(OpenOn({{"1000 0000 0000 0000"}}));
   QString said;
-  testing::AnswerModal([&] { form_->メニューヒント->trigger(); WaitForHint(); },
-                       [&](QWidget* box) {
-                         said = static_cast<QMessageBox*>(box)->text();
-                         QTest::keyClick(box, Qt::Key_Return);
-                       },
-                       "the no-hint box");
+  testing::AnswerModal(
+      [&] {
+        form_->メニューヒント->trigger();
+        WaitForHint();
+      },
+      [&](QWidget* box) {
+        said = static_cast<QMessageBox*>(box)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+      },
+      "the no-hint box");
   EXPECT_EQ(said, QString::fromUtf8(kMsgNoHint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   EXPECT_EQ(game().HintUsed, 0);
+}
+
+// The dialogs take Return (their default button) and Escape, as desktop
+// dialogs do.
+TEST_F(PlayAidsTest, DialogsTakeReturnAndEscape) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}}));
+  for (QAction* item : {form_->メニュー面選択, form_->メニュールール, form_->メニュー駒変更}) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+      testing::AnswerModal(
+          [&] { item->trigger(); },
+          [&](QWidget* dialog) {
+            QWidget* focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyClick(focus, key);
+          },
+          item->objectName().toStdString() + (key == Qt::Key_Return ? ", Return" : ", Escape"));
+    }
+  }
 }
 
 TEST_F(PlayAidsTest, ScreenReaderNamesTheBoardCountersAndResults) {
@@ -186,7 +208,8 @@ double Luminance(QRgb rgb, int vision) {
   const double in[3] = {Linear(qRed(rgb) / 255.0), Linear(qGreen(rgb) / 255.0), Linear(qBlue(rgb) / 255.0)};
   double out[3];
   for (int r = 0; r < 3; ++r)
-    out[r] = std::clamp(kSim[vision][r][0] * in[0] + kSim[vision][r][1] * in[1] + kSim[vision][r][2] * in[2], 0.0, 1.0);
+    out[r] = std::clamp(kSim[vision][r][0] * in[0] + kSim[vision][r][1] * in[1] + kSim[vision][r][2] * in[2],
+                        0.0, 1.0);
   return 0.2126 * out[0] + 0.7152 * out[1] + 0.0722 * out[2];
 }
 
@@ -231,15 +254,18 @@ TEST(SelectionFrameContrast, EveryMarkStandsOutOnEveryPictureSet) {
             for (int x = 1; x < kSize - 1; ++x) {
               const QRgb m = marked.pixel(x, y);
               if (m == plain.pixel(x, y)) continue;
-              if (m != (0xFF000000 | SelectionFrame::kDark) && m != (0xFF000000 | SelectionFrame::kLight)) continue;
-              const QRgb other = (m & 0xFFFFFF) == SelectionFrame::kDark ? SelectionFrame::kLight : SelectionFrame::kDark;
+              if (m != (0xFF000000 | SelectionFrame::kDark) && m != (0xFF000000 | SelectionFrame::kLight))
+                continue;
+              const QRgb other =
+                  (m & 0xFFFFFF) == SelectionFrame::kDark ? SelectionFrame::kLight : SelectionFrame::kDark;
               // Whether the mark's other tone lies within two pixels: then
               // it carries the contrast where this one does not.
               bool near = false;
               for (int dy = -2; dy <= 2; ++dy)
                 for (int dx = -2; dx <= 2; ++dx)
-                  near = near || (marked.pixel(std::clamp(x + dx, 0, kSize - 1), std::clamp(y + dy, 0, kSize - 1)) &
-                                  0xFFFFFF) == other;
+                  near = near ||
+                         (marked.pixel(std::clamp(x + dx, 0, kSize - 1), std::clamp(y + dy, 0, kSize - 1)) &
+                          0xFFFFFF) == other;
               for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int bx = x + dx, by = y + dy;
                 // The cell's own single line lies on its outermost pixels.
