@@ -163,6 +163,20 @@ HintQuery Position(Board b, int last, int jumpsLeft) {
   return q;
 }
 
+// Every position in turn; the slowest single one is the figure that counts.
+void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions) {
+  double slowest = 0;
+  for (auto _ : state) {
+    for (const HintQuery& q : positions) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(FindHint(q));
+      slowest = std::max(slowest, Seconds(start));
+    }
+  }
+  state.counters["positions"] = static_cast<double>(positions.size());
+  state.counters["slowest_ms"] = slowest * 1e3;
+}
+
 void HintOnOptimalLines(benchmark::State& state) {
   auto lib = std::make_unique<Library>();
   std::int32_t count = 0;
@@ -178,16 +192,7 @@ void HintOnOptimalLines(benchmark::State& state) {
       b = j.after, last = j.to, ++made;
     }
   }
-  double slowest = 0;
-  for (auto _ : state) {
-    for (const HintQuery& q : positions) {
-      const auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(FindHint(q));
-      slowest = std::max(slowest, Seconds(start));
-    }
-  }
-  state.counters["positions"] = static_cast<double>(positions.size());
-  state.counters["slowest_ms"] = slowest * 1e3;
+  TimeHints(state, positions);
 }
 BENCHMARK(HintOnOptimalLines)->Unit(benchmark::kMillisecond);
 
@@ -205,16 +210,7 @@ void HintHeavyPositions(benchmark::State& state) {
     if (CodeAt(b, last) == 0) last = -1;
     positions.push_back(Position(b, last, kJumpLimit - static_cast<int>(rng() % 40)));
   }
-  double slowest = 0;
-  for (auto _ : state) {
-    for (const HintQuery& q : positions) {
-      const auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(FindHint(q));
-      slowest = std::max(slowest, Seconds(start));
-    }
-  }
-  state.counters["positions"] = static_cast<double>(positions.size());
-  state.counters["slowest_ms"] = slowest * 1e3;
+  TimeHints(state, positions);
 }
 BENCHMARK(HintHeavyPositions)->Unit(benchmark::kMillisecond)->Iterations(1);
 
