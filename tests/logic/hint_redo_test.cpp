@@ -104,14 +104,17 @@ TEST_F(HintRedo, HintedJumpKeepsTheOptimumFromRandomPositions) {
     screen.onMessage = nullptr;
     const int clicks = static_cast<int>(rng() % 12);
     for (int c = 0; c < clicks && game->JumpCount < 90; ++c) game->Image1_Click(static_cast<int>(rng() % 16));
-    const HintQuery q = game->HintPosition();
+    HintQuery q = game->HintPosition();
     ASSERT_TRUE(q.valid && q.readable);
+    // Every third position as if near the jump limit: the hint keeps to it.
+    if (round % 3 == 0) q.jumpsLeft = 1 + static_cast<int>(rng() % 4);
     const HintAnswer a = FindHint(q);
     const Solution here = SolveFrom(q.board, q.lastLanding, q.jumpsLeft);
     ASSERT_EQ(a.solvable, here.solvable);
     if (!a.solvable) {
       ++unsolvable;
       screen.messages.clear();
+      if (!(game->HintPosition() == q)) continue;  // the limit was made up
       game->ShowHint(q, a);
       ASSERT_EQ(screen.messages.size(), 1u);
       EXPECT_EQ(screen.messages[0], kMsgNoHint);
@@ -134,6 +137,7 @@ TEST_F(HintRedo, HintedJumpKeepsTheOptimumFromRandomPositions) {
     }
     EXPECT_EQ(here.optimum.moves, cost.moves + rest.moves) << digits;
     EXPECT_EQ(here.optimum.jumps, cost.jumps + rest.jumps) << digits;
+    if (!(game->HintPosition() == q)) continue;
     // The game shows it: the piece selected as a click would, the cell marked.
     game->ShowHint(q, a);
     EXPECT_EQ(game->PieceSelected, 1);
