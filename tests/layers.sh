@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# The folders of src/ depend one way: windows -> play -> stages -> shared;
-# the solver stands on stages and shared, and play uses it for the hint. An include that points back up fails here.
+# The folders of src/ depend one way: front ends (windows, web) -> play ->
+# stages -> shared; the solver stands on stages and shared, and play may use
+# it, never the other way round. The build already refuses a header of a
+# library not linked; this catches what the compiler would let through: an
+# include that climbs out of its folder ("../play/Game.h"), one in angle
+# brackets (<play/Game.h>), and one that does not name its folder.
 #
 #   bash tests/layers.sh SOURCE_DIR
 set -euo pipefail
@@ -10,12 +14,15 @@ src=${1:?usage: layers.sh SOURCE_DIR}/src
 declare -A allowed=(
   [shared]=""
   [stages]="shared"
-  [play]="stages shared solver"
-  [windows]="play stages shared"
   [solver]="stages shared"
+  [play]="solver stages shared"
+  [windows]="play stages shared"
+  [web]="play stages shared"
 )
+ours=$(IFS='|'; echo "${!allowed[*]}")
 
 status=0
+fail() { echo "FAILED: $*"; status=1; }
 for folder in "${!allowed[@]}"; do
   [ -d "$src/$folder" ] || continue
   while IFS=: read -r file line include; do
@@ -23,14 +30,17 @@ for folder in "${!allowed[@]}"; do
     target=${target%%/*}
     [ "$target" = "$folder" ] && continue
     case " ${allowed[$folder]} " in *" $target "*) continue ;; esac
-    echo "FAILED: ${file#"$src"/}:$line includes $target/, which $folder/ may not use"
-    status=1
-  done < <(grep -rnoE '#include "[a-z]+/[^"]+"' "$src/$folder" || true)
-  # An include without a folder hides the arrow it draws.
-  if grep -rnE '#include "[^/"]+"' "$src/$folder" | grep -v '\.moc"' ; then
-    echo "FAILED: includes above in $folder/ do not name their folder"
-    status=1
-  fi
+    fail "${file#"$src"/}:$line includes $target/, which $folder/ may not use"
+  done < <(grep -rnoE '#[[:space:]]*include[[:space:]]*"[a-z]+/[^"]+"' "$src/$folder" || true)
+  while IFS=: read -r file line include; do
+    fail "${file#"$src"/}:$line: $include climbs out of its folder; name the folder instead"
+  done < <(grep -rnoE '#[[:space:]]*include[[:space:]]*"[^"]*\.\./[^"]*"' "$src/$folder" || true)
+  while IFS=: read -r file line include; do
+    fail "${file#"$src"/}:$line: $include is ours; write it in quotes"
+  done < <(grep -rnoE "#[[:space:]]*include[[:space:]]*<($ours)/[^>]*>" "$src/$folder" || true)
+  while IFS=: read -r file line include; do
+    fail "${file#"$src"/}:$line: $include does not name its folder"
+  done < <(grep -rnoE '#[[:space:]]*include[[:space:]]*"[^/"]+"' "$src/$folder" | grep -v '\.moc"' || true)
 done
 [ $status -eq 0 ] && echo "every include of src/ goes one way"
 exit $status

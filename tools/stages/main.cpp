@@ -1,0 +1,42 @@
+// The stage tool for authors: checks a library against the solver, solves
+// one layout, and makes candidate stages. One file a command.
+#include <iostream>
+#include <string_view>
+
+#include "commands.h"
+#include "options.h"
+
+namespace {
+
+const char kMainHelp[] =
+    "usage: veltrix-stages COMMAND [ARGS]\n"
+    "\n"
+    "Commands:\n"
+    "  check [DIR]     check the stage library in DIR against the solver\n"
+    "  solve LAYOUT    solve one layout\n"
+    "  generate ...    make candidate stages, or a whole library\n"
+    "  atlas ...       solve every layout at once and keep the table\n"
+    "\n"
+    "veltrix-stages COMMAND --help tells more about each;\n"
+    "veltrix-stages --version prints the version.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace veltrix::tool;
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  if (command == "check") return Check(argc, argv);
+  if (command == "solve") return SolveOne(argc, argv);
+  if (command == "generate") return Generate(argc, argv);
+  if (command == "atlas") return AtlasCommand(argc, argv);
+  if (command == "--version" && argc == 2) {
+    std::cout << "veltrix-stages " << VELTRIX_VERSION << "\n";
+    return 0;
+  }
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kMainHelp;
+    return 0;
+  }
+  std::cerr << kMainHelp;
+  return kUsage;
+}
