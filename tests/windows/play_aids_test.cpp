@@ -30,7 +30,12 @@ using testing::StageDef;
 
 class PlayAidsTest : public testing::WindowTest {
  protected:
-  void SetUp() override { QSettings().clear(); }
+  // The game's settings file (in the scratch XDG_CONFIG_HOME of main.cpp).
+  void SetUp() override {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("veltrix"),
+              QStringLiteral("veltrix"))
+        .clear();
+  }
   void TearDown() override {
     // The option back off for the next test.
     if (form_ && form_->game().SelectionFrame == 1) form_->メニュー枠表示->trigger();
