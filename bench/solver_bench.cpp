@@ -75,8 +75,8 @@ void AtlasLookup(benchmark::State& state) {
 }
 BENCHMARK(AtlasLookup)->Unit(benchmark::kMicrosecond);
 
-// Every stage of the shipped library, solved in turn.
-void ShippedStages(benchmark::State& state) {
+// The layouts of the shipped library, in stage order.
+std::vector<Board> ShippedLayouts() {
   auto lib = std::make_unique<Library>();
   std::int32_t count = 0;
   LoadLibrary(VELTRIX_DATA_DIR, *lib, count);
@@ -85,6 +85,12 @@ void ShippedStages(benchmark::State& state) {
     Board b = 0;
     if (BoardFromCells(lib->StageCells[s], b)) stages.push_back(b);
   }
+  return stages;
+}
+
+// Every stage of the shipped library, solved in turn.
+void ShippedStages(benchmark::State& state) {
+  const std::vector<Board> stages = ShippedLayouts();
   std::uint64_t states = 0;
   for (auto _ : state) {
     states = 0;
@@ -178,13 +184,8 @@ void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions)
 }
 
 void HintOnOptimalLines(benchmark::State& state) {
-  auto lib = std::make_unique<Library>();
-  std::int32_t count = 0;
-  LoadLibrary(VELTRIX_DATA_DIR, *lib, count);
   std::vector<HintQuery> positions;
-  for (int s = 1; s <= count; ++s) {
-    Board b = 0;
-    if (!BoardFromCells(lib->StageCells[s], b)) continue;
+  for (Board b : ShippedLayouts()) {
     const Solution sol = Solve(b);
     int last = -1, made = 0;
     for (const Jump& j : sol.path) {
