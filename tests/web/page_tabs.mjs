@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// Two tabs of the game are two copies on one stored set: each opens before
+// the other saves, so each plays from the set it read at its start; after
+// both have saved, in either order, every record and stage either saved is
+// there and the set loads.
+//
+//   node page_tabs.mjs SITE_DIR
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {check, fail, launch, openGame, serve} from './lib.mjs';
+import {CTL, menuItem, openBox, textOf, waitIdle} from './page.mjs';
+import {clickCell, importSet, setOf, stored} from './records.mjs';
+
+const site = process.argv[2];
+const server = await serve(site);
+const browser = await launch();
+const scratch = mkdtempSync(join(tmpdir(), 'veltrix-sets-'));
+
+// The player's records in a DATA file: [moves, jumps, flag, first move] a stage.
+function recordsOf(dataText) {
+  const lines = dataText.split('\r\n');
+  const records = [];
+  for (let at = 1; at < lines.length - 1;) {
+    const [moves, jumps, flag] = lines[at].split(',').map(Number);
+    records.push([moves, jumps, flag, moves < 99 ? lines[at + 1] : '-']);
+    at += 1 + Math.min(moves, 99);
+  }
+  return records;
+}
+
+// Every stage of setOf is A-CK: one MOVE of two JUMPs.
+async function solve(tab) {
+  for (const cell of ['A', 'C', 'C', 'K']) { await clickCell(tab, cell); await waitIdle(tab); }
+  if (await textOf(tab, CTL.Label22) !== 'クリア　おめでとう！') fail('the stage was not solved');
+}
+
+// Tab one solves stage 1; tab two solves stage 2, then adds A, F, K.
+const steps = {
+  one: async tab => { await tab.bringToFront(); await solve(tab); },
+  two: async tab => {
+    await tab.bringToFront();
+    await tab.click(`.client [data-ctl="${CTL.Label6}"]`);  // NEXT
+    await waitIdle(tab);
+    await solve(tab);
+    await menuItem(tab, 'メニューオプション', 'メニューエディタ');
+    await waitIdle(tab);
+    for (const cell of ['A', 'F', 'K']) { await clickCell(tab, cell); await waitIdle(tab); }
+    await tab.click(`.client [data-ctl="${CTL.Command1}"]`);
+    await waitIdle(tab);
+  },
+};
+
+try {
+  for (const order of [['one', 'two'], ['two', 'one']]) {
+    const context = await browser.createBrowserContext();
+    const one = await context.newPage();
+    await openGame(one, server.url);
+    await importSet(one, scratch, setOf(3));
+    await one.waitForNavigation({timeout: 10000});
+    await openGame(one, server.url);
+    const two = await context.newPage();
+    await openGame(two, server.url);  // both have read the set of 3 before either saves
+    const tabs = {one, two};
+    for (const name of order) await steps[name](tabs[name]);
+
+    const label = `${order.join(' then ')}`;
+    for (const [name, tab] of Object.entries(tabs)) {
+      await tab.bringToFront();
+      await tab.reload();
+      await openGame(tab, server.url);
+      await waitIdle(tab);
+      const box = await openBox(tab);
+      check(box === null, `${label}: tab ${name} loads the stored set after a reload${box ? ': ' + box : ''}`);
+      const [men, , data] = await stored(tab);
+      check(men.startsWith('4\r\n') && men.endsWith('\r\n1,0,0,0\r\n0,1,0,0\r\n0,0,1,0\r\n0,0,0,0\r\n'),
+            `${label}: tab ${name} has the 3 stages and the one added, last`);
+      const records = recordsOf(data).map(r => r.join(' '));
+      check(data.startsWith('2\r\n') && records.join('|') === '1 2 1 "A-CK"|1 2 1 "A-CK"|99 99 0 -|99 99 0 -',
+            `${label}: tab ${name} has both records, stage 1's and stage 2's (${records.join(', ')})`);
+    }
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(scratch, {recursive: true, force: true});
+}
