@@ -15,7 +15,7 @@ std::string MyPath();
 // library lies in programDir/../share/veltrix (an installed copy), the
 // player's own $XDG_DATA_HOME/veltrix (by default ~/.local/share/veltrix),
 // made when missing; the install tree is never written. There, under the
-// directory's lock:
+// directory's lock (UpdatePlayerFiles):
 // - a first start copies the shipped library;
 // - a file the player lacks is made to fit the player's stage file (a fresh
 //   record per stage, the shipped best-known record where the stage is the

@@ -2,15 +2,16 @@
 #include "web/Storage.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
+#include "stages/PlayerFiles.h"
 
 // clang-format off
 // 0 when the stored files were read in, else the browser's reason.
@@ -45,14 +46,12 @@ std::string Reason(char* why) {
   return text;
 }
 
+constexpr const char* kNotStored =
+    "記録をブラウザに保存できませんでした。保存済みの記録は元のままです。このままプレイを続けられます。";
+
 void Tell(const std::string& what, const std::string& why) {
   const std::string text = what + "\r\n\r\n（" + why + "）";
   vx_storage_message(text.c_str());
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
 }
 
 void BeginSave() {
@@ -64,32 +63,56 @@ void BeginSave() {
 }
 
 void EndSave(bool written) {
-  if (written && stored) {
-    const std::string why = Reason(vx_storage_persist());
-    if (!why.empty())
-      Tell(
-          "記録をブラウザに保存できませんでした。保存済みの記録は元のままです。このままプレイを続けられます"
-          "。",
-          why);
-  }
+  const std::string why = written && stored ? Reason(vx_storage_persist()) : "";
+  // Let go before the box, so the other tabs' saves need not wait for it.
   vx_unlock();
+  if (!why.empty()) Tell(kNotStored, why);
 }
+
+// The tabs' lock, let go however the start ends.
+struct TabsLock {
+  TabsLock() { vx_lock(); }
+  ~TabsLock() { vx_unlock(); }
+  TabsLock(const TabsLock&) = delete;
+  TabsLock& operator=(const TabsLock&) = delete;
+};
+
+std::string upgradeNotice;  // what the start's upgrade changed, until told
 
 }  // namespace
 
 void OpenRecords() {
-  const std::string why = Reason(vx_storage_open(kRecordsDir));
-  stored = why.empty();
+  std::string shippedText[3];  // MEN, BEST, DATA
+  const char* const names[3] = {kStageFile, kBestFile, kPlayerFile};
+  for (int f = 0; f < 3; ++f) shippedText[f] = ReadWholeFile(std::string(kShippedDir) + names[f]);
+  std::string why, notStored;
+  {
+    // The start reads the stored set and writes what it changes as one
+    // step among the other tabs' saves. No save bracket yet: this holds it.
+    TabsLock lock;
+    why = Reason(vx_storage_open(kRecordsDir));
+    stored = why.empty();
+    const PlayerFilesUpdate update = UpdatePlayerFiles(kRecordsDir, shippedText, VELTRIX_VERSION);
+    if (update.wrote && stored) notStored = Reason(vx_storage_persist());
+    if (!update.notice.empty()) {
+      // A name a line: the page's box does not wrap.
+      upgradeNotice =
+          update.notice + "\r\n\r\nそれまでの記録は、次のファイルとしてこのブラウザに残してあります。";
+      for (const std::string& name : update.kept) upgradeNotice += "\r\n" + name;
+    }
+  }
   if (!stored)
     Tell("このブラウザでは記録を保存できません。記録はこのページを閉じるまでのものになります。", why);
+  else if (!notStored.empty())
+    Tell(kNotStored, notStored);
   GuardSaves();
-  // The missing shipped files land together, as any save.
-  std::vector<FileToSave> missing;
-  for (const char* name : {kStageFile, kBestFile, kPlayerFile}) {
-    const std::string path = std::string(kRecordsDir) + name;
-    if (!Exists(path)) missing.push_back({path, ReadWholeFile(std::string(kShippedDir) + name)});
-  }
-  if (!missing.empty()) SaveFilesTogether(missing);
+}
+
+void TellUpgrade() {
+  if (upgradeNotice.empty()) return;
+  const std::string text = std::move(upgradeNotice);
+  upgradeNotice.clear();
+  vx_storage_message(text.c_str());
 }
 
 bool ImportRecords() {

@@ -12,11 +12,19 @@ inline constexpr const char* kRecordsDir = "/veltrix/";
 // The shipped library, built into the page.
 inline constexpr const char* kShippedDir = "/shipped/";
 
-// Mounts the stored files and reads them in; on the first visit copies each
-// shipped file that is missing and stores it. Storage the browser refuses
-// (a private window) is said to the player, who plays on the shipped
-// library in memory. Returns when the files are in place.
+// Mounts the stored files and reads them in, under the tabs' lock, and
+// keeps them fitting the shipped library as the desktop keeps its data
+// directory (UpdatePlayerFiles): the first visit stores the shipped library,
+// a lost file is made to fit, a page that ships another library brings the
+// stored set up to it, the files as they were kept in the set beside it.
+// Storage the browser refuses (a private window) is said to the player, who
+// plays on the shipped library in memory. Returns when the files are in
+// place.
 void OpenRecords();
+
+// Tells the player, once, what the start's upgrade of the shipped library
+// changed; nothing when it changed nothing.
+void TellUpgrade();
 
 // Makes every save lasting in the browser before play goes on: under a lock
 // that every tab of the game takes, the stored files are read afresh, the

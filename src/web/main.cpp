@@ -100,5 +100,7 @@ int main() {
   game = std::make_unique<Game>(screen, kRecordsDir);
   Run([](Game& g) { g.Form_Load(); });
   EM_ASM({ VX.ready(); });
+  // What an upgrade of the shipped library changed, told once, over the window.
+  Run([](Game&) { TellUpgrade(); });
   return 0;
 }

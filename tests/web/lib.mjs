@@ -26,15 +26,16 @@ const types = {
 };
 
 // Serves dir as a static host would; `offline` makes every request fail,
-// and rewrite[path] = text => text serves a file changed.
+// rewrite[path] = text => text serves a file changed, and `dir` set to
+// another folder publishes that one at the same address.
 export async function serve(dir) {
   const server = createServer((request, response) => {
     if (server.offline) { request.socket.destroy(); return; }
     const rewrite = server.rewrite[new URL(request.url, 'http://x').pathname];
     let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (path.endsWith('/')) path += 'index.html';
-    const file = normalize(join(dir, path));
-    if (!file.startsWith(normalize(dir))) { response.writeHead(403).end(); return; }
+    const file = normalize(join(server.dir, path));
+    if (!file.startsWith(normalize(server.dir))) { response.writeHead(403).end(); return; }
     try {
       if (!statSync(file).isFile()) throw new Error('not a file');
       response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
@@ -46,6 +47,7 @@ export async function serve(dir) {
   });
   server.offline = false;
   server.rewrite = {};
+  server.dir = dir;
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   server.url = `http://127.0.0.1:${server.address().port}/`;
   return server;

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Runs one browser test against the built site in headless Chromium:
 #
-#   bash tests/web/run.sh BUILD_DIR TEST.mjs
+#   bash tests/web/run.sh BUILD_DIR TEST.mjs [ARGUMENTS...]
+#
+# The test gets the site's folder, then the arguments.
 set -euo pipefail
 build=$(cd "${1:?usage: run.sh BUILD_DIR TEST.mjs}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,4 +12,4 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 source "$here/site.bash"
 need_site
-node "$here/${2:?usage: run.sh BUILD_DIR TEST.mjs}" "$site"
+node "$here/${2:?usage: run.sh BUILD_DIR TEST.mjs}" "$site" "${@:3}"

@@ -331,6 +331,9 @@ const VX = (() => {
   const recordFiles = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
   const reason = err => String((err && (err.name || err.message)) || err || 'IndexedDB');
   let db = null;
+  // A file of the set: a .txt of no folder (a save's own working files are
+  // not: "MENsample.txt.new-…", ".veltrix-save-…").
+  const plainName = name => /^[A-Za-z0-9_+-][A-Za-z0-9._+-]*\.txt$/.test(name);
 
   function openDb() {
     return new Promise((resolve, reject) => {
@@ -348,7 +351,7 @@ const VX = (() => {
       const request = tx.objectStore('records').get('files');
       request.onsuccess = () => {
         const set = request.result;
-        if (set) for (const name of recordFiles) if (set[name]) fs.writeFile(dir + '/' + name, set[name]);
+        if (set) for (const name of Object.keys(set)) if (plainName(name)) fs.writeFile(dir + '/' + name, set[name]);
         resolve();
       };
       tx.onabort = () => reject(tx.error);
@@ -371,13 +374,16 @@ const VX = (() => {
   async function storageReread() {
     if (db) await readSet().catch(() => {});
   }
-  // The three files as they are now, in one transaction.
+  // The files as they are now, in one transaction: the three, which shipped
+  // library they came from, and those an upgrade kept.
   function storagePersist() {
     if (!db) return Promise.resolve('IndexedDB');
     return new Promise(resolve => {
       try {
         const set = {};
         for (const name of recordFiles) set[name] = fs.readFile(dir + '/' + name);
+        for (const name of fs.readdir(dir))
+          if (plainName(name) && fs.isFile(fs.stat(dir + '/' + name).mode)) set[name] = fs.readFile(dir + '/' + name);
         const tx = db.transaction('records', 'readwrite');
         tx.objectStore('records').put(set, 'files');
         tx.oncomplete = () => resolve(null);
