@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The records in the browser: the first visit stores the shipped library,
-// the editor's OK survives a reload and the 101st stage is refused, a good
+// the editor's OK survives a reload, a file lost from the stored set is
+// made for the player's library, the 101st stage is refused, a good
 // set loaded replaces the stored files, and a bad set is reported and
 // changes nothing stored.
 //
@@ -10,7 +11,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, launch, openGame, serve} from './lib.mjs';
 import {CTL, closeBox, menuItem, openBox, waitIdle} from './page.mjs';
-import {clickCell, crlf, freshBlock, importSet, names, setOf, stored, storedAfresh} from './records.mjs';
+import {clickCell, crlf, freshBlock, importSet, names, putStoredSet, setOf, stored, storedAfresh,
+        storedSet} from './records.mjs';
 
 const site = process.argv[2];
 const server = await serve(site);
@@ -32,6 +34,28 @@ try {
   const afterEdit = await storedAfresh(page, server.url);
   check(afterEdit[0].startsWith('31\r\n') && afterEdit[1].startsWith('31\r\n'),
         'the stage the editor added is there after a reload (31 stages)');
+
+  // --- a file lost from the stored set is made for the player's library ------
+  // The shipped files are of 30 stages; the player's library has 31.
+  const set31 = await storedSet(page);
+  const sameSet = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
+  const {'DATAsample.txt': _data, ...withoutData} = set31;
+  await putStoredSet(page, withoutData);
+  const fitted = await storedAfresh(page, server.url);
+  check(await openBox(page) === null && fitted[0] === set31['MENsample.txt'] &&
+        fitted[2] === crlf(['0', ...Array(31).fill(freshBlock()).flat()]) &&
+        (await storedSet(page))['DATAsample.txt'] === fitted[2],
+        'a lost DATAsample.txt is made again with a fresh record for each of the 31 stages, and stored');
+  const {'MENsample.txt': _men, ...withoutMen} = set31;
+  await putStoredSet(page, withoutMen);
+  await page.reload();
+  await page.waitForSelector('.modal', {timeout: 10000});
+  const lost = (await openBox(page)).replace(/\s+/g, ' ');
+  check(lost.includes('MENsample.txt') && sameSet(await storedSet(page), withoutMen),
+        `records of 31 stages take no shipped stage file of 30: the start says what is missing (${lost}) and stores nothing`);
+  await putStoredSet(page, set31);
+  await page.reload();
+  await openGame(page, server.url);
 
   // --- a good set of 100 stages loads; the 101st is refused -----------------
   const full = setOf(100);

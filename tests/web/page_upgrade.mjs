@@ -14,7 +14,7 @@ import {spawnSync} from 'node:child_process';
 import {dirname, join} from 'node:path';
 import {check, fail, launch, openGame, serve} from './lib.mjs';
 import {CTL, closeBox, menuItem, openBox, textOf, waitIdle} from './page.mjs';
-import {clickCell, names} from './records.mjs';
+import {clickCell, names, storedSet} from './records.mjs';
 
 const [site, nextSite, stageTool, dataDir] = process.argv.slice(2);
 const server = await serve(site);
@@ -39,17 +39,6 @@ async function play(tab, list) {
   }
   if (await textOf(tab, CTL.Label22) !== 'クリア　おめでとう！') fail(`${list} did not solve the stage`);
 }
-
-// The stored set as IndexedDB holds it: file name to text.
-const storedSet = tab => tab.evaluate(() => new Promise((resolve, reject) => {
-  const request = indexedDB.open('veltrix', 1);
-  request.onerror = () => reject(request.error);
-  request.onsuccess = () => {
-    const get = request.result.transaction('records').objectStore('records').get('files');
-    get.onsuccess = () => resolve(Object.fromEntries(Object.entries(get.result || {}).map(
-        ([name, bytes]) => [name, new TextDecoder().decode(bytes)])));
-  };
-}));
 
 // Opens the game in a tab of its own once the service worker is in.
 async function visit() {

@@ -25,6 +25,30 @@ export function setOf(count) {
 export const stored = page => page.evaluate(names => names.map(n =>
     new TextDecoder().decode(Module.FS.readFile('/veltrix/' + n))), names);
 
+// The stored set as IndexedDB holds it: file name to text.
+export const storedSet = page => page.evaluate(() => new Promise((resolve, reject) => {
+  const request = indexedDB.open('veltrix', 1);
+  request.onerror = () => reject(request.error);
+  request.onsuccess = () => {
+    const get = request.result.transaction('records').objectStore('records').get('files');
+    get.onsuccess = () => resolve(Object.fromEntries(Object.entries(get.result || {}).map(
+        ([name, bytes]) => [name, new TextDecoder().decode(bytes)])));
+  };
+}));
+
+// Stores a set (file name to text) in IndexedDB as the page would.
+export const putStoredSet = (page, set) => page.evaluate(set => new Promise((resolve, reject) => {
+  const request = indexedDB.open('veltrix', 1);
+  request.onerror = () => reject(request.error);
+  request.onsuccess = () => {
+    const tx = request.result.transaction('records', 'readwrite');
+    tx.objectStore('records').put(Object.fromEntries(Object.entries(set).map(
+        ([name, text]) => [name, new TextEncoder().encode(text)])), 'files');
+    tx.oncomplete = resolve;
+    tx.onabort = () => reject(tx.error);
+  };
+}), set);
+
 // What IndexedDB holds, read afresh by a reload.
 export async function storedAfresh(page, url) {
   await page.reload();
