@@ -8,11 +8,8 @@
 #   bash tests/web/build_next.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: build_next.sh BUILD_DIR}
-root=$(cd "$(dirname "$0")/../.." && pwd)
-if ! command -v em++ >/dev/null; then
-  echo "SKIPPED: no em++ (scripts/install-deps web installs Emscripten)"
-  exit 77
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 # Made beside, then copied over only where it differs, so a build with
 # nothing changed links nothing again.
 data=$build/web-next.data
@@ -41,9 +38,4 @@ grep -q '^31 stages: 0 unsolvable, 0 impossible best records, 0 improvable,' "$b
   echo "FAILED: the changed library is not solvable at its best-known records"
   exit 1
 }
-VELTRIX_DATA=$data "$root/scripts/build-web" "$build/web-next" "$build/web-next.obj" >"$build/web-next-build.log" 2>&1 || {
-  cat "$build/web-next-build.log"
-  echo "FAILED: the browser edition over the changed library does not build"
-  exit 1
-}
-echo "built the browser edition over a changed library into $build/web-next"
+bash "$here/build.sh" "$build" web-next "$data"
