@@ -8,18 +8,7 @@ data="$(cd "$(dirname "$0")/../../data" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail=0
-expect() {  # expect STATUS PATTERN DESCRIPTION -- COMMAND...
-  local status="$1" pattern="$2" what="$3"
-  shift 4
-  local out got
-  out="$("$@" 2>&1)"
-  got=$?
-  if [ "$got" -ne "$status" ] || ! grep -qE -- "$pattern" <<<"$out"; then
-    echo "FAIL: $what (exit $got, wanted $status and /$pattern/)"
-    echo "$out" | head -20
-    fail=1
-  fi
-}
+. "$(dirname "$0")/lib/expect.bash"
 
 expect 0 '^30 stages: 0 unsolvable, 0 impossible' "check of the shipped data" -- "$tool" check "$data"
 out="$("$tool" check "$data")"
@@ -59,40 +48,6 @@ expect 0 'usage: veltrix-stages generate' "generate --help" -- "$tool" generate 
 expect 0 'usage: veltrix-stages atlas' "atlas --help" -- "$tool" atlas --help
 expect 2 'cannot open' "generate with a missing table" -- "$tool" generate --atlas "$work/none.bin" --count 1
 
-# The whole atlas is cheap only in an optimised build without sanitizers.
-if grep -q 'VELTRIX_SANITIZE:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null; then
-  echo "sanitizer build: the whole atlas is left to the plain build"
-  exit $fail
-fi
-atlas="$work/atlas.bin"
-"$tool" atlas --out "$atlas" >"$work/atlas.out" 2>&1 || { echo "FAIL: atlas"; cat "$work/atlas.out"; exit 1; }
-grep -q '^all: layouts 43046721,' "$work/atlas.out" || { echo "FAIL: atlas figures"; fail=1; }
-[ "$(grep -c '^pieces [0-9]*: layouts' "$work/atlas.out")" -eq 17 ] || { echo "FAIL: not one line per piece count"; fail=1; }
-grep -q "the stage tool's star bands agree" "$work/atlas.out" || { echo "FAIL: the star bands are not the measured ones"; fail=1; }
-[ "$(stat -c %s "$atlas")" -le $((43046721 + 1024)) ] || { echo "FAIL: the table takes more than a byte a layout"; fail=1; }
-expect 0 ' 0 different$' "the atlas against the search on random layouts" -- "$tool" atlas --check 150 --atlas "$atlas"
-
-# Every shipped stage: the table's optimum is the search's, its move list replays.
-for layout in $(tr -d '\r' <"$data/MENsample.txt" | awk 'NR > 1 && (NR - 2) % 5 != 0' | tr -d ',' | paste -d '' - - - -); do
-  expect 0 'the search agrees' "stage $layout from the table" -- "$tool" solve "$layout" --atlas "$atlas" --check
-done
-expect 1 '^unsolvable' "an unsolvable layout from the table" -- "$tool" solve 0100000000002002 --atlas "$atlas" --check
-expect 0 'the search agrees' "a layout solved at the start from the table" -- "$tool" solve 2200000000000000 --atlas "$atlas" --check
-cp "$atlas" "$work/broken.bin"
-printf '\x07' | dd of="$work/broken.bin" bs=1 seek=1000000 conv=notrunc 2>/dev/null
-expect 2 'checksum' "a damaged table" -- "$tool" solve 2100001000000000 --atlas "$work/broken.bin"
-
-# The last stage is one of the very hardest layouts there are.
-hardest="$("$tool" generate --atlas "$atlas" --hardest --count 1 | cut -d' ' -f1)"
-last="$(tr -d '\r' <"$data/MENsample.txt" | tail -4 | tr -d ',\n')"
-optimum() { "$tool" solve "$1" --atlas "$atlas" | grep '^optimum' | cut -d: -f1; }
-[ -n "$hardest" ] && [ "$(optimum "$last")" = "$(optimum "$hardest")" ] ||
-  { echo "FAIL: the last stage $last is not as hard as $hardest"; fail=1; }
-expect 0 'difficulty 3' "generate of layouts of one difficulty" -- "$tool" generate --atlas "$atlas" --count 2 --stars 3 --seed 5
-expect 0 '^[0-2]{16} .* optimum 5/8 ' "generate of layouts of one optimum" -- "$tool" generate --atlas "$atlas" --optimum 5/8 --count 3
-expect 1 'only 0 such' "generate of an optimum no layout has" -- "$tool" generate --atlas "$atlas" --optimum 30/30
-
-mkdir "$work/made"
-expect 0 '^30 ' "generate of a library" -- "$tool" generate --atlas "$atlas" --library "$work/made" --seed 9
-expect 0 '^30 stages: 0 unsolvable, 0 impossible' "check of the made library" -- "$tool" check "$work/made"
+# The tool on the whole atlas: stages_tool_atlas.sh, over the table
+# atlas_table.sh builds once.
 exit $fail

@@ -1,0 +1,36 @@
+#!/bin/bash
+# The stage tool on the whole atlas, BUILD_DIR/veltrix-atlas.bin, which the
+# fixture atlas_table builds once: layouts and a whole library picked from it.
+#
+#   bash tests/e2e/stages_atlas_generate.sh BUILD_DIR
+#
+# Exit 0 passed, 1 failed, 77 skipped (sanitizer build, no table).
+set -u
+tool="$1/veltrix-stages"
+atlas="$1/veltrix-atlas.bin"
+data="$(cd "$(dirname "$0")/../../data" && pwd)"
+[ -x "$tool" ] || { echo "no $tool"; exit 1; }
+. "$(dirname "$0")/lib/expect.bash"
+if sanitized "$1"; then
+  echo "sanitizer build: the whole atlas is left to the plain build"
+  exit 77
+fi
+[ -f "$atlas" ] || { echo "no $atlas: run the atlas_table test first"; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+# The last stage is one of the very hardest layouts there are.
+hardest="$("$tool" generate --atlas "$atlas" --hardest --count 1 | cut -d' ' -f1)"
+last="$(tr -d '\r' <"$data/MENsample.txt" | tail -4 | tr -d ',\n')"
+optimum() { "$tool" solve "$1" --atlas "$atlas" | grep '^optimum' | cut -d: -f1; }
+[ -n "$hardest" ] && [ "$(optimum "$last")" = "$(optimum "$hardest")" ] ||
+  { echo "FAIL: the last stage $last is not as hard as $hardest"; fail=1; }
+expect 0 'difficulty 3' "generate of layouts of one difficulty" -- "$tool" generate --atlas "$atlas" --count 2 --stars 3 --seed 5
+expect 0 '^[0-2]{16} .* optimum 5/8 ' "generate of layouts of one optimum" -- "$tool" generate --atlas "$atlas" --optimum 5/8 --count 3
+expect 1 'only 0 such' "generate of an optimum no layout has" -- "$tool" generate --atlas "$atlas" --optimum 30/30
+
+mkdir "$work/made"
+expect 0 '^30 ' "generate of a library" -- "$tool" generate --atlas "$atlas" --library "$work/made" --seed 9
+expect 0 '^30 stages: 0 unsolvable, 0 impossible' "check of the made library" -- "$tool" check "$work/made"
+exit $fail

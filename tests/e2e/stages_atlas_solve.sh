@@ -1,0 +1,34 @@
+#!/bin/bash
+# The stage tool on the whole atlas, BUILD_DIR/veltrix-atlas.bin, which the
+# fixture atlas_table builds once: its answers against the search, and a damaged copy.
+#
+#   bash tests/e2e/stages_atlas_solve.sh BUILD_DIR
+#
+# Exit 0 passed, 1 failed, 77 skipped (sanitizer build, no table).
+set -u
+tool="$1/veltrix-stages"
+atlas="$1/veltrix-atlas.bin"
+data="$(cd "$(dirname "$0")/../../data" && pwd)"
+[ -x "$tool" ] || { echo "no $tool"; exit 1; }
+. "$(dirname "$0")/lib/expect.bash"
+if sanitized "$1"; then
+  echo "sanitizer build: the whole atlas is left to the plain build"
+  exit 77
+fi
+[ -f "$atlas" ] || { echo "no $atlas: run the atlas_table test first"; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+expect 0 ' 0 different$' "the atlas against the search on random layouts" -- "$tool" atlas --check 150 --atlas "$atlas"
+
+# Every shipped stage: the table's optimum is the search's, its move list replays.
+for layout in $(tr -d '\r' <"$data/MENsample.txt" | awk 'NR > 1 && (NR - 2) % 5 != 0' | tr -d ',' | paste -d '' - - - -); do
+  expect 0 'the search agrees' "stage $layout from the table" -- "$tool" solve "$layout" --atlas "$atlas" --check
+done
+expect 1 '^unsolvable' "an unsolvable layout from the table" -- "$tool" solve 0100000000002002 --atlas "$atlas" --check
+expect 0 'the search agrees' "a layout solved at the start from the table" -- "$tool" solve 2200000000000000 --atlas "$atlas" --check
+cp "$atlas" "$work/broken.bin"
+printf '\x07' | dd of="$work/broken.bin" bs=1 seek=1000000 conv=notrunc 2>/dev/null
+expect 2 'checksum' "a damaged table" -- "$tool" solve 2100001000000000 --atlas "$work/broken.bin"
+exit $fail
