@@ -47,6 +47,13 @@ expect 0 'usage: veltrix-stages solve' "solve --help" -- "$tool" solve --help
 expect 0 'usage: veltrix-stages generate' "generate --help" -- "$tool" generate --help
 expect 0 'usage: veltrix-stages atlas' "atlas --help" -- "$tool" atlas --help
 expect 2 'cannot open' "generate with a missing table" -- "$tool" generate --atlas "$work/none.bin" --count 1
+# A number option takes a whole number in its range and nothing after it
+# (atlas with --check, so that no slip starts a whole build).
+for bad in "generate --count 5x" "generate --count 0" "generate --pieces 3-2" "generate --optimum 5/8x" \
+  "atlas --check 1 --threads 2x" "atlas --check 1.5" "atlas --check 1 --seed -1"; do
+  # shellcheck disable=SC2086  # the words of one case
+  expect 2 "bad option --" "$bad is refused" -- "$tool" $bad --atlas "$work/none.bin"
+done
 
 # The tool on the whole atlas: stages_tool_atlas.sh, over the table
 # atlas_table.sh builds once.
