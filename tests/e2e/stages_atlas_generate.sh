@@ -6,19 +6,7 @@
 #
 # Exit 0 passed, 1 failed, 77 skipped (sanitizer build, no table).
 set -u
-tool="$1/veltrix-stages"
-atlas="$1/veltrix-atlas.bin"
-data="$(cd "$(dirname "$0")/../../data" && pwd)"
-[ -x "$tool" ] || { echo "no $tool"; exit 1; }
-. "$(dirname "$0")/lib/expect.bash"
-if sanitized "$1"; then
-  echo "sanitizer build: the whole atlas is left to the plain build"
-  exit 77
-fi
-[ -f "$atlas" ] || { echo "no $atlas: run the atlas_table test first"; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/lib/atlas_table.bash"
 
 # The last stage is one of the very hardest layouts there are.
 hardest="$("$tool" generate --atlas "$atlas" --hardest --count 1 | cut -d' ' -f1)"
