@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # make run     - install what the game needs, build it alone, start it
 # make test    - install what the tests need too, build all, every test, headless
 # make test SANITIZE=1 - the whole suite under ASan and UBSan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The yardstick: a plain Dijkstra over a hash map keyed by (board, last
 // landing cell), ordered by (MOVEs, JUMPs). It answers the same question as

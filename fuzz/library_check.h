@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared by the fuzzer and the regression test: how one input becomes the
 // three data files, and what must hold for any input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target over the reader of the three data files. Any fault the
 // sanitizers see, any exception other than a DataFileError and any broken
 // invariant of CheckLibrary ends the run with the input saved.

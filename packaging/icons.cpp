@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the hicolor icons of the desktop entry from the pixel art, each
 // size a whole multiple of a drawn size and scaled by nearest neighbour, so
 // the launcher shows the same crisp turtle as the window.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One small source per (layer, header of a layer it must not see), built
 # against that layer's library only on demand: tests/layer_build.sh expects
 # each to fail for want of the header, and each layer's own probe to build.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # docs/ARCHITECTURE.md's table "Where each thing lives" against the tree:
 # every place it names exists, and every name it says lives there is found
 # there. A name without a folder ("Form3.*") is in the folder of the one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The C++ sources follow .clang-format. `clang-format -i FILE` mends one.
 #
 #   bash tests/format.sh SOURCE_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the layer probes of tests/LayerProbes.cmake: the probes of a
 # layer's own headers must compile; each probe of a header the layer's
 # library does not show must fail, and for want of that header.

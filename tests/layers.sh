@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The folders of src/ depend one way: front ends (windows, web) -> play ->
 # stages -> shared; the solver stands on stages and shared, and play may use
 # it, never the other way round. The build already refuses a header of a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tests/layers.sh on a scratch copy of src/ with one bad include planted at a
 # time: each kind must fail it, with the reason, and the clean copy pass.
 #

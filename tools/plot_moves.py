@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Plots how the optimal MOVEs are spread per piece count, from the output of
 `veltrix-stages atlas`, as a PNG (Python 3 alone: the PNG is written with zlib).
 

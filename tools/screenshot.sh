@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the game on a virtual X screen, over a fresh copy of the shipped
 # data files, and saves a picture of its window at start-up.
 #

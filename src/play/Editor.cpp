@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/Game.h"
 #include "shared/Module1.h"
 
@@ -50,7 +51,8 @@ void Game::Label7_Click() {
 
 // The three files are saved together, all or nothing: saved one by one, a
 // failure after the first left a stage file and a best-record file that
-// counted a stage the player file had no block for.
+// counted a stage the player file had no block for. The new stage goes
+// after any another copy of the game added meanwhile.
 void Game::Command1_Click() {
   const int cs = Module1::CurrentStage;
   ++Module1::StageCount;

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "play/Game.h"
 
 #include "shared/Module1.h"
+#include "shared/record.h"
 #include "stages/FileSystem.h"
+#include "stages/SharedSave.h"
 
 namespace veltrix {
 
@@ -23,35 +26,53 @@ void Game::Form_Load() {
   ShowCellLetters();
 }
 
+// Under the directory's lock, so a start never reads another copy's save
+// half done.
 void Game::LoadStageFiles() {
   try {
+    DirectoryLock lock(dir_);
     LoadLibrary(dir_, lib, Module1::StageCount);
   } catch (const DataFileError& e) {
     screen_.Fatal(e.what());
   }
+  SyncedCount = Module1::StageCount;
 }
 
-void Game::Save(const char* name, const std::string& content) {
+int Game::SaveMerged(unsigned files, int s, const std::string& tail) {
+  const int cs = Module1::CurrentStage;
+  const Record best{lib.BestMoves[cs], lib.BestJumps[cs]}, yours{lib.YourMoves[cs], lib.YourJumps[cs]};
+  const std::int32_t solved = lib.Solved[cs];
+  const std::int32_t synced = SyncedCount;
+  MergedSave saved;
   try {
-    SaveFileAtomically(dir_ + name, content);
+    saved = SaveMergedLibrary(dir_, lib, Module1::StageCount, SyncedCount, files);
   } catch (const DataFileError& e) {
-    screen_.Fatal(e.what());
+    screen_.Fatal(e.what() + tail);
   }
+  if (s > synced) return s - synced + saved.otherStages;
+  // The other copy's records of the stage on the board, where better.
+  if (EditorMode == 0 && cs >= 1 && cs <= Module1::StageCount) {
+    if (!Ties(best, {lib.BestMoves[cs], lib.BestJumps[cs]})) ShowBestRecord();
+    if (!Ties(yours, {lib.YourMoves[cs], lib.YourJumps[cs]})) ShowYourRecord();
+    if (solved != lib.Solved[cs]) ShowSolvedMark();
+  }
+  return s;
 }
 
 // The editor's OK. A failure leaves the best-record file as it was, so the
 // next start loads the library without the new stage.
 void Game::SaveLibraryFiles() {
-  try {
-    SaveLibrary(dir_, lib, Module1::StageCount);
-  } catch (const DataFileError& e) {
-    screen_.Fatal(std::string(e.what()) +
-                  "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。");
-  }
+  const int added = SaveMerged(kSaveAllFiles, Module1::CurrentStage,
+                               "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。");
+  Module1::CurrentStage = added <= Module1::StageCount ? added : 1;
+  if (added > Module1::StageCount) screen_.Message(kMsgEditorFull);
 }
 
-void Game::SaveBestFile() { Save(kBestFile, FormatBestFile(lib, Module1::StageCount)); }
-void Game::SavePlayerFile() { Save(kPlayerFile, FormatPlayerFile(lib, Module1::StageCount)); }
+void Game::SaveRecordFiles() {
+  const unsigned files = FilesToSave;
+  FilesToSave = 0;
+  if (files != 0) SaveMerged(files, Module1::CurrentStage, "");
+}
 
 void Game::DrawCell(int index, std::int32_t code) {
   screen_.SetPicture(index, PictureFor(Module1::PieceSet, code));

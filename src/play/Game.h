@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
 #include <string>
@@ -94,10 +95,14 @@ class Game {
   void CountSolved();  // SolvedCount = the stages whose flag is exactly 1
 
   // --- data files -----------------------------------------------------------
-  // Each ends the program with a report (Screen::Fatal) when it fails.
+  // Each ends the program with a report (Screen::Fatal) when it fails. A
+  // save merges what another copy of the game saved meanwhile into the
+  // tables (SaveMergedLibrary) and shows the current stage's records again
+  // if they changed.
   void LoadStageFiles();
-  void SaveBestFile();
-  void SavePlayerFile();
+  // The files the solve's new records changed (FilesToSave), as one set:
+  // RecordSolve calls it once, after both comparisons.
+  void SaveRecordFiles();
   // All three files, all or nothing (the editor's OK).
   void SaveLibraryFiles();
 
@@ -120,6 +125,10 @@ class Game {
   std::int32_t TargetCell[4] = {};  // [1..3]: landing cells of the selected piece
   std::string CellLetter[kCells];   // "A".."P", the names of cells 0..15
   std::int32_t EditorMode = 0;      // 1 while the stage editor is open
+  // The stages this copy read at start-up or wrote at its last save; those
+  // beyond are its own new ones, which a save appends after another copy's.
+  std::int32_t SyncedCount = 0;
+  unsigned FilesToSave = 0;  // SaveFiles bits the records of this solve changed
 
   // Working state of the move logic: the routines pass values through these.
   std::int32_t CellIndex = 0, CellX = 0, CellY = 0;  // the clicked (or scanned) cell
@@ -138,7 +147,8 @@ class Game {
   void DrawBoard(int step);
   void RefuseSelection(const char* message);
   void EndEditorWithoutSaving();
-  void Save(const char* name, const std::string& content);
+  // Runs SaveMergedLibrary; returns where this copy's new stage s now is.
+  int SaveMerged(unsigned files, int s, const std::string& tail);
 
   Screen& screen_;
   std::string dir_;

@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: MIT
 #include "play/Game.h"
 #include "shared/Module1.h"
 #include "shared/record.h"
+#include "stages/SharedSave.h"
 
 namespace veltrix {
 
 // A solution that ties the best-known record is announced; one that beats a
-// record replaces it and saves its file. A tie with the player's own record
-// changes nothing.
+// record replaces it. The files of the records it beat are saved together
+// at the end, so a kill or a failure keeps both new records or neither. A
+// tie with the player's own record changes nothing.
 void Game::RecordSolve() {
   const int s = Module1::CurrentStage;
   const Record solution{MoveCount, JumpCount};
@@ -28,13 +31,14 @@ void Game::RecordSolve() {
     lib.YourJumps[s] = solution.jumps;
     UpdateYourRecord();
   }
+  SaveRecordFiles();
 }
 
 void Game::UpdateBestRecord() {
   ShowBestRecord();
   screen_.SetText(Ctl::Label23, kTextBest);
   screen_.SetVisible(Ctl::Label23, true);
-  SaveBestFile();
+  FilesToSave |= kSaveBestFile;
 }
 
 void Game::UpdateYourRecord() {
@@ -44,7 +48,7 @@ void Game::UpdateYourRecord() {
   screen_.SetText(Ctl::Label24, kTextYourRecord);
   screen_.SetVisible(Ctl::Label24, true);
   CountSolved();
-  SavePlayerFile();
+  FilesToSave |= kSavePlayerFile;
 }
 
 void Game::CountSolved() {

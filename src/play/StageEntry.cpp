@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/StageEntry.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The atlas: the exact optimum of all 3^16 layouts, built by AtlasBuild.cpp,
 // kept in the file of AtlasFile.cpp, summed up by AtlasFigures.cpp. Here: a
 // layout's index, and the answers read from the table, an optimal path

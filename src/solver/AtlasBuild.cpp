@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The atlas: the exact optimum of all 3^16 layouts in one search.
 //
 // Why it is fast. One layout at a time, the solver searches up to hundreds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the atlas shows as a whole: per piece count and over all, the
 // layouts, the unsolvable ones, the optima and the hardest layouts; and the
 // star bands measured from them.

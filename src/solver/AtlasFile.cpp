@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The atlas file: the table as it is saved and loaded, with its checksum.
 //
 // File format, all numbers little-endian:

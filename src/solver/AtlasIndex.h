@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A layout's index in the atlas: its 16 digits read as a number in base 3,
 // cell 0 the highest digit, from the planar board a table lookup a byte.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The boards as the searches see them: planar bits, dense ranks, the jumps
 // of a piece without branches. Shared by the solver and the atlas; the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact per-layout solver: fewest MOVEs, then fewest JUMPs, within the
 // jump limit, or the proof that a layout has no solution.
 //

@@ -1,15 +1,22 @@
+// SPDX-License-Identifier: MIT
 #include "stages/FileSystem.h"
 
 #include "stages/SystemReason.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -18,6 +25,7 @@
 namespace veltrix {
 
 int (*saveFault)(SaveStep step, const std::string& path) = nullptr;
+int (*flushToDisk)(int fd) = ::fsync;
 
 namespace {
 
@@ -104,8 +112,66 @@ int FollowLinks(const std::string& path, std::string& target) {
   }
 }
 
+// The inode flags that stop a rename over a file or inside a directory.
+bool RenameRefusedByFlags(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  ::close(fd);
+  return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
+// Copies the extended attributes of the file at from onto the open file to,
+// the POSIX ACL (system.posix_acl_access) among them; an ACL the new file
+// took from its directory's default goes when the old file had none.
+// Returns 0 or an error number. Attributes of other namespaces
+// (security.*, trusted.*) are the system's to set and are passed over.
+int CopyAttributes(const std::string& from, int to) {
+  std::string names;
+  for (int tries = 0;; ++tries) {
+    const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP ? 0 : errno;
+    names.resize(static_cast<std::size_t>(size));
+    const ssize_t n = size == 0 ? 0 : ::listxattr(from.c_str(), names.data(), names.size());
+    if (n >= 0) {
+      names.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    if (errno != ERANGE || tries == 10) return errno;
+  }
+  bool hadAcl = false;
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    const bool ours = name.rfind("user.", 0) == 0 || name.rfind("system.", 0) == 0;
+    hadAcl = hadAcl || name == "system.posix_acl_access";
+    std::string value;
+    ssize_t n = 0;
+    for (int tries = 0;; ++tries) {
+      n = ::getxattr(from.c_str(), name.c_str(), nullptr, 0);
+      if (n < 0) break;
+      value.resize(static_cast<std::size_t>(n));
+      n = n == 0 ? 0 : ::getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+      if (n >= 0 || errno != ERANGE || tries == 10) break;
+    }
+    if (n < 0) {
+      if (errno == ENODATA || !ours) continue;  // gone meanwhile, or not ours to read
+      return errno;
+    }
+    if (::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(n), 0) != 0 && ours)
+      return errno;
+  }
+  if (!hadAcl && ::fremovexattr(to, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
+    return errno;
+  return 0;
+}
+
+// Without /proc an unnamed file cannot be given a name.
+bool CanNameUnnamedFiles() { return ::access("/proc/self/fd", X_OK) == 0; }
+
 // One new file on its way to replacing a data file. Whatever has not been
-// renamed into place is removed when the object goes.
+// put in place is removed when the object goes.
 class StagedFile {
  public:
   explicit StagedFile(std::string path) : path_(std::move(path)) {}
@@ -120,12 +186,11 @@ class StagedFile {
   // why it could not, or "".
   std::string Prepare(std::string_view content) {
     if (const int e = FollowLinks(path_, target_)) return SystemReason(e);
-    struct stat old;
-    const bool exists = ::stat(target_.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return SystemReason(errno);
-    if (exists) {
-      if (S_ISDIR(old.st_mode)) return SystemReason(EISDIR);
-      if (!S_ISREG(old.st_mode)) return kNotRegular;
+    exists_ = ::stat(target_.c_str(), &old_) == 0;
+    if (!exists_ && errno != ENOENT) return SystemReason(errno);
+    if (exists_) {
+      if (S_ISDIR(old_.st_mode)) return SystemReason(EISDIR);
+      if (!S_ISREG(old_.st_mode)) return kNotRegular;
       // What the player made read-only stays so, though the directory would
       // let a rename replace it.
       if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return SystemReason(errno);
@@ -133,18 +198,18 @@ class StagedFile {
     RemoveLeftStagingFiles(target_);
 
     // An unnamed file vanishes by itself if the program dies while writing.
-    if (const int e = Fault(SaveStep::Create, path_)) return SystemReason(e);
-    fd_ = ::open(DirOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd_ < 0) {  // a file system without unnamed files
+    if (const int e = Fault(SaveStep::Create, path_)) return InDirectory(e);
+    fd_ = CanNameUnnamedFiles() ? ::open(DirOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644) : -1;
+    if (fd_ < 0) {  // a file system without unnamed files, or no /proc
       for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
         const std::string name = StagingName(target_);
         fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd_ >= 0)
           staging_ = name;
         else if (errno != EEXIST)
-          return SystemReason(errno);
+          return InDirectory(errno);
       }
-      if (fd_ < 0) return SystemReason(EEXIST);
+      if (fd_ < 0) return InDirectory(EEXIST);
     }
 
     if (const int e = Fault(SaveStep::Write, path_)) return SystemReason(e);
@@ -157,18 +222,20 @@ class StagedFile {
       }
       done += static_cast<std::size_t>(n);
     }
-    if (exists) {
+    if (exists_) {
       // Another owner is kept where this user may give the file away (root).
-      if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-          ::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+      if ((old_.st_uid != ::geteuid() || old_.st_gid != ::getegid()) &&
+          ::fchown(fd_, old_.st_uid, old_.st_gid) != 0) {
         // not this user's to give away: the new file stays this user's
       }
-      if (::fchmod(fd_, old.st_mode & 07777) != 0) return SystemReason(errno);
+      if (::fchmod(fd_, old_.st_mode & 07777) != 0) return SystemReason(errno);
+      // After the mode, so that an ACL's mask is the old one again.
+      if (const int e = CopyAttributes(target_, fd_)) return SystemReason(e);
     }
     if (const int e = Fault(SaveStep::Flush, path_)) return SystemReason(e);
-    if (::fsync(fd_) != 0) return SystemReason(errno);
+    if (flushToDisk(fd_) != 0) return SystemReason(errno);
 
-    if (const int e = Fault(SaveStep::Name, path_)) return SystemReason(e);
+    if (const int e = Fault(SaveStep::Name, path_)) return InDirectory(e);
     if (staging_.empty()) {
       const std::string self = "/proc/self/fd/" + std::to_string(fd_);
       for (int tries = 0; staging_.empty(); ++tries) {
@@ -176,30 +243,178 @@ class StagedFile {
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
           staging_ = name;
         else if (errno != EEXIST || tries == 100)
-          return SystemReason(errno);
+          return InDirectory(errno);
       }
     }
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return SystemReason(errno);
+    inode_ = st.st_ino;
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) return SystemReason(errno);
     return {};
   }
 
-  std::string Replace() {
-    if (const int e = Fault(SaveStep::Replace, path_)) return SystemReason(e);
-    if (::rename(staging_.c_str(), target_.c_str()) != 0) return SystemReason(errno);
-    staging_.clear();
+  // What would refuse the rename, looked at before any file is replaced:
+  // an append-only or immutable file or directory, and a sticky directory
+  // (/tmp) in which the file is another user's.
+  std::string CheckReplaceable() const {
+    if (!exists_) return {};
+    if (RenameRefusedByFlags(target_.c_str())) return SystemReason(EPERM);
+    const std::string dir = DirOf(target_);
+    if (RenameRefusedByFlags(dir.c_str())) return DirOf(target_) + ": " + SystemReason(EPERM);
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0 && (st.st_mode & S_ISVTX) != 0 && ::geteuid() != 0 &&
+        old_.st_uid != ::geteuid() && st.st_uid != ::geteuid())
+      return SystemReason(EPERM);
     return {};
   }
 
+  // Puts the new file in place. The old one is exchanged with it, so that it
+  // can come back (Undo) until Finish.
+  std::string Replace() {
+    if (const int e = Fault(SaveStep::Replace, path_)) return InDirectory(e);
+    exchanged_ =
+        exists_ && ::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
+    if (!exchanged_) {
+      // A file system that cannot exchange: the old file goes at once.
+      if (exists_ && errno != EINVAL && errno != ENOSYS && errno != ENOENT) return InDirectory(errno);
+      if (::rename(staging_.c_str(), target_.c_str()) != 0) return InDirectory(errno);
+      staging_.clear();
+    }
+    replaced_ = true;
+    return {};
+  }
+
+  // Makes the rename durable. Returns why not, naming the directory.
+  std::string SyncDirectory() const {
+    if (const int e = Fault(SaveStep::SyncDirectory, path_)) return InDirectory(e);
+    return FlushDirectory();
+  }
+
+  std::string FlushDirectory() const {
+    const int dirFd = ::open(DirOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return InDirectory(errno);
+    const int synced = flushToDisk(dirFd);
+    const int e = errno;
+    ::close(dirFd);
+    return synced == 0 ? std::string() : InDirectory(e);
+  }
+
+  // Puts the old file back; false when it cannot (it is gone).
+  bool Undo() {
+    if (!replaced_) return true;
+    if (exchanged_) {
+      if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    } else if (!exists_) {
+      staging_ = StagingName(target_);
+      if (::rename(target_.c_str(), staging_.c_str()) != 0) {
+        staging_.clear();
+        return false;
+      }
+    } else {
+      return false;
+    }
+    replaced_ = exchanged_ = false;
+    FlushDirectory();
+    return true;
+  }
+
+  // The old file, kept for Undo, goes.
+  void Finish() {
+    if (exchanged_) ::unlink(staging_.c_str());
+    staging_.clear();
+  }
+
   const std::string& target() const { return target_; }
+  const std::string& staging() const { return staging_; }
+  ino_t inode() const { return inode_; }
 
  private:
+  // A failure of the directory: named when it is not the data file's own,
+  // as for a file behind a symbolic link.
+  std::string InDirectory(int error) const {
+    if (!target_.empty() && DirOf(target_) != DirOf(path_))
+      return std::filesystem::path(DirOf(target_)).lexically_normal().string() + ": " + SystemReason(error);
+    return SystemReason(error);
+  }
+
   std::string path_;
   std::string target_;
   std::string staging_;
+  struct stat old_ {};
+  bool exists_ = false;
+  bool replaced_ = false;
+  bool exchanged_ = false;
+  ino_t inode_ = 0;
   int fd_ = -1;
 };
+
+// A save of several files writes, before its first rename, a journal of the
+// renames it is about to make: "<inode of the new file> <staging> <target>"
+// a line, then "end". It holds a lock on the journal until it has removed
+// it, so a journal whose lock is free belongs to a save that died among its
+// renames; the next save or start finishes those, so the set ends new,
+// never mixed. (A process id would not tell: a killed copy not yet reaped
+// still has one, though its locks are gone.)
+constexpr const char* kJournalPrefix = ".veltrix-save-";
+constexpr const char* kJournalEnd = "end\n";
+
+std::string JournalName(const std::string& dir) { return dir + kJournalPrefix + std::to_string(::getpid()); }
+
+// Writes the journal under a name of its own, locked, and gives it its
+// name only when whole. Returns its descriptor, which holds the lock, or -1.
+int WriteJournal(const std::string& path, const std::string& text) {
+  const std::string draft = path + ".draft";
+  const int fd = ::open(draft.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  bool ok = ::flock(fd, LOCK_EX) == 0;
+  ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ok && flushToDisk(fd) == 0 && ::rename(draft.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    const int e = errno;
+    ::unlink(draft.c_str());
+    ::close(fd);
+    errno = e;
+    return -1;
+  }
+  return fd;
+}
+
+// Finishes the renames of the journal open on fd.
+void FinishJournal(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  // A journal cut short was never in force.
+  if (text.size() < std::strlen(kJournalEnd) || text.compare(text.size() - 4, 4, kJournalEnd) != 0) return;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const std::size_t first = line.find(' ');
+    const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string staging = line.substr(first + 1, second - first - 1);
+    const std::string target = line.substr(second + 1);
+    struct stat st;
+    if (::stat(staging.c_str(), &st) != 0) continue;  // renamed already
+    if (std::to_string(st.st_ino) == line.substr(0, first)) {
+      if (::rename(staging.c_str(), target.c_str()) == 0) {
+        const int dirFd = ::open(DirOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+          flushToDisk(dirFd);
+          ::close(dirFd);
+        }
+      }
+    } else {
+      ::unlink(staging.c_str());  // the old file, exchanged out
+    }
+  }
+}
 
 std::string Names(const std::vector<FileToSave>& files, std::size_t from, std::size_t to) {
   std::string out;
@@ -245,38 +460,116 @@ std::string ReadWholeFile(const std::string& path) {
   return content;
 }
 
+void FinishInterruptedSaves(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> journals;
+  const std::string prefix = kJournalPrefix;
+  while (const dirent* entry = ::readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
+      journals.push_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : journals) {
+    const std::string path = dir + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st;
+    // A save still running holds its journal's lock.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        st.st_nlink > 0) {
+      FinishJournal(fd);
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+}
+
 void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
-  auto fail = [&](std::size_t failed, bool replacing, const std::string& why) {
-    std::string report =
-        files[failed].path + (replacing ? " を置き換えられません（" : " に書き込めません（") + why + "）。";
-    const std::size_t replaced = replacing ? failed : 0;
-    if (files.size() == 1)
+  auto fail = [&](std::size_t failed, bool replacing, const std::string& why, std::size_t replaced,
+                  const std::string& subject = {}) {
+    std::string report = (subject.empty() ? files[failed].path : subject) +
+                         (replacing ? " を置き換えられません（" : " に書き込めません（") + why + "）。";
+    if (files.size() == 1 && replaced == 0)
       report += "ファイルは元のままです。";
     else if (replaced == 0)
       report += "どのファイルも元のままです。";
+    else if (replaced == files.size())
+      report += "ファイルはすべて新しくなりました。";
     else
       report += Names(files, 0, replaced) + " は新しくなりましたが、" + Names(files, replaced, files.size()) +
                 " は元のままです。";
     throw DataFileError(report);
   };
+  if (files.empty()) return;
+  const std::string dir = DirOf(files[0].path);
+  FinishInterruptedSaves(dir);
 
   std::vector<std::unique_ptr<StagedFile>> staged;
   for (std::size_t i = 0; i < files.size(); ++i) {
     // A file the game could not read back would cost the player the library.
-    if (files[i].content.size() > maxSize) fail(i, false, TooLarge());
+    if (files[i].content.size() > maxSize) fail(i, false, TooLarge(), 0);
     staged.push_back(std::make_unique<StagedFile>(files[i].path));
-    if (std::string why = staged[i]->Prepare(files[i].content); !why.empty()) fail(i, false, why);
+    if (std::string why = staged[i]->Prepare(files[i].content); !why.empty()) fail(i, false, why, 0);
   }
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (std::string why = staged[i]->CheckReplaceable(); !why.empty()) fail(i, true, why, 0);
+
+  const bool journaled = files.size() > 1;
+  const std::string journal = JournalName(dir);
+  int journalFd = -1;
+  if (journaled) {
+    std::string text;
+    for (const auto& file : staged)
+      text += std::to_string(file->inode()) + " " + file->staging() + " " + file->target() + "\n";
+    text += kJournalEnd;
+    const int e = Fault(SaveStep::Commit, files[0].path);
+    if (e == 0) journalFd = WriteJournal(journal, text);
+    // The journal is the directory's: a report names the directory.
+    if (journalFd < 0) fail(0, false, SystemReason(e ? e : errno), 0, dir);
+  }
+  auto dropJournal = [&] {
+    if (journalFd < 0) return;
+    ::unlink(journal.c_str());
+    ::close(journalFd);
+    journalFd = -1;
+  };
   // Each rename is made durable before the next, so that after a power cut
-  // too the files are replaced in the order given.
+  // too the files are replaced in the order given. A failure puts back what
+  // was replaced.
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (std::string why = staged[i]->Replace(); !why.empty()) fail(i, true, why);
-    const int dirFd = ::open(DirOf(staged[i]->target()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-      ::fsync(dirFd);
-      ::close(dirFd);
-    }
+    std::string why = staged[i]->Replace();
+    const bool renamed = why.empty();
+    if (renamed) why = staged[i]->SyncDirectory();
+    if (why.empty()) continue;
+    std::size_t replaced = renamed ? i + 1 : i;
+    while (replaced > 0 && staged[replaced - 1]->Undo()) --replaced;
+    dropJournal();
+    fail(i, true, why, replaced);
   }
+  dropJournal();
+  for (const auto& file : staged) file->Finish();
+}
+
+DirectoryLock::DirectoryLock(const std::string& dir, int waitMs) {
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;  // a directory this user may not list: nothing to lock with
+  for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; waited += 10) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return;  // a file system without locks
+    if (waited >= waitMs) {
+      ::close(fd_);
+      fd_ = -1;
+      throw DataFileError(dir + " は別の VELTRIX が使い続けています。もう一度起動して下さい。");
+    }
+    ::usleep(10000);
+  }
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view content, std::size_t maxSize) {

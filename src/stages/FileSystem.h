@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <cstddef>
 #include <string>
@@ -27,26 +28,57 @@ struct FileToSave {
 };
 
 // Replaces each file with its new content, all or nothing: every new file is
-// written and flushed beside its old one before the first is put in place,
-// so if one cannot be written, none is replaced. Then they are renamed into
-// place in the order given. A crash at any moment leaves each file either
-// old or new, whole. A data file that is a symbolic link is written through
-// the link; the new file takes the old one's permission bits (and owner,
-// where allowed); a file this user may not write is not replaced. Throws
-// DataFileError naming the file and saying which files are as they were.
+// written and flushed beside its old one, and what could refuse a rename
+// (an append-only file, a sticky directory) looked at, before the first is
+// put in place. Then they are renamed into place in the order given, each
+// rename flushed; a rename or flush that fails puts back those made. A kill
+// at any moment leaves the old set or (once FinishInterruptedSaves has run)
+// the new one. A data file that is a symbolic link is written through the
+// link; the new file takes the old one's permission bits, extended
+// attributes and ACL (and owner, where allowed); a file this user may not
+// write is not replaced. Throws DataFileError naming the file (or the
+// directory that refused) and saying which files are as they were.
 // maxSize: the largest content that may be saved; a data file the game could
 // not read back would cost the player the library.
 void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize = kMaxDataFileSize);
+
+// Holds the data directory for one read-merge-write of a save, so that two
+// copies of the game never save over each other: an advisory lock (flock)
+// on the directory itself, waited for at most waitMs, then DataFileError.
+// The lock goes with the object or the process, so a killed copy never
+// blocks the other. Where the directory cannot be locked, nothing is held.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& dir, int waitMs = 10000);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 // The same for one file.
 void SaveFileAtomically(const std::string& path, std::string_view content,
                         std::size_t maxSize = kMaxDataFileSize);
 
-// The steps of a save that can fail, in the order they happen for each file.
-enum class SaveStep { Create, Write, Flush, Name, Replace };
+// Finishes the renames of a save of several files in dir that was killed
+// among them (its journal is left), so the set is the new one whole; a save
+// killed before its first rename leaves the old set. SaveFilesTogether and
+// LoadLibrary call it first.
+void FinishInterruptedSaves(const std::string& dir);
+
+// The steps of a save that can fail: for each file Create, Write, Flush and
+// Name; then Commit once (the journal, for more than one file); then for
+// each file Replace and SyncDirectory.
+enum class SaveStep { Create, Write, Flush, Name, Commit, Replace, SyncDirectory };
 
 // For tests: when set, called before each step with the data file's path; a
 // nonzero result makes that step fail with it as the error number.
 extern int (*saveFault)(SaveStep step, const std::string& path);
+
+// Flushes a file or directory to the disk: ::fsync, unless a test records
+// or fails the calls.
+extern int (*flushToDisk)(int fd);
 
 }  // namespace veltrix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stages/Library.h"
 
 #include "stages/FileSystem.h"
@@ -5,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace veltrix {
 
@@ -42,6 +44,11 @@ class ItemReader {
 
   // Reports a value that was read but cannot be used.
   [[noreturn]] void Reject(const std::string& why) const { throw DataFileError(Where() + why); }
+
+  // "<file> の 3 行目 2 項目：", where the last item read stands.
+  std::string Where() const {
+    return name_ + " の " + std::to_string(itemLine_) + " 行目 " + std::to_string(itemNumber_) + " 項目：";
+  }
 
  private:
   static std::string_view Trim(std::string_view s) {
@@ -102,10 +109,6 @@ class ItemReader {
       }
     }
     return item;
-  }
-
-  std::string Where() const {
-    return name_ + " の " + std::to_string(itemLine_) + " 行目 " + std::to_string(itemNumber_) + " 項目：";
   }
 
   [[noreturn]] void Fail(const std::string& expected, std::string_view found) const {
@@ -194,9 +197,43 @@ void ParseLibrary(std::string_view stageText, std::string_view bestText, std::st
   ReadPlayerFile(player, lib, stageCount);
 }
 
+void ParseStageFile(std::string_view stageText, Library& lib, std::int32_t& stageCount) {
+  ItemReader stages(stageText, kStageFile);
+  ReadStageFile(stages, lib, stageCount);
+}
+
+void ParseBestFile(std::string_view bestText, Library& lib, std::int32_t& stageCount) {
+  ItemReader best(bestText, kBestFile);
+  ReadBestFile(best, lib, stageCount);
+}
+
+std::vector<std::string> OutOfRangeStageValues(std::string_view stageText, const std::string& name) {
+  std::vector<std::string> found;
+  ItemReader in(stageText, name);
+  const std::int32_t count = ReadStageCount(in);
+  for (int s = 1; s <= count; ++s) {
+    const std::int32_t difficulty = in.Int(Stage(s) + "難易度");
+    if (difficulty < 1 || difficulty > 5)
+      found.push_back(in.Where() + Stage(s) + "難易度が " + std::to_string(difficulty) +
+                      " になっています。難易度は 1 から 5 までです。");
+    for (int y = 1; y <= 4; ++y)
+      for (int x = 1; x <= 4; ++x) {
+        const std::int32_t code =
+            in.Int(Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) + " 行のマス");
+        if (code < 0 || code > 2)
+          found.push_back(in.Where() + Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) +
+                          " 行のマスが " + std::to_string(code) +
+                          " になっています。マスは 0 から 2 までです。");
+      }
+  }
+  return found;
+}
+
 void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount) {
-  // Each file is read whole before the next is opened; a report names the
-  // full path of the file it is about.
+  // A save killed among its renames is finished first. Each file is read
+  // whole before the next is opened; a report names the full path of the
+  // file it is about.
+  FinishInterruptedSaves(dir);
   auto parse = [&](const char* name, auto&& read) {
     const std::string path = dir + name;
     const std::string text = ReadWholeFile(path);

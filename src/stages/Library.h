@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/cells.h"
 
@@ -38,6 +40,17 @@ class DataFileError : public std::runtime_error {
 // DataFileError and never writes outside a table.
 void ParseLibrary(std::string_view stageText, std::string_view bestText, std::string_view playerText,
                   Library& lib, std::int32_t& stageCount);
+
+// The stage library file alone, and the best-record file alone (whose
+// count is the library's). Throw DataFileError.
+void ParseStageFile(std::string_view stageText, Library& lib, std::int32_t& stageCount);
+void ParseBestFile(std::string_view bestText, Library& lib, std::int32_t& stageCount);
+
+// For the stage tool: each difficulty outside 1..5 and each cell code
+// outside 0..2 of a stage file (name: as the reports call it), one report
+// a value naming its line, item and value. The game loads such a file as
+// it is. Throws DataFileError where the file does not load.
+std::vector<std::string> OutOfRangeStageValues(std::string_view stageText, const std::string& name);
 
 // Reads dir + each file name (dir ends in "/"). Throws DataFileError.
 void LoadLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stages/SystemReason.h"
 
 #include <cerrno>

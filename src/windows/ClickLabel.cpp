@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/ClickLabel.h"
 
 #include "windows/Frame.h"

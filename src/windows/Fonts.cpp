@@ -1,57 +1,23 @@
+// SPDX-License-Identifier: MIT
 #include "windows/Fonts.h"
 
-#include <algorithm>
-
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QStringList>
 
 namespace veltrix {
 
-namespace {
-
-// The design's font first, then its stand-ins: the Japanese Gothics that
-// distributions ship, by their fontconfig names (fonts-ipafont-gothic,
-// fonts-noto-cjk, the same design's upstream release, fonts-vlgothic,
-// fonts-takao-gothic). Each is a Japanese face, so ideographs keep their
-// Japanese forms whatever the locale. The last entries catch any Japanese
-// Gothic that fontconfig knows.
-QStringList Families() {
-  static const QStringList families = [] {
-    QStringList list{QStringLiteral("ＭＳ Ｐゴシック"),  QStringLiteral("MS PGothic"),
-                     QStringLiteral("IPAPGothic"),       QStringLiteral("IPAGothic"),
-                     QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Source Han Sans JP"),
-                     QStringLiteral("VL PGothic"),       QStringLiteral("TakaoPGothic")};
-    for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese)) {
-      if (!list.contains(family) && family.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive))
-        list << family;
-    }
-    return list;
+QString GameFamily() {
+  // The game's own font, built into the program: IPAPGothic cut to the
+  // characters of the texts (assets/fonts). Every machine draws the texts
+  // with it, whatever fonts are installed, at the same size and weight and
+  // with Japanese glyph forms in any locale.
+  static const QString family = [] {
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/veltrix-gothic.woff2"));
+    return QFontDatabase::applicationFontFamilies(id).value(0);
   }();
-  return families;
+  return family;
 }
-
-// The boxes of the windows fit the design font and IPAPGothic, whose metrics
-// TakaoPGothic shares: a line 1.076 em high, and the widest text for its
-// box, the solve line below, 8.25 em wide in bold. A stand-in
-// with taller lines (Noto Sans CJK JP) or full-width kana (Noto, VL PGothic)
-// is set smaller by one factor for every text, so that none is clipped.
-double FitScale() {
-  static const double scale = [] {
-    QFont probe;
-    probe.setFamilies(Families());
-    probe.setPixelSize(100);
-    probe.setBold(true);
-    const QFontMetricsF metrics(probe);
-    const double s = std::min({1.0, 107.6 / metrics.height(),
-                               825.0 / metrics.horizontalAdvance(QStringLiteral("クリア　おめでとう！"))});
-    return s > 0.97 ? 1.0 : s;
-  }();
-  return scale;
-}
-
-}  // namespace
 
 bool HasBoldFace(const QString& family) {
   static QHash<QString, bool> known;
@@ -66,11 +32,14 @@ bool HasBoldFace(const QString& family) {
 
 QFont GameFont(double pointSize, bool italic) {
   QFont font;
-  font.setFamilies(Families());
-  font.setPointSizeF(pointSize * FitScale());
+  font.setFamilies({GameFamily()});
+  font.setPointSizeF(pointSize);
   font.setBold(true);
   font.setItalic(italic);
   font.setStyleStrategy(QFont::PreferAntialias);
+  // Hinting of its own, the light vertical kind desktops default to, so
+  // that the machine's fontconfig settings do not move a pixel either.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 

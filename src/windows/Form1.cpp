@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/Form1.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -308,6 +310,10 @@ void Form1::Quit() {
 void Form1::Fatal(const std::string& report) {
   QString body = FromUtf8(report);
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // Also on standard error, on one line, for whoever started the game from
+  // a terminal or a launcher's log.
+  std::fprintf(stderr, "veltrix: %s\n",
+               qPrintable(QString(body).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified()));
   // During start-up the window is not on screen yet; the box stands alone.
   QMessageBox box(QMessageBox::Critical, QStringLiteral("VELTRIX"), body, QMessageBox::Ok,
                   isVisible() ? this : nullptr);

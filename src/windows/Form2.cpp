@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/Form2.h"
 
 #include <QApplication>

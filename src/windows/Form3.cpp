@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/Form3.h"
 
 #include <QFontInfo>
@@ -68,7 +69,7 @@ GameTextBox* MakeTextBox(QWidget* parent, const char* name, QRect place, const Q
   palette.setColor(QPalette::Base, kBackground);
   box->setPalette(palette);
   box->setPlainText(text);
-  // Lines as close as the design's font sets them; the stand-in font's own
+  // Lines as close as the design's font sets them; the game font's own
   // spacing would push the last rule line out of its box.
   QTextBlockFormat lines;
   lines.setLineHeight(QFontInfo(box->font()).pixelSize(), QTextBlockFormat::FixedHeight);

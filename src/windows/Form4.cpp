@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/Form4.h"
 
 #include <QPushButton>

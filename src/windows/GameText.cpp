@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/GameText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -83,9 +84,9 @@ QRect InkPixels(const QPainter& painter, const QTransform& place, const QRectF& 
 // Where text drawn by draw at rect goes: moved by whole device pixels so
 // that its ink lies inside rect, a logical pixel clear of the edges where
 // there is room and always in a visible box; made just small enough, about
-// the middle of its ink, where it does not fit. The stand-in font's glyphs
-// fill more of their line than the design's font, and some boxes of the
-// design are lower than the line.
+// the middle of its ink, where it does not fit: the font's ideographs fill
+// more of their line than the design's font, and some boxes of the design
+// are lower than the line.
 QTransform InkPlacement(const QPainter& painter, const QRect& rect, const QRectF& outline, bool visibleBox,
                         const std::function<void(QPainter&)>& draw) {
   QTransform place;
@@ -103,17 +104,29 @@ QTransform InkPlacement(const QPainter& painter, const QRect& rect, const QRectF
   const int roomWidth = room.width() - 2 * kept;
   const int roomHeight = room.height() - 2 * kept;
 
+  // A text whose outlines are larger than its box is made smaller by one
+  // factor worked out in logical pixels, a pixel short of the box for the
+  // antialiased edge, so that it keeps its size against the window at every
+  // scale (the device pixels of a scale alone would shrink it more at 1.5
+  // and 2 than at 1, where hinting squeezes it). The device pixels then
+  // settle the last pixel.
+  const qreal keep = visibleBox ? 2 : 1;
+  const qreal fit =
+      std::min({1.0, (rect.width() - keep) / outline.width(), (rect.height() - keep) / outline.height()});
+  const QPointF middle = outline.center();
+  const auto about = [&middle](qreal factor) {
+    return QTransform::fromTranslate(-middle.x(), -middle.y()) * QTransform::fromScale(factor, factor) *
+           QTransform::fromTranslate(middle.x(), middle.y());
+  };
+  if (fit < 1.0) place = about(fit);
   const QRect full = InkPixels(painter, place, outline, draw);
   QRect ink = full;
   // The antialiased edge need not shrink with the glyphs: each try aims a
   // pixel smaller and renders again.
   for (int tries = 0; tries < 4 && !ink.isEmpty() && (ink.width() > roomWidth || ink.height() > roomHeight);
        ++tries) {
-    const qreal factor = std::min(
-        {1.0, (roomWidth - tries) / qreal(full.width()), (roomHeight - tries) / qreal(full.height())});
-    const QPointF middle = outline.center();
-    place = QTransform::fromTranslate(-middle.x(), -middle.y()) * QTransform::fromScale(factor, factor) *
-            QTransform::fromTranslate(middle.x(), middle.y());
+    place = about(fit * std::min({1.0, (roomWidth - tries) / qreal(full.width()),
+                                  (roomHeight - tries) / qreal(full.height())}));
     ink = InkPixels(painter, place, outline, draw);
   }
   if (ink.isEmpty()) return place;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -20,9 +21,10 @@ bool DrawsTextAsOutlines(const QFont& font, qreal scale);
 // Draws text with the painter's font and pen inside rect, aligned as flags
 // say, then moved the fewest device pixels that put all of its ink inside
 // rect, a logical pixel clear of the edges where there is room and always
-// in a visible box. Ink that does not fit is drawn just small enough. The
-// stand-in font's glyphs fill more of their line than the design's font,
-// and some boxes of the design are lower than the line.
+// in a visible box. Ink that does not fit is drawn just small enough, by
+// the same factor at every scale: the font's ideographs fill more of their
+// line than the design's font, and some boxes of the design are lower than
+// the line.
 void DrawGameText(QPainter& painter, const QRect& rect, int flags, const QString& text, bool visibleBox);
 
 // The windows' style: every item text (labels, buttons, options, captions)

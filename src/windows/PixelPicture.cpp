@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/PixelPicture.h"
 
 #include "windows/Frame.h"

@@ -1,33 +1,34 @@
+// SPDX-License-Identifier: MIT
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "stages/DataDirectory.h"
 #include "stages/Library.h"
+#include "windows/CommandLine.h"
+#include "windows/Fonts.h"
 #include "windows/Form1.h"
 
 int main(int argc, char** argv) {
-  // The one option, for packagers and bug reports; it needs no display.
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("veltrix %s\n", VELTRIX_VERSION);
-    return 0;
-  }
-  // Every text is Japanese: fontconfig picks the faces of the menus and
-  // message boxes for Japanese, so ideographs keep their Japanese forms in
-  // any locale (a Chinese locale would otherwise get Chinese forms).
+  if (const std::optional<int> status = veltrix::HandleCommandLine(argc, argv)) return *status;
+  // Menus and message boxes keep the system's font: fontconfig picks it for
+  // Japanese, so ideographs keep their Japanese forms in any locale (a
+  // Chinese locale would otherwise get Chinese forms). The game's own texts
+  // use the font it ships.
   ::setenv("FC_LANG", "ja", 1);
-  QApplication app(argc, argv);
+  const std::unique_ptr<QApplication> app = veltrix::OpenApplication(argc, argv);
   // The id of the desktop entry and the AppStream file, so the desktop finds
   // the window's launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELTRIX_APP_ID));
+  if (veltrix::GameFamily().isEmpty()) std::fprintf(stderr, "veltrix: the game's font could not be loaded\n");
 
-  std::string dataDir;
+  std::string dataDir, upgraded;
   try {
-    dataDir = veltrix::DataDirectory(veltrix::MyPath());
+    dataDir = veltrix::DataDirectory(veltrix::MyPath(), VELTRIX_VERSION, &upgraded);
   } catch (const veltrix::DataFileError& e) {
     std::fprintf(stderr, "veltrix: %s\n", e.what());
     QMessageBox box(QMessageBox::Critical, QStringLiteral("VELTRIX"), QString::fromUtf8(e.what()),
@@ -37,5 +38,7 @@ int main(int argc, char** argv) {
   }
   veltrix::Form1 form(dataDir);
   form.show();
-  return app.exec();
+  // What an upgrade of the shipped library changed, told once, over the window.
+  if (!upgraded.empty()) QTimer::singleShot(0, &form, [&form, &upgraded] { form.Message(upgraded); });
+  return app->exec();
 }

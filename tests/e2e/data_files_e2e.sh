@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program and data files as a player may have set them up: a save
 # keeps a file's permission bits and symbolic links and leaves a read-only
 # file alone; start-up refuses what is no data file at once.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # An installed copy, played as players do: `cmake --install` into a scratch
 # root, the game started from there under X by ordinary users with homes of
 # their own, stage 1 solved with real clicks. Each player's records go to
@@ -92,12 +93,13 @@ shot installed-solved
 quit_by_menu
 cmp -s "$shipped/MENsample.txt" "$data1/MENsample.txt" || fail "the solve rewrote the stage library"
 [ "$(tree_state)" = "$installed" ] || fail "the install tree changed"
-[ "$(ls -A "$data1" | tr '\n' ' ')" = "BESTsample.txt DATAsample.txt MENsample.txt " ] ||
-  fail "the data directory holds more than the three files: $(ls -A "$data1")"
+[ "$(ls -A "$data1" | tr '\n' ' ')" = "BESTsample.txt DATAsample.txt MENsample.txt SHIPPEDsample.txt " ] ||
+  fail "the data directory holds more than the three files and the shipped library's record: $(ls -A "$data1")"
 echo "passed: the first player's record is in $data1 and the install tree is unchanged"
 
 # The record is there at the next start, and the start writes nothing.
 records1=$(cd "$data1" && sha256sum ./*)
+cp "$data1/DATAsample.txt" "$work/data1-before.txt"
 play 1 "$home1"
 wait_main
 quit_by_menu
@@ -129,4 +131,25 @@ grep -qF "$home3/.local/share/veltrix/" "$work/log.$runs" || fail "the report do
 [ "$(cat "$home3/.local")" = "in the way" ] || fail "the file in the way was changed"
 [ "$(tree_state)" = "$installed" ] || fail "the install tree changed"
 echo "passed: a data directory that cannot be made ends the game with status 1"
+
+# --- 4. an upgrade: a later package ships stage 1 changed ---------------------
+# The first player has a record of stage 1 and draws nothing; the new stage
+# 1 comes fresh, the other stages keep their records, the old files stay
+# under the old version's names, and the player is told once.
+sed -i '3s/.*/1,0,0,0\r/; 4s/.*/2,1,0,0\r/' "$shipped/MENsample.txt"
+play 1 "$home1"
+wait_main
+answer_box upgrade
+quit_by_menu
+new_layout=$(sed -n '3,6p' "$data1/MENsample.txt" | tr -d ',\r\n')
+[ "$new_layout" = "$(sed -n '3,6p' "$shipped/MENsample.txt" | tr -d ',\r\n')" ] || fail "stage 1 is not the new one: $new_layout"
+[ "$(sed -n 2p "$data1/DATAsample.txt" | tr -d '\r')" = 99,99,0 ] || fail "the changed stage 1 kept the old record"
+kept=$(cd "$data1" && ls DATAsample-*.txt)
+[ -n "$kept" ] && cmp -s "$data1/$kept" "$work/data1-before.txt" || fail "the old DATAsample.txt was not kept: $(ls "$data1")"
+upgraded=$(cd "$data1" && sha256sum ./*)
+play 1 "$home1"
+wait_main
+quit_by_menu
+[ "$(cd "$data1" && sha256sum ./*)" = "$upgraded" ] || fail "the start after the upgrade changed the files again"
+echo "passed: an upgrade brings the new stage 1 and keeps the old files as $kept"
 echo "all cases passed"

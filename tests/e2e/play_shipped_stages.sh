@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every shipped stage played in the real window at its optimum: the move list
 # the stage tool proves optimal is clicked cell by cell, stage after stage
 # with NEXT, and each solve must be announced as the best solution and saved

@@ -1,12 +1,13 @@
 #!/bin/bash
-# The stage tool on the whole atlas, BUILD_DIR/veltrix-atlas.bin, which the
-# fixture atlas_table builds once: layouts and a whole library picked from it.
+# SPDX-License-Identifier: MIT
+# The stage tool on the whole atlas that the fixture atlas builds once
+# (test-atlas.bin): layouts and a whole library picked from it.
 #
 #   bash tests/e2e/stages_atlas_generate.sh BUILD_DIR
 #
 # Exit 0 passed, 1 failed, 77 skipped (sanitizer build, no table).
 set -u
-. "$(dirname "$0")/lib/atlas_table.bash"
+. "$(dirname "$0")/lib/atlas_fixture.bash"
 
 # The last stage is one of the very hardest layouts there are.
 hardest="$("$tool" generate --atlas "$atlas" --hardest --count 1 | cut -d' ' -f1)"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The stage tool on the shipped library, on broken copies of it, and on
 # single layouts. $1: the build directory.
 set -u
@@ -10,8 +11,8 @@ trap 'rm -rf "$work"' EXIT
 fail=0
 . "$(dirname "$0")/lib/expect.bash"
 
-expect 0 '^30 stages: 0 unsolvable, 0 impossible' "check of the shipped data" -- "$tool" check "$data"
-out="$("$tool" check "$data")"
+out="$("$tool" check "$data")" || { echo "FAIL: check of the shipped data"; echo "$out" | tail; fail=1; }
+grep -q '^30 stages: 0 unsolvable, 0 impossible' <<<"$out" || { echo "FAIL: the shipped data's count line"; fail=1; }
 [ "$(grep -c '^stage [0-9]*: difficulty [1-5], face-down [0-9]*, face-up [0-9]*, solvable, optimum' <<<"$out")" -eq 30 ] ||
   { echo "FAIL: not one solvable line per stage"; fail=1; }
 
@@ -19,23 +20,42 @@ cp -r "$data" "$work/bad"
 sed -i '3s/.*/0,x,0,0\r/' "$work/bad/MENsample.txt"
 expect 1 'MENsample.txt の 3 行目 2 項目：1 面の 2 列 1 行のマス（整数）があるはずのところに「x」があります。' "a broken stage file is reported by file, line and item" -- "$tool" check "$work/bad"
 
+# Values the game loads but no stage may hold: each is named by file, line
+# and value, and the check fails.
+cp -r "$data" "$work/range"
+sed -i '2s/.*/7\r/; 10s/.*/0,0,3,0\r/' "$work/range/MENsample.txt"
+expect 1 'MENsample.txt の 2 行目 1 項目：1 面の難易度が 7 になっています。難易度は 1 から 5 までです。' "a difficulty of 7" -- "$tool" check "$work/range"
+expect 1 'MENsample.txt の 10 行目 3 項目：2 面の 3 列 3 行のマスが 3 になっています。マスは 0 から 2 までです。' "a cell code of 3" -- "$tool" check "$work/range"
+sed -i '2s/.*/0\r/; 10s/.*/0,0,-1,0\r/' "$work/range/MENsample.txt"
+expect 1 '1 面の難易度が 0 になっています' "a difficulty of 0" -- "$tool" check "$work/range"
+expect 1 '2 面の 3 列 3 行のマスが -1 になっています' "a cell code of -1" -- "$tool" check "$work/range"
+
 cp -r "$data" "$work/short"
 head -c 20 "$data/BESTsample.txt" >"$work/short/BESTsample.txt"
 expect 1 'BESTsample.txt' "a cut best-record file is reported" -- "$tool" check "$work/short"
 
+# The broken copies keep seven stages, so that each check is quick: the
+# best-record file's count decides how many load.
+first_seven() { { printf '7\r\n'; sed -n '2,8p' "$1/BESTsample.txt"; } >"$1/best7" && mv "$1/best7" "$1/BESTsample.txt"; }
 cp -r "$data" "$work/best"
+first_seven "$work/best"
 sed -i '2s/.*/0,0\r/' "$work/best/BESTsample.txt"
 expect 1 '^stage 1: .*IMPOSSIBLE' "a best record better than the optimum" -- "$tool" check "$work/best"
 
 cp -r "$data" "$work/worse"
+first_seven "$work/worse"
 sed -i '2s/.*/50,60\r/' "$work/worse/BESTsample.txt"
-expect 0 '^stage 1: .*best 50 MOVEs 60 JUMPs improvable' "a best record worse than the optimum" -- "$tool" check "$work/worse"
+out="$("$tool" check "$work/worse")"
+[ $? -eq 1 ] && grep -q '^stage 1: .*best 50 MOVEs 60 JUMPs improvable' <<<"$out" &&
+  grep -q '^RULE BROKEN: stage 1: BEST 50/60 is not the proven optimum 1/1$' <<<"$out" ||
+  { echo "FAIL: a best record worse than the optimum is improvable, and breaks a rule of a shipped library"; fail=1; }
 
 cp -r "$data" "$work/stuck"
 # Stage 1 becomes a lone face-down piece.
 printf '1\r\n1,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n' >"$work/stuck/head"
 tail -n +7 "$data/MENsample.txt" >>"$work/stuck/head"
 { printf '30\r\n'; cat "$work/stuck/head"; } >"$work/stuck/MENsample.txt"
+first_seven "$work/stuck"
 expect 1 '^stage 1: .*UNSOLVABLE' "an unsolvable stage" -- "$tool" check "$work/stuck"
 
 expect 0 '^optimum 1 MOVEs 2 JUMPs: A-CK$' "solve of a known layout" -- "$tool" solve 2100001000000000 --search
@@ -55,6 +75,6 @@ for bad in "generate --count 5x" "generate --count 0" "generate --pieces 3-2" "g
   expect 2 "bad option --" "$bad is refused" -- "$tool" $bad --atlas "$work/none.bin"
 done
 
-# The tool on the whole atlas: stages_tool_atlas.sh, over the table
-# atlas_table.sh builds once.
+# The tool on the whole atlas: stages_atlas_solve.sh and
+# stages_atlas_generate.sh, over the table of the fixture atlas.
 exit $fail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real X window: clicks, keys and the menu go through
 # the X server, and the data files on disk are checked byte for byte.
 #

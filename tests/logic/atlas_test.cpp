@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The atlas against the solver, a plain search and the game's own rules. The
 // whole atlas is built by the stage tool test; here only the piece counts
 // that are quick even under the sanitizers.

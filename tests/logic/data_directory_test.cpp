@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the data files live: beside the program, or for an installed copy in
 // the player's own data directory, filled from the shipped library.
 #include <sys/stat.h>
@@ -11,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "LibraryText.h"
 #include "TestDir.h"
 #include "stages/DataDirectory.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
+#include "stages/Upgrade.h"
 
 namespace veltrix {
 namespace {
@@ -157,6 +160,149 @@ TEST_F(Installed, AMissingHomeIsReportedAndNotMade) {
   const std::string report = Report();
   EXPECT_NE(report.find(home + "gone"), std::string::npos) << report;
   EXPECT_FALSE(fs::exists(home + "gone"));
+}
+
+using testing::StageDef;
+
+// Installed, with a real shipped library: stages A, B and C, and later
+// another.
+struct Upgrades : Installed {
+  const StageDef a{"2100 0000 0000 0000", 1, 1, 1};
+  const StageDef b{"1200 0000 0000 0000", 2, 2, 3};
+  const StageDef c{"0000 0120 0000 0000", 3, 3, 4};
+  void Ship(const std::vector<StageDef>& stages) {
+    std::ofstream(shipped + kStageFile, std::ios::binary) << testing::StageFileFor(stages);
+    std::ofstream(shipped + kBestFile, std::ios::binary) << testing::BestFileFor(stages);
+    std::ofstream(shipped + kPlayerFile, std::ios::binary) << testing::PlayerFileFor(stages);
+  }
+  // The player's library as the files of dir hold it; fails the test when
+  // it does not load.
+  std::int32_t Load(const std::string& dir, Library& lib) {
+    std::int32_t count = -1;
+    try {
+      LoadLibrary(dir, lib, count);
+    } catch (const DataFileError& e) {
+      ADD_FAILURE() << e.what();
+    }
+    return count;
+  }
+  void WritePlayer(const std::string& dir, const std::vector<StageDef>& stages) {
+    std::ofstream(dir + kStageFile, std::ios::binary) << testing::StageFileFor(stages);
+    std::ofstream(dir + kBestFile, std::ios::binary) << testing::BestFileFor(stages);
+    std::ofstream(dir + kPlayerFile, std::ios::binary) << testing::PlayerFileFor(stages);
+  }
+};
+
+// A file the player lost is made for the player's own library: after a
+// stage of the player's, the shipped three-stage file would not load.
+TEST_F(Upgrades, AMissingFileIsMadeToFitThePlayersLibrary) {
+  const EnvVar xdg("XDG_DATA_HOME", home);
+  Ship({a, b, c});
+  const std::string dir = DataDirectory(program, "1.0");
+  StageDef solved = a;
+  solved.yourMoves = 1;
+  solved.yourJumps = 1;
+  solved.solved = 1;
+  solved.notation = {"A-C"};
+  const StageDef own{"1111 0000 0000 0000"};
+  WritePlayer(dir, {solved, b, c, own});
+  const std::string withOwn = ReadWholeFile(dir + kStageFile);
+
+  fs::remove(dir + kPlayerFile);
+  EXPECT_EQ(DataDirectory(program, "1.0"), dir);
+  auto lib = std::make_unique<Library>();
+  ASSERT_EQ(Load(dir, *lib), 4);
+  EXPECT_EQ(ReadWholeFile(dir + kPlayerFile), testing::PlayerFileFor({b, b, b, b}));  // four fresh records
+  EXPECT_EQ(ReadWholeFile(dir + kStageFile), withOwn);
+
+  fs::remove(dir + kBestFile);
+  DataDirectory(program, "1.0");
+  ASSERT_EQ(Load(dir, *lib), 4);
+  // The shipped stages take their shipped best-known records; the player's own has none.
+  EXPECT_EQ(ReadWholeFile(dir + kBestFile), testing::BestFileFor({a, b, c, StageDef{""}}));
+
+  // Records of four stages cannot go with the shipped three: nothing is
+  // written, and the start reports the missing file.
+  fs::remove(dir + kStageFile);
+  const auto before = Tree(dir);
+  DataDirectory(program, "1.0");
+  EXPECT_EQ(Tree(dir), before);
+}
+
+// A new version ships stage B changed and a new stage D. The player has
+// records of A and C and a stage of their own: A and C keep their records
+// (C's best-known record, beaten by the player, stays the player's), B and D
+// come fresh, the player's stage follows them, and the files as they were
+// are kept under the old version's names. Told once; the next start
+// changes nothing.
+TEST_F(Upgrades, AnUpgradeKeepsTheRecordsOfUnchangedStagesAndThePlayersOwnStage) {
+  const EnvVar xdg("XDG_DATA_HOME", home);
+  Ship({a, b, c});
+  const std::string oldFingerprint =
+      LibraryFingerprint(Shipped(kStageFile), Shipped(kBestFile), Shipped(kPlayerFile));
+  std::string notice = "unset";
+  const std::string dir = DataDirectory(program, "1.0", &notice);
+  EXPECT_EQ(notice, "");
+  StageDef playedA = a, playedC = c;
+  playedA.yourMoves = playedA.yourJumps = 1;
+  playedA.solved = 1;
+  playedA.notation = {"A-C"};
+  playedC.bestMoves = playedC.yourMoves = 2;
+  playedC.bestJumps = playedC.yourJumps = 2;
+  playedC.solved = 1;
+  playedC.notation = {"F-H", "G-E"};
+  StageDef own{"1111 0000 0000 0000", 5};
+  own.yourMoves = own.yourJumps = 3;
+  own.solved = 1;
+  own.notation = {"A-B", "C-D", "E-F"};
+  WritePlayer(dir, {playedA, b, playedC, own});
+  std::map<std::string, std::string> before;
+  for (const char* name : kNames) before[name] = ReadWholeFile(dir + name);
+
+  const StageDef changedB{"1200 0010 0000 0000", 2, 3, 3};
+  const StageDef d{"0000 0000 0021 0000", 4, 2, 2};
+  Ship({a, changedB, c, d});
+  EXPECT_EQ(DataDirectory(program, "2.0", &notice), dir);
+  auto lib = std::make_unique<Library>();
+  ASSERT_EQ(Load(dir, *lib), 5);
+  StageDef keptC = playedC;
+  EXPECT_EQ(ReadWholeFile(dir + kStageFile), testing::StageFileFor({a, changedB, c, d, own}));
+  EXPECT_EQ(ReadWholeFile(dir + kBestFile), testing::BestFileFor({a, changedB, keptC, d, own}));
+  EXPECT_EQ(ReadWholeFile(dir + kPlayerFile), testing::PlayerFileFor({playedA, b, playedC, b, own}));
+  const std::string tag = "1.0-" + oldFingerprint.substr(0, 8);
+  for (const char* name : kNames) {
+    const std::string stem = std::string(name).substr(0, std::string(name).size() - 4);
+    EXPECT_EQ(ReadWholeFile(dir + stem + "-" + tag + ".txt"), before[name]) << name;
+  }
+  EXPECT_EQ(notice,
+            "面のライブラリを新しい版に入れ替えました。\r\n形の変わった面：第 2 問（記録はありません）\r\n"
+            "新しい面：第 4 問\r\nあなたが作った面：第 5 問\r\n\r\nそれまでの記録は MENsample-" +
+                tag + ".txt、BESTsample-" + tag + ".txt、DATAsample-" + tag + ".txt として " + dir +
+                " に残してあります。");
+
+  const auto after = Tree(dir);
+  EXPECT_EQ(DataDirectory(program, "2.0", &notice), dir);
+  EXPECT_EQ(notice, "");
+  EXPECT_EQ(Tree(dir), after);
+}
+
+// A player's library from before the shipped library was recorded: no
+// stage of the player's is dropped, since which came shipped is not known.
+TEST_F(Upgrades, AnUpgradeOfALibraryOfUnknownOriginDropsNoStage) {
+  const EnvVar xdg("XDG_DATA_HOME", home);
+  const std::string dir = home + "veltrix/";
+  fs::create_directories(dir);
+  StageDef oldB{"1200 1000 0000 0000", 2, 4, 4, 4, 4, 1, {"A-B", "C-D", "E-F", "G-H"}};
+  WritePlayer(dir, {a, oldB});
+  Ship({a, b, c});
+  std::string notice;
+  DataDirectory(program, "2.0", &notice);
+  auto lib = std::make_unique<Library>();
+  ASSERT_EQ(Load(dir, *lib), 4);
+  EXPECT_EQ(ReadWholeFile(dir + kStageFile), testing::StageFileFor({a, b, c, oldB}));
+  EXPECT_EQ(ReadWholeFile(dir + kPlayerFile), testing::PlayerFileFor({a, b, c, oldB}));
+  EXPECT_NE(notice.find("新しい面：第 2、3 問"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("MENsample-old.txt"), std::string::npos) << notice;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer: what it refuses to read, and how a save replaces a file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "SaveReport.h"
 #include "TestDir.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
@@ -16,30 +18,15 @@
 namespace veltrix {
 namespace {
 
+using testing::Entries;
+using testing::ReportOf;
 using testing::TestDir;
 namespace fs = std::filesystem;
-
-std::set<std::string> Entries(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   return st.st_mode & 07777;
-}
-
-// A report, or "" when the call threw none.
-template <typename F>
-std::string ReportOf(F&& call) {
-  try {
-    call();
-  } catch (const DataFileError& e) {
-    return e.what();
-  }
-  return {};
 }
 
 // Something that is no data file, or one past the bound, is refused at once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays the fuzzer's seeds and every input it ever found a fault with
 // through the same checks the fuzzer makes.
 #include <gtest/gtest.h>

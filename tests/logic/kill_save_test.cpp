@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves under a kill, and saves that cannot be made.
 #include <fcntl.h>
 #include <poll.h>
@@ -216,8 +217,9 @@ TEST_F(SaveFailure, AReadOnlyProgramDirectoryEndsTheGameAndChangesNothing) {
   const auto report = testing::AsUnprivileged([&] { return Solve(); });
   ::chmod(dir.path().c_str(), 0700);
   if (!report) GTEST_SKIP() << "root here cannot give up root";
-  EXPECT_EQ(*report, dir.path() + kBestFile +
-                         " に書き込めません（アクセスが許可されていません）。ファイルは元のままです。");
+  // The two new records are one save: the player file comes first.
+  EXPECT_EQ(*report, dir.path() + kPlayerFile +
+                         " に書き込めません（アクセスが許可されていません）。どのファイルも元のままです。");
   EXPECT_EQ(Files(), before);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
 }
@@ -303,8 +305,9 @@ struct FaultHook {
   ~FaultHook() { saveFault = nullptr; }
 };
 
-// Every new file is written, flushed and named before the first rename; the
-// renames go stage file, player file, best-record file.
+// Every new file is written, flushed and named, and the journal of the
+// renames written, before the first rename; the renames go stage file,
+// player file, best-record file, each made durable before the next.
 TEST_F(EditorSave, WritesAllThreeBeforeReplacingAnyAndTheBestRecordFileLast) {
   StartLibrary(dir.path());
   {
@@ -317,7 +320,11 @@ TEST_F(EditorSave, WritesAllThreeBeforeReplacingAnyAndTheBestRecordFileLast) {
   for (const std::string& path : order)
     for (SaveStep step : {SaveStep::Create, SaveStep::Write, SaveStep::Flush, SaveStep::Name})
       want.emplace_back(step, path);
-  for (const std::string& path : order) want.emplace_back(SaveStep::Replace, path);
+  want.emplace_back(SaveStep::Commit, order[0]);
+  for (const std::string& path : order) {
+    want.emplace_back(SaveStep::Replace, path);
+    want.emplace_back(SaveStep::SyncDirectory, path);
+  }
   EXPECT_EQ(stepLog.steps, want);
   std::int32_t count = 0;
   EXPECT_EQ(CheckLoads(dir.path(), count), "");
@@ -325,8 +332,10 @@ TEST_F(EditorSave, WritesAllThreeBeforeReplacingAnyAndTheBestRecordFileLast) {
   EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
 }
 
-TEST_F(EditorSave, AFailureAtAnyStepLeavesALibraryThatLoads) {
-  const int kSteps = 15;
+// A failing rename or flush of the directory puts back the renames made
+// before it, so every failure leaves the files as they were.
+TEST_F(EditorSave, AFailureAtAnyStepLeavesTheFilesAsTheyWere) {
+  const int kSteps = 19;
   for (int k = 1; k <= kSteps; ++k) {
     SCOPED_TRACE("step " + std::to_string(k));
     for (const char* name : {kStageFile, kBestFile, kPlayerFile}) std::filesystem::remove(dir.path() + name);
@@ -339,20 +348,13 @@ TEST_F(EditorSave, AFailureAtAnyStepLeavesALibraryThatLoads) {
     }
     ASSERT_EQ(static_cast<int>(stepLog.steps.size()), k);
     const auto [step, path] = stepLog.steps.back();
-    const bool replacing = step == SaveStep::Replace;
+    const bool replacing = step == SaveStep::Replace || step == SaveStep::SyncDirectory;
     const std::string why = k % 2 ? "ディスクに空きがありません" : "入出力エラーが起きました";
-    const std::string tail = "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。";
-    std::string want = path + (replacing ? " を置き換えられません（" : " に書き込めません（") + why + "）。";
-    if (!replacing || k == 13)
-      want += "どのファイルも元のままです。";
-    else if (k == 14)
-      want += "MENsample.txt は新しくなりましたが、DATAsample.txt、BESTsample.txt は元のままです。";
-    else
-      want += "MENsample.txt、DATAsample.txt は新しくなりましたが、BESTsample.txt は元のままです。";
-    EXPECT_EQ(report, want + tail);
-    if (!replacing || k == 13) {
-      EXPECT_EQ(Files(), before);
-    }
+    const std::string subject = step == SaveStep::Commit ? dir.path() : path;
+    EXPECT_EQ(report, subject + (replacing ? " を置き換えられません（" : " に書き込めません（") + why +
+                          "）。どのファイルも元のままです。"
+                          "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。");
+    EXPECT_EQ(Files(), before);
     EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
     std::int32_t count = 0;
     EXPECT_EQ(CheckLoads(dir.path(), count), "");
@@ -361,8 +363,9 @@ TEST_F(EditorSave, AFailureAtAnyStepLeavesALibraryThatLoads) {
 }
 
 // The child presses OK and is killed at step k; with k past the last step it
-// finishes. The next start loads either library, and the next save clears
-// what the killed one left.
+// finishes. Killed before the journal is written (step 13), the next start
+// loads the old library; after it, the new one. The next save clears what
+// the killed one left.
 TEST_F(EditorSave, AKillAtAnyStepLeavesALibraryThatLoads) {
   for (int k = 1;; ++k) {
     SCOPED_TRACE("step " + std::to_string(k));
@@ -383,7 +386,7 @@ TEST_F(EditorSave, AKillAtAnyStepLeavesALibraryThatLoads) {
 
     std::int32_t count = 0;
     EXPECT_EQ(CheckLoads(dir.path(), count), "");
-    EXPECT_EQ(count, killed ? 3 : 4);
+    EXPECT_EQ(count, killed && k <= 13 ? 3 : 4);
     if (killed && k <= 13) {
       EXPECT_EQ(Files(), before);  // killed before the first rename
     }
@@ -392,10 +395,60 @@ TEST_F(EditorSave, AKillAtAnyStepLeavesALibraryThatLoads) {
     ASSERT_EQ(AddStage(), "");
     EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
     if (!killed) {
-      EXPECT_EQ(k, 16);
+      EXPECT_EQ(k, 20);
       break;
     }
   }
+}
+
+// A solve that beats both records saves the player file and the best-record
+// file as one set. Killed at any step of that save, the next start finds
+// both old records or both new ones, never one without the other.
+TEST_F(EditorSave, ASolveKilledAtAnyStepKeepsBothNewRecordsOrNeither) {
+  const std::vector<testing::StageDef> stages = {{"2100 0000 0000 0000", 1, 99, 99}, {"1200 0000 0000 0000"}};
+  int oldSets = 0, newSets = 0;
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("step " + std::to_string(k));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry);
+    dir.Write(kStageFile, testing::StageFileFor(stages));
+    dir.Write(kBestFile, testing::BestFileFor(stages));
+    dir.Write(kPlayerFile, testing::PlayerFileFor(stages));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      screen = testing::RecordingScreen();
+      game = std::make_unique<Game>(screen, dir.path());
+      game->Form_Load();
+      FaultHook hook(k, 0);
+      ::_exit(Solve().empty() ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+
+    auto lib = std::make_unique<Library>();
+    std::int32_t count = 0;
+    ASSERT_NO_THROW(LoadLibrary(dir.path(), *lib, count));
+    ASSERT_EQ(count, 2);
+    const bool bestNew = lib->BestMoves[1] == 1, yoursNew = lib->YourMoves[1] == 1;
+    EXPECT_EQ(bestNew, yoursNew) << "best " << lib->BestMoves[1] << ", yours " << lib->YourMoves[1];
+    if (yoursNew) {
+      EXPECT_EQ(lib->YourNotation[1][1], "A-C");
+      EXPECT_EQ(lib->Solved[1], 1);
+    }
+    // Steps 1 to 8 write the two new files, 9 the journal.
+    EXPECT_EQ(yoursNew, !killed || k > 9);
+    oldSets += !yoursNew;
+    newSets += yoursNew;
+    if (!killed) {
+      EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile}));
+      EXPECT_EQ(k, 14);
+      break;
+    }
+  }
+  EXPECT_EQ(oldSets, 9);
+  EXPECT_EQ(newSets, 5);
 }
 
 // Writes "from to" into a map file of /proc/self.
@@ -460,13 +513,14 @@ TEST_F(EditorSave, AFullFileSystemLeavesTheLibraryAsItWas) {
     GTEST_SKIP() << "no file system may be mounted here";
   ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << "status " << child.status;
   const std::string& log = child.text;
-  // Each of the three new files in turn finds the disk full; with room for
-  // all three the stage is added.
+  // Each of the three new files in turn finds the disk full, then the
+  // journal of the renames; with room for all four the stage is added.
   const std::string full =
       "（ディスクに空きがありません）。どのファイルも元のままです。"
       "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。 3 stages\n";
   EXPECT_EQ(log, "0: MENsample.txt に書き込めません" + full + "1: DATAsample.txt に書き込めません" + full +
-                     "2: BESTsample.txt に書き込めません" + full + "3: saved 4 stages\n4: saved 4 stages\n");
+                     "2: BESTsample.txt に書き込めません" + full + "3:  に書き込めません" + full +
+                     "4: saved 4 stages\n");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped library, checked with the game's reader and the solver.
 #include <gtest/gtest.h>
 

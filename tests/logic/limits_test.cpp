@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's bounds seen from the side their first tests do not look at:
 // the jump limit after an undo, the largest library and the longest move
 // list that must still load and save, and the star cap on any difficulty a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver's jumps against the game's own, clicked on random boards.
 #include <gtest/gtest.h>
 

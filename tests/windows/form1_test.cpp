@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -79,7 +80,8 @@ TEST_F(Form1Test, ControlsHaveTheirPixelGeometry) {
   EXPECT_EQ(form_->Control(Ctl::Image1, -1), nullptr);
 }
 
-TEST_F(Form1Test, TextsUseABoldJapaneseGothicAtTheirSizes) {
+// The font the game ships, whatever the machine has installed.
+TEST_F(Form1Test, TextsUseTheGamesFontInBoldAtTheirSizes) {
   struct Case {
     Ctl control;
     double points;
@@ -92,8 +94,7 @@ TEST_F(Form1Test, TextsUseABoldJapaneseGothicAtTheirSizes) {
   for (const Case& c : cases) {
     const QFont font = At(c.control)->font();
     const QFontInfo info(font);
-    SCOPED_TRACE(info.family().toStdString());
-    EXPECT_TRUE(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Japanese));
+    EXPECT_EQ(info.family(), QStringLiteral("Veltrix Gothic"));
     EXPECT_TRUE(info.bold());
     EXPECT_EQ(font.italic(), c.italic);
     EXPECT_DOUBLE_EQ(info.pointSizeF(), c.points);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -186,6 +187,52 @@ TEST_F(TextLookTest, EveryTextShowsWholeInsideItsControlAtEveryScale) {
       EXPECT_TRUE(Inside(ink, room)) << box->objectName().toStdString() << " at scale " << scale;
     }
   }
+}
+
+// Every text grows with the window: its ink at scale 1.5 and 2 is that
+// many times as wide and as high as at scale 1, within 5 %, or within the
+// pixel that hinting at scale 1 may add or take, scaled, and one device
+// pixel of antialiased edge (a short text such as "I"). A text made small
+// enough for its box is made so by one factor at every scale.
+TEST_F(TextLookTest, EveryTextScalesWithTheWindow) {
+  form_->SetText(Ctl::Label1, 0, " 100");
+  form_->SetText(Ctl::Label8, 0, "★★★★★");
+  form_->SetText(Ctl::Label22, 0, "クリア　おめでとう！");
+  form_->SetText(Ctl::Label24, 0, "あなたの記録更新！");
+  Module1::StageCount = 100;
+  Form2 form2(nullptr);
+  std::vector<std::pair<std::string, QLabel*>> labels;
+  for (QLabel* label : form_->ClientArea()->findChildren<QLabel*>())
+    labels.emplace_back("Form1." + label->objectName().toStdString(), label);
+  for (QLabel* label : form2.findChildren<QLabel*>())
+    labels.emplace_back("Form2." + label->objectName().toStdString(), label);
+  int measured = 0;
+  for (const auto& [name, label] : labels) {
+    if (label->text().isEmpty() || label->isHidden()) continue;
+    const QString text = label->text();
+    const auto ink = [&](qreal scale) {
+      const QImage with = Render(label, scale);
+      label->setText(QString());
+      const QImage without = Render(label, scale);
+      label->setText(text);
+      return Difference(with, without).box;
+    };
+    const QRect one = ink(1.0);
+    ASSERT_FALSE(one.isEmpty()) << name;
+    for (qreal scale : {1.5, 2.0}) {
+      const QRect scaled = ink(scale);
+      const auto expectNear = [&](int got, int atOne, const char* what) {
+        const double want = atOne * scale;
+        EXPECT_NEAR(got, want, std::max(0.05 * want, scale + 1))
+            << name << " \"" << text.toStdString() << "\" " << what << " at scale " << scale << ": " << got
+            << " device pixels, " << atOne << " at scale 1";
+      };
+      expectNear(scaled.width(), one.width(), "width");
+      expectNear(scaled.height(), one.height(), "height");
+    }
+    ++measured;
+  }
+  EXPECT_GE(measured, 30);  // the labels with a text, Label7 (難易度) among them
 }
 
 // The ink of a text in bold over the same text in the regular weight, at

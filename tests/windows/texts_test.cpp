@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts the game writes as the player reads them on the real window:
 // every message box and result line, written out here letter for letter
 // (full-width letters and ideographic spaces included), never taken from

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws every picture of the game and writes it as XPM.
 
     python3 tools/art/make_art.py [OUTDIR]

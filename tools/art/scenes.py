@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The two pictures of the rules window, painted from simple shapes.
 
 Every shape is a signed distance function (negative inside) with a bounding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // atlas: every layout solved at once and the table written, or a table
 // checked against the search.
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "places.h"
 #include "solver/Atlas.h"
 #include "solver/Solver.h"
 #include "stages/DataDirectory.h"
@@ -31,7 +33,7 @@ const char kAtlasHelp[] =
     "\n"
     "Solves all 43046721 layouts exactly (fewest MOVEs, then fewest JUMPs, at\n"
     "least one jump, within 99 jumps) and writes the table to FILE (default\n"
-    "veltrix-atlas.bin beside this program), one byte a layout. Prints, per\n"
+    "~/.cache/veltrix/veltrix-atlas.bin, see below), one byte a layout. Prints, per\n"
     "piece count and over all: layouts, unsolvable ones, those solved at the\n"
     "start, how many need each number of optimal MOVEs, the largest optimum\n"
     "and how many layouts reach it; then the hardest layouts up to the eight\n"
@@ -40,12 +42,13 @@ const char kAtlasHelp[] =
     "  --out FILE       where to write the table\n"
     "  --threads N      threads to use (default: one per core)\n"
     "  --check N        build nothing: read the table (FILE, by default the one\n"
-    "                   beside this program) and compare it with the search on\n"
+    "                   in the cache directory) and compare it with the search on\n"
     "                   N random layouts of each piece count and N / 10 without\n"
     "                   a face-down piece, replaying each move list read from it\n"
     "\n"
     "A progress line is shown while building when standard error is a\n"
-    "terminal.\n"
+    "terminal. The table's default place is $XDG_CACHE_HOME/veltrix/ (by\n"
+    "default ~/.cache/veltrix/), where solve and generate look for it.\n"
     "\n"
     "The table: the 16 bytes \"VELTRIX atlas 1\\n\", then little-endian 32-bit\n"
     "numbers: the layout count 43046721, the jump limit 99, the piece counts\n"
@@ -104,7 +107,7 @@ int CheckAtlas(const Atlas& atlas, long perCount, int threads, std::uint32_t see
 
 // The options of the atlas command.
 struct AtlasArgs {
-  std::string out = MyPath() + kAtlasFile, table;
+  std::string out, table;  // empty: the default place
   long threads = 0, checkCount = -1, seed = 1;
 };
 
@@ -239,6 +242,19 @@ int AtlasCommand(int argc, char** argv) {
       return kUsage;
     }
     return CheckAtlas(*atlas, args.checkCount, used, static_cast<std::uint32_t>(args.seed));
+  }
+  if (args.out.empty()) {
+    std::string why;
+    args.out = DefaultAtlasPath(why);
+    if (args.out.empty()) {
+      std::cerr << "atlas: " << why << "; give --out FILE\n";
+      return 1;
+    }
+  }
+  // Before the work, so that a place that cannot take the table fails at once.
+  if (std::string why; !PrepareToWrite(args.out, why)) {
+    std::cerr << "atlas: " << why << "\n";
+    return 1;
   }
   double seconds = 0;
   const Atlas atlas = BuildShowingProgress(used, seconds);

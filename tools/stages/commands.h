@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of the stage tool: each takes main's arguments, the command
 // name in argv[1], and returns the exit status.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // generate: stage layouts picked from the atlas table, or a whole library.
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "commands.h"
 #include "options.h"
 #include "solver/Atlas.h"
+#include "solver/Design.h"
 #include "solver/Solver.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
@@ -25,7 +27,7 @@ const char kGenerateHelp[] =
     "usage: veltrix-stages generate [OPTIONS]\n"
     "\n"
     "Picks stage layouts from the atlas table (see atlas: FILE with --atlas,\n"
-    "else veltrix-atlas.bin beside this program) and prints one line per\n"
+    "else ~/.cache/veltrix/veltrix-atlas.bin) and prints one line per\n"
     "layout: the layout, its pieces, the optimum, how many of its first jumps\n"
     "begin an optimal solution, its difficulty and an optimal move list. All\n"
     "are solvable and hold a face-down piece, no two are the same under the\n"
@@ -39,17 +41,17 @@ const char kGenerateHelp[] =
     "  --pieces A-B     only layouts of A to B pieces (default 2-15)\n"
     "  --seed N         random seed (default 1)\n"
     "  --atlas FILE     the table to read\n"
-    "  --library DIR    write a whole fresh library into DIR instead: six\n"
-    "                   stages of each difficulty in rising optimum, spread\n"
-    "                   over its band, the five-star ones one of each of the\n"
-    "                   six largest optima there are; the proven optimum as\n"
-    "                   every best record, no player record\n"
+    "  --library DIR    write a whole fresh library into DIR instead, one that\n"
+    "                   keeps every rule check proves (see check --help), the\n"
+    "                   same for the same seed: the proven optimum as every\n"
+    "                   best record, no player record\n"
     "\n"
-    "Difficulty goes by the optimum, fewest MOVEs then fewest JUMPs. Of the\n"
-    "solvable layouts with a face-down piece, the easiest quarter earn one\n"
-    "star, those up to three quarters two, up to 97 % three, up to 99.9 %\n"
-    "four, and the hardest 0.1 % five stars: as the atlas measured them,\n"
-    "two stars from 3/6, three from 5/8, four from 8/10, five from 15/20.\n"
+    "Difficulty goes by the optimum, fewest MOVEs then fewest JUMPs: two stars\n"
+    "from 3/6, three from 5/8, four from 8/10, five from 15/20, the optima\n"
+    "past which a quarter, three quarters, 97 % and 99.9 % of the 42678680\n"
+    "solvable layouts with a face-down piece are easier. As layouts of one\n"
+    "optimum fall on one side, the bands hold 25.9 % (one star), 49.8 %,\n"
+    "21.4 %, 2.8 % and 0.061 % (five stars, 25870 layouts).\n"
     "\n"
     "Exit status: 0 done, 1 the library could not be written or filled or too\n"
     "few layouts were found, 2 wrong usage or no table.\n";
@@ -75,11 +77,12 @@ bool Measure(const Atlas& atlas, Board b, Pick& p) {
   return p.stars == 1 || !p.solvedByFirstJump;
 }
 
-void PrintPick(const Atlas& atlas, const Pick& p) {
+// The move list is the table's unless a line is given.
+void PrintPick(const Atlas& atlas, const Pick& p, const std::vector<Jump>* line = nullptr) {
   std::printf("%s  pieces %d  face-down %d  optimum %d/%d  optimal first jumps %d of %d  difficulty %d  %s\n",
               FormatLayout(p.layout).c_str(), PieceCount(p.layout), FaceDownCount(p.layout), p.optimum.moves,
               p.optimum.jumps, p.optimalFirstJumps, p.firstJumps, p.stars,
-              Join(MoveList(atlas.OptimalPath(p.layout))).c_str());
+              Join(MoveList(line != nullptr ? *line : atlas.OptimalPath(p.layout))).c_str());
 }
 
 // The stage layouts (a face-down piece, minPieces..maxPieces pieces) whose
@@ -141,69 +144,21 @@ std::vector<Pick> Hardest(const Atlas& atlas, int minPieces, int maxPieces, std:
   return out;
 }
 
-// Six stages a difficulty: for one to four stars, at the twelfths 1, 3, ..,
-// 11 of the layouts of the band in rising optimum (the next optimum up when
-// none there passes the rules); for five stars the hardest layout of each
-// of the six largest optima.
-bool PickLibrary(const Atlas& atlas, int minPieces, int maxPieces, std::mt19937& rng,
-                 std::vector<Pick>& stages) {
-  const AtlasFigures f = Figures(atlas);
-  std::set<Board> seen;
-  for (int stars = 1; stars <= 4; ++stars) {
-    std::vector<std::uint8_t> band;
-    std::uint64_t total = 0;
-    for (std::size_t c = 1; c < f.all.stagesByCode.size(); ++c) {
-      if (StarsFor(atlas.Codes()[c]) == stars && f.all.stagesByCode[c] > 0) {
-        band.push_back(static_cast<std::uint8_t>(c));
-        total += f.all.stagesByCode[c];
-      }
-    }
-    std::vector<std::uint8_t> targets;
-    for (int i = 0; i < 6; ++i) {
-      const std::uint64_t at = total * static_cast<std::uint64_t>(2 * i + 1) / 12;
-      std::uint64_t below = 0;
-      std::size_t k = 0;
-      while (k + 1 < band.size() && below + f.all.stagesByCode[band[k]] <= at)
-        below += f.all.stagesByCode[band[k++]];
-      targets.push_back(band[k]);
-    }
-    const auto found = Collect(atlas, minPieces, maxPieces, [&](std::uint8_t c) {
-      return std::find(band.begin(), band.end(), c) != band.end();
-    });
-    for (std::uint8_t target : targets) {
-      std::vector<Pick> one;
-      for (auto it = found.lower_bound(target); it != found.end() && one.empty(); ++it) {
-        one = TakeRandom(atlas, it->second, 1, rng, seen);
-      }
-      if (one.empty()) return false;
-      stages.push_back(one[0]);
-    }
-  }
-  // One layout of each of the six largest optima, for variety.
-  std::vector<Pick> top;
-  for (const Pick& p : Hardest(atlas, minPieces, maxPieces, 200, seen)) {
-    if (top.size() < 6 && (top.empty() || !Ties(top.back().optimum, p.optimum))) top.push_back(p);
-  }
-  if (top.size() < 6) return false;
-  stages.insert(stages.end(), top.rbegin(), top.rend());
-  for (const Pick& p : top) {
-    if (p.stars != 5) return false;
-  }
-  return true;
-}
-
-int WriteLibrary(const Atlas& atlas, const std::string& dirArg, std::mt19937& rng, int minPieces,
+int WriteLibrary(const Atlas& atlas, const std::string& dirArg, std::uint32_t seed, int minPieces,
                  int maxPieces) {
   std::string dir = dirArg;
   if (dir.back() != '/') dir += '/';
-  std::vector<Pick> stages;
-  if (!PickLibrary(atlas, minPieces, maxPieces, rng, stages)) {
-    std::cerr << "no full library found with these options\n";
+  std::vector<StageDesign> stages;
+  std::string why;
+  if (!PickDesignedLibrary(atlas, seed, minPieces, maxPieces, stages, why)) {
+    std::cerr << "no full library found with these options: " << why << "\n";
     return 1;
   }
   auto lib = std::make_unique<Library>();
   int s = 0;
-  for (const Pick& p : stages) {
+  for (const StageDesign& d : stages) {
+    Pick p;
+    Measure(atlas, d.layout, p);
     ++s;
     BoardToCells(p.layout, lib->StageCells[s]);
     lib->Difficulty[s] = p.stars;
@@ -213,7 +168,7 @@ int WriteLibrary(const Atlas& atlas, const std::string& dirArg, std::mt19937& rn
     lib->YourJumps[s] = kNoRecord;
     lib->Solved[s] = 0;
     std::printf("%d ", s);
-    PrintPick(atlas, p);
+    PrintPick(atlas, p, &d.line);
   }
   lib->SolvedCount = 0;
   try {
@@ -310,7 +265,8 @@ int Generate(int argc, char** argv) {
   }
   std::mt19937 rng(static_cast<std::uint32_t>(args.seed));
   const int lo = static_cast<int>(args.minPieces), hi = static_cast<int>(args.maxPieces);
-  if (!args.library.empty()) return WriteLibrary(*atlas, args.library, rng, lo, hi);
+  if (!args.library.empty())
+    return WriteLibrary(*atlas, args.library, static_cast<std::uint32_t>(args.seed), lo, hi);
   std::set<Board> seen;
   std::vector<Pick> picks;
   const auto n = static_cast<std::size_t>(args.count);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage tool for authors: checks a library against the solver, solves
 // one layout, and makes candidate stages. One file a command.
 #include <iostream>
@@ -25,14 +26,17 @@ const char kMainHelp[] =
 int main(int argc, char** argv) {
   using namespace veltrix::tool;
   const std::string_view command = argc > 1 ? argv[1] : "";
+  // --version anywhere on the line, as the game takes it.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--version") {
+      std::cout << "veltrix-stages " << VELTRIX_VERSION << "\n";
+      return 0;
+    }
+  }
   if (command == "check") return Check(argc, argv);
   if (command == "solve") return SolveOne(argc, argv);
   if (command == "generate") return Generate(argc, argv);
   if (command == "atlas") return AtlasCommand(argc, argv);
-  if (command == "--version" && argc == 2) {
-    std::cout << "veltrix-stages " << VELTRIX_VERSION << "\n";
-    return 0;
-  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kMainHelp;
     return 0;

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "options.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
-#include "stages/DataDirectory.h"
+#include "places.h"
 
 namespace veltrix::tool {
 
@@ -33,7 +34,9 @@ std::string Counts(Record r) {
 }
 
 bool OpenAtlas(const std::string& given, std::unique_ptr<Atlas>& atlas, std::string& where) {
-  where = given.empty() ? MyPath() + kAtlasFile : given;
+  std::string why;
+  where = given.empty() ? DefaultAtlasPath(why) : given;
+  if (where.empty()) where = "(" + why + ")";
   if (given.empty() && !FileExists(where)) return true;
   try {
     atlas = std::make_unique<Atlas>(Atlas::Load(where));

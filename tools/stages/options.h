@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the commands of the stage tool share: their option parsing, the
 // table they read, and how they print and check an answer.
 #pragma once
@@ -20,7 +21,8 @@ bool WantsHelp(int argc, char** argv, int from);
 // A whole decimal number in lo..hi; false (out untouched) otherwise.
 bool ParseInt(std::string_view text, long lo, long hi, long& out);
 
-// The table given with --atlas, else the one beside the tool if any. False
+// The table given with --atlas, else the one in the user's cache directory
+// (places.h) if any; where names the file either way. False
 // with a message when a table was there but could not be read.
 bool OpenAtlas(const std::string& given, std::unique_ptr<Atlas>& atlas, std::string& where);
 

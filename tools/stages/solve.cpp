@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // solve: one layout, from the atlas table or by search, or both.
 #include <chrono>
 #include <cstdio>
@@ -26,7 +27,7 @@ const char kSolveHelp[] =
     "within 99 jumps) and one optimal move list, or that there is none.\n"
     "\n"
     "The answer comes from the atlas table when there is one (see atlas):\n"
-    "FILE with --atlas, else veltrix-atlas.bin beside this program; the move\n"
+    "FILE with --atlas, else ~/.cache/veltrix/veltrix-atlas.bin; the move\n"
     "list is read from the table and replayed by the rules before it is\n"
     "printed. Without a table, or with --search, the layout is searched.\n"
     "  --check          both: the table's answer and the search's must agree\n"
@@ -88,7 +89,7 @@ int SolveOne(int argc, char** argv) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (fromTable.solvable && !Replays(b, fromTable.path, fromTable.optimum)) {
-      std::cout << "the move list read from " << where << " does not replay: the table is wrong\n";
+      std::cerr << "the move list read from " << where << " does not replay: the table is wrong\n";
       return 3;
     }
     print(fromTable);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # expect STATUS PATTERN DESCRIPTION -- COMMAND...: runs COMMAND and wants
 # its exit status and a line of its output (both streams) matching the
 # extended regex PATTERN; sets fail=1 and shows the output otherwise.

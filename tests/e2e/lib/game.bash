@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The built game for the end-to-end scripts. Every build with the Qt front
 # end makes it, so a missing one is a fault, not a reason to skip; only a
 # build configured without the front end skips. Sourced after setting

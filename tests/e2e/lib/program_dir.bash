@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Program directories for the end-to-end scripts: a copy of the built game
 # with a small library of known records beside it. Sourced after lib/x11.bash
 # and after setting `build`.

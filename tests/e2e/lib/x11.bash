@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers of the tests that drive the real program in a real X window:
 # an X server of their own, starting the program and waiting for it, its
 # windows, clicks on cells, message boxes and the exit item of the menu.

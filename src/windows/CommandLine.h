@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QApplication>
+#include <memory>
+#include <optional>
+
+namespace veltrix {
+
+// Reads the command line before any window exists, so that it needs no
+// display: prints the help or the version and gives 0, prints what is
+// wrong with a bad option or argument and gives 2, or gives nothing when
+// the game is to start. Qt's own options (-platform, -display, -style, ...)
+// pass through to the application.
+std::optional<int> HandleCommandLine(int argc, char** argv);
+
+// The application, or, when no window can be opened (no display, no
+// platform plugin), one line on standard error and the end of the program
+// with status 1. argc must outlive the application.
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv);
+
+}  // namespace veltrix
