@@ -3,6 +3,8 @@
 # make test    - install what the tests need too, build all, every test, headless
 # make test SANITIZE=1 - the whole suite under ASan and UBSan
 # make package - the Debian package, build/veltrix_<version>_<arch>.deb
+# make web     - the browser edition in build-web/, served on 127.0.0.1:8000
+# make web-files - the folder build-web/ only, for any static web host
 # make bench   - atlas and solver benchmarks;  make fuzz - the data-file fuzzer
 # WERROR=1     - warnings in our code are errors (CI builds so)
 
@@ -17,7 +19,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build run test package bench fuzz clean
+.PHONY: all deps configure build run test package web web-files bench fuzz clean
 
 all: build
 
@@ -48,6 +50,16 @@ package:
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
+# The CMake tree lies in build-web.obj/, so build-web/ holds the site alone.
+WEB_PORT ?= 8000
+web-files:
+	@scripts/install-deps web
+	@JOBS=$(JOBS) scripts/build-web build-web build-web.obj
+
+web: web-files
+	@echo "VELTRIX: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops the server)"
+	@cd build-web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 # The plain hash-map search the solver is measured against takes minutes:
 # make bench BENCH_ARGS= runs it too.
 BENCH_ARGS ?= --benchmark_filter=-Plain
@@ -77,4 +89,4 @@ fuzz:
 	./build-fuzz/library_fuzzer $(FUZZ_FLAGS) build-fuzz/corpus fuzz/corpus
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-bench build-fuzz build-web build-web.obj

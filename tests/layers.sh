@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The folders of src/ depend one way: front ends (windows, web) -> play ->
-# stages -> shared; the solver stands on stages and shared, and play may use
-# it, never the other way round. The build already refuses a header of a
+# stages -> shared; the front ends also read design, the windows' look as
+# plain data, which stands on shared alone; the solver stands on stages and
+# shared, and play may use it, never the other way round. The build already refuses a header of a
 # library not linked; this catches what the compiler would let through: an
 # include that climbs out of its folder ("../play/Game.h"), one in angle
 # brackets (<play/Game.h>), and one that does not name its folder.
@@ -15,10 +16,11 @@ src=${1:?usage: layers.sh SOURCE_DIR}/src
 declare -A allowed=(
   [shared]=""
   [stages]="shared"
+  [design]="shared"
   [solver]="stages shared"
   [play]="solver stages shared"
-  [windows]="play stages shared"
-  [web]="play stages shared"
+  [windows]="design play stages shared"
+  [web]="design play stages shared"
 )
 ours=$(IFS='|'; echo "${!allowed[*]}")
 

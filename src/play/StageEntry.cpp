@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "play/StageEntry.h"
 
-#include <charconv>
+#include <locale.h>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
-#include <system_error>
+#include <cstdlib>
 
 namespace veltrix {
 
@@ -84,13 +86,17 @@ std::optional<double> LeadingNumber(std::string_view text) {
     }
   }
 
-  // from_chars takes no '+', so the sign is applied afterwards.
-  double value = 0.0;
-  const char* first = text.data() + mantissa;
-  const char* last = text.data() + end;
-  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) return std::nullopt;
-  if (ec != std::errc() || ptr != last) return 0.0;
+  // strtod in the C locale, whatever the program's locale says of the
+  // decimal point: libc++ has no floating-point from_chars. Only the extent
+  // found above is passed, so it reads the number alone; the sign is
+  // applied afterwards.
+  static const locale_t cLocale = ::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  const std::string number(text.substr(mantissa, end - mantissa));
+  char* last = nullptr;
+  errno = 0;
+  const double value = ::strtod_l(number.c_str(), &last, cLocale);
+  if (errno == ERANGE) return std::nullopt;
+  if (last != number.c_str() + number.size()) return 0.0;
   return negative ? -value : value;
 }
 

@@ -5,27 +5,41 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/xattr.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 
 // Reading and replacing data files through the operating system.
 
+#ifdef __EMSCRIPTEN__
+// A page's files live in memory: no exchanging rename (a save falls back to
+// a plain one), no inode flags, no extended attributes.
+#define RENAME_EXCHANGE 2
+static int renameat2(int, const char*, int, const char*, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
+
 namespace veltrix {
 
 int (*saveFault)(SaveStep step, const std::string& path) = nullptr;
 int (*flushToDisk)(int fd) = ::fsync;
+SaveBracket saveBracket;
 
 namespace {
 
@@ -114,12 +128,17 @@ int FollowLinks(const std::string& path, std::string& target) {
 
 // The inode flags that stop a rename over a file or inside a directory.
 bool RenameRefusedByFlags(const char* path) {
+#ifdef __EMSCRIPTEN__
+  (void)path;
+  return false;
+#else
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   int flags = 0;
   const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   ::close(fd);
   return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#endif
 }
 
 // Copies the extended attributes of the file at from onto the open file to,
@@ -128,6 +147,11 @@ bool RenameRefusedByFlags(const char* path) {
 // Returns 0 or an error number. Attributes of other namespaces
 // (security.*, trusted.*) are the system's to set and are passed over.
 int CopyAttributes(const std::string& from, int to) {
+#ifdef __EMSCRIPTEN__
+  (void)from;
+  (void)to;
+  return 0;
+#else
   std::string names;
   for (int tries = 0;; ++tries) {
     const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
@@ -165,10 +189,21 @@ int CopyAttributes(const std::string& from, int to) {
   if (!hadAcl && ::fremovexattr(to, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
     return errno;
   return 0;
+#endif
 }
 
 // Without /proc an unnamed file cannot be given a name.
 bool CanNameUnnamedFiles() { return ::access("/proc/self/fd", X_OK) == 0; }
+
+// Whether this user may write path, by the effective ids. A page has no
+// set-user-id to tell apart, and Emscripten asserts on AT_EACCESS.
+bool Writable(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  return ::access(path.c_str(), W_OK) == 0;
+#else
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+#endif
+}
 
 // One new file on its way to replacing a data file. Whatever has not been
 // put in place is removed when the object goes.
@@ -193,7 +228,7 @@ class StagedFile {
       if (!S_ISREG(old_.st_mode)) return kNotRegular;
       // What the player made read-only stays so, though the directory would
       // let a rename replace it.
-      if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return SystemReason(errno);
+      if (!Writable(target_)) return SystemReason(errno);
     }
     RemoveLeftStagingFiles(target_);
 
@@ -488,7 +523,11 @@ void FinishInterruptedSaves(const std::string& dir) {
   }
 }
 
-void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
+namespace {
+
+int bracketDepth = 0;
+
+void WriteFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
   auto fail = [&](std::size_t failed, bool replacing, const std::string& why, std::size_t replaced,
                   const std::string& subject = {}) {
     std::string report = (subject.empty() ? files[failed].path : subject) +
@@ -554,6 +593,8 @@ void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize
   for (const auto& file : staged) file->Finish();
 }
 
+}  // namespace
+
 DirectoryLock::DirectoryLock(const std::string& dir, int waitMs) {
   fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;  // a directory this user may not list: nothing to lock with
@@ -570,6 +611,25 @@ DirectoryLock::DirectoryLock(const std::string& dir, int waitMs) {
 
 DirectoryLock::~DirectoryLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+void WithSaveBracket(const std::function<void()>& save) {
+  const bool outer = bracketDepth == 0;
+  if (outer && saveBracket.begin) saveBracket.begin();
+  ++bracketDepth;
+  try {
+    save();
+  } catch (...) {
+    --bracketDepth;
+    if (outer && saveBracket.end) saveBracket.end(false);
+    throw;
+  }
+  --bracketDepth;
+  if (outer && saveBracket.end) saveBracket.end(true);
+}
+
+void SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
+  WithSaveBracket([&] { WriteFilesTogether(files, maxSize); });
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view content, std::size_t maxSize) {

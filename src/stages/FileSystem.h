@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,24 @@ void FinishInterruptedSaves(const std::string& dir);
 // Name; then Commit once (the journal, for more than one file); then for
 // each file Replace and SyncDirectory.
 enum class SaveStep { Create, Write, Flush, Name, Commit, Replace, SyncDirectory };
+
+// A front end whose files need more than the file system to be kept (a
+// page: its files live in memory over the browser's storage) brackets
+// every save. begin runs before the first file is written: it may take a
+// lock shared with other copies of the game and read the stored files
+// afresh. end runs after the last, told whether the files were written; it
+// makes them lasting and lets the lock go. Both unset on the desktop.
+// Brackets nest: only the outermost runs begin and end, so a save that
+// reads the files again and merges (SaveMergedLibrary) holds one bracket
+// around its reading and its writing.
+struct SaveBracket {
+  void (*begin)() = nullptr;
+  void (*end)(bool written) = nullptr;
+};
+extern SaveBracket saveBracket;
+
+// Runs save inside the bracket (SaveFilesTogether does so itself).
+void WithSaveBracket(const std::function<void()>& save);
 
 // For tests: when set, called before each step with the data file's path; a
 // nonzero result makes that step fail with it as the error number.

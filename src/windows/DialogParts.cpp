@@ -14,25 +14,24 @@
 
 namespace veltrix {
 
-void SetUpDialog(QDialog& dialog, const QString& caption, int widthTwips, int heightTwips,
-                 const QColor& background) {
-  dialog.setWindowTitle(caption);
+void SetUpDialog(QDialog& dialog, const design::DialogFrame& frame) {
+  dialog.setWindowTitle(QString::fromUtf8(frame.caption));
   dialog.setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
   dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  dialog.setFixedSize(Px(widthTwips), Px(heightTwips));
-  if (background.isValid()) {
+  dialog.setFixedSize(Px(frame.width), Px(frame.height));
+  if (frame.hasGround) {
     dialog.setAutoFillBackground(true);
     QPalette palette = dialog.palette();
-    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Window, QColor(QRgb(frame.ground)));
     dialog.setPalette(palette);
   }
 }
 
 QPushButton* MakeOkButton(QDialog& dialog, const QRect& place) {
-  auto* button = new QPushButton(QStringLiteral("OK"), &dialog);
+  auto* button = new QPushButton(QString::fromUtf8(design::kOkText), &dialog);
   button->setObjectName(QStringLiteral("Command1"));
   button->setGeometry(place);
-  button->setFont(GameFont(14.25));
+  button->setFont(GameFont(design::kOkPointSize));
   button->setDefault(true);
   return button;
 }

@@ -8,12 +8,13 @@
 #include <QRect>
 #include <QString>
 
+#include "design/DialogDesign.h"
+
 namespace veltrix {
 
 // What every dialog window has: its caption, the game's icon, a fixed
-// client size in twips, and a background colour where it has one of its own.
-void SetUpDialog(QDialog& dialog, const QString& caption, int widthTwips, int heightTwips,
-                 const QColor& background = QColor());
+// client size, and a background colour where it has one of its own.
+void SetUpDialog(QDialog& dialog, const design::DialogFrame& frame);
 
 // The dialog's OK button, Command1: the default button, so Enter presses it.
 QPushButton* MakeOkButton(QDialog& dialog, const QRect& place);

@@ -40,10 +40,10 @@ void Run(QWidget* mainWindow) {
 
 void ShowVersion(QWidget* mainWindow) {
   QPointer<QMessageBox> box = new QMessageBox(mainWindow);
-  box->setWindowTitle(QStringLiteral("バージョン情報"));
+  box->setWindowTitle(QString::fromUtf8(design::version::kCaption));
   box->setIcon(QMessageBox::NoIcon);
   box->setTextFormat(Qt::PlainText);
-  box->setText(QStringLiteral("「VELTRIX」 by VELTRIX Team\n\n2026年12月 制作"));
+  box->setText(QString::fromUtf8(design::version::kText));
   box->setStandardButtons(QMessageBox::Ok);
   PlainButtons(*box);
   box->exec();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "design/DialogDesign.h"
 #include "play/StageEntry.h"
 #include "shared/Module1.h"
 #include "windows/DialogParts.h"
@@ -16,23 +17,24 @@
 namespace veltrix {
 
 Form2::Form2(QWidget* parent) : QDialog(parent) {
-  SetUpDialog(*this, QStringLiteral("パズル面選択"), 3300, 1095);
+  namespace d = design::form2;
+  SetUpDialog(*this, d::kFrame);
 
   auto* prompt = new QLabel(this);
   prompt->setObjectName(QStringLiteral("Label1"));
-  prompt->setGeometry(TwipRect(120, 120, 3015, 255));
-  prompt->setFont(GameFont(12));
+  prompt->setGeometry(TwipRect(d::kPrompt));
+  prompt->setFont(GameFont(d::kPointSize));
   prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   prompt->setText(QString::fromStdString(StageSelectPrompt(Module1::StageCount)));
 
   Text1 = new GameLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setGeometry(TwipRect(840, 600, 855, 375));
-  Text1->setFont(GameFont(12));
+  Text1->setGeometry(TwipRect(d::kEntry));
+  Text1->setFont(GameFont(d::kPointSize));
   Text1->setAlignment(Qt::AlignCenter);
 
   // The default button: Enter in the entry box confirms.
-  QPushButton* ok = MakeOkButton(*this, TwipRect(2280, 600, 735, 375));
+  QPushButton* ok = MakeOkButton(*this, TwipRect(d::kOk));
   connect(ok, &QPushButton::clicked, this, &Form2::Command1_Click);
 
   setTabOrder(Text1, ok);

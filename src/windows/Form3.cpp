@@ -9,8 +9,8 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <initializer_list>
 
+#include "design/DialogDesign.h"
 #include "shared/cells.h"
 #include "windows/DialogParts.h"
 #include "windows/Fonts.h"
@@ -23,14 +23,7 @@ namespace veltrix {
 
 namespace {
 
-const QColor kBackground(0xFF, 0xFF, 0xC0);
-const QColor kLabelBackground(0xFF, 0xFF, 0x80);
-
-QString Lines(std::initializer_list<const char*> lines) {
-  QString text;
-  for (const char* line : lines) text += QString::fromUtf8(line) + QLatin1Char('\n');
-  return text;
-}
+namespace d = design::form3;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QString& text, double pointSize,
                   Qt::Alignment alignment) {
@@ -41,7 +34,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QString&
   label->setAlignment(alignment | Qt::AlignTop);
   label->setAutoFillBackground(true);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, kLabelBackground);
+  palette.setColor(QPalette::Window, QColor(QRgb(d::kLabelGround)));
   label->setPalette(palette);
   return label;
 }
@@ -58,7 +51,7 @@ GameTextBox* MakeTextBox(QWidget* parent, const char* name, QRect place, const Q
   auto* box = new GameTextBox(parent);
   box->setObjectName(QLatin1String(name));
   box->setGeometry(place);
-  box->setFont(GameFont(12));
+  box->setFont(GameFont(d::kTextPointSize));
   box->setReadOnly(true);
   box->setAcceptRichText(false);
   box->setLineWrapMode(QTextEdit::NoWrap);
@@ -66,7 +59,7 @@ GameTextBox* MakeTextBox(QWidget* parent, const char* name, QRect place, const Q
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   box->document()->setDocumentMargin(1);
   QPalette palette = box->palette();
-  palette.setColor(QPalette::Base, kBackground);
+  palette.setColor(QPalette::Base, QColor(QRgb(d::kTextGround)));
   box->setPalette(palette);
   box->setPlainText(text);
   // Lines as close as the design's font sets them; the game font's own
@@ -80,59 +73,42 @@ GameTextBox* MakeTextBox(QWidget* parent, const char* name, QRect place, const Q
   return box;
 }
 
-const QString& GoalText() {
-  static const QString text = Lines({
-      "●目的",
-      "・お腹を見せて裏返っているカメをみんな起こして",
-      "　甲らが上になるようにしてあげます。",
-      "・全員甲らが上になればオーケー。１匹でもお腹",
-      "　が上になってはいけません。",
-  });
-  return text;
-}
-
-const QString& RulesText() {
-  static const QString text = Lines({
-      "●ルール",
-      "・カメはタテ・ヨコ・ナナメの隣",
-      "　にいるカメを飛び越えること",
-      "　ができます。",
-      "・飛び越されたカメはひっくり",
-      "　返します。お腹が上のカメ",
-      "　は甲らを上に、甲らが上に",
-      "　なっているカメはお腹が上",
-      "　になります。",
-      "・隣にカメがいない場合は、",
-      "　飛び越せないので動けませ",
-      "　ん。飛び越す場合だけ動け",
-      "　るのです。",
-      "・２匹並んでいるカメも一度に",
-      "　飛び越すことができます。",
-  });
-  return text;
+QImage ArtImage(d::Art art) {
+  switch (art) {
+    case d::Art::FaceDown: return PictureList::コマ().Picture(PictureFor(1, kFaceDown));
+    case d::Art::FaceUp: return PictureList::コマ().Picture(PictureFor(1, kFaceUp));
+    case d::Art::Portrait: return LoadArt(QStringLiteral(":/rules/portrait.xpm"));
+    case d::Art::Turtles: return LoadArt(QStringLiteral(":/rules/turtles.xpm"));
+  }
+  return QImage();
 }
 
 }  // namespace
 
 Form3::Form3(QWidget* parent) : QDialog(parent) {
-  SetUpDialog(*this, QStringLiteral("ルールの説明"), 5670, 7035, kBackground);
+  SetUpDialog(*this, d::kFrame);
 
-  MakeLabel(this, "Label1", TwipRect(120, 240, 1935, 495), QStringLiteral("VELTRIX"), 24, Qt::AlignHCenter);
-  MakeLabel(this, "Label2", TwipRect(120, 840, 1935, 495), QStringLiteral("VX工房"), 24, Qt::AlignHCenter);
-  MakePicture(this, "Image1", TwipRect(2280, 240, 795, 1095),
-              LoadArt(QStringLiteral(":/rules/portrait.xpm")));
-  MakePicture(this, "Image2", TwipRect(3600, 240, 495, 495),
-              PictureList::コマ().Picture(PictureFor(1, kFaceDown)));
-  MakePicture(this, "Image3", TwipRect(4320, 240, 495, 495),
-              PictureList::コマ().Picture(PictureFor(1, kFaceUp)));
-  MakeLabel(this, "Label3", TwipRect(3240, 840, 2055, 495), QStringLiteral("考案：無名の賢者"), 12,
-            Qt::AlignLeft);
-  MakeTextBox(this, "Text1", TwipRect(120, 1440, 5415, 1335), GoalText());
-  MakeTextBox(this, "Text2", TwipRect(120, 2880, 3255, 3855), RulesText());
-  MakePicture(this, "Image4", TwipRect(3480, 2880, 2055, 3375),
-              LoadArt(QStringLiteral(":/rules/turtles.xpm")));
+  const auto label = [this](const d::LabelDesign& design) {
+    MakeLabel(this, design.name, TwipRect(design.place), QString::fromUtf8(design.text), design.pointSize,
+              design.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+  };
+  const auto picture = [this](const d::PictureDesign& design) {
+    MakePicture(this, design.name, TwipRect(design.place), ArtImage(design.art));
+  };
+  const auto textBox = [this](const d::TextBoxDesign& design) {
+    QString text;
+    for (int k = 0; k < design.lineCount; ++k) text += QString::fromUtf8(design.lines[k]) + QLatin1Char('\n');
+    MakeTextBox(this, design.name, TwipRect(design.place), text);
+  };
+  for (const d::Item& item : d::kOrder) {
+    switch (item.kind) {
+      case d::Kind::Label: label(d::kLabels[item.index]); break;
+      case d::Kind::Picture: picture(d::kPictures[item.index]); break;
+      case d::Kind::TextBox: textBox(d::kTextBoxes[item.index]); break;
+    }
+  }
 
-  QPushButton* ok = MakeOkButton(*this, TwipRect(3960, 6480, 1095, 375));
+  QPushButton* ok = MakeOkButton(*this, TwipRect(d::kOk));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   ok->setFocus();
   UseGameStyle(this);

@@ -2,13 +2,17 @@
 #pragma once
 #include <QRect>
 
+#include "design/Units.h"
+
 namespace veltrix {
 
-// Window layouts are given in twips (1/1440 inch); 15 make a pixel at 96 dpi.
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+using design::kTwipsPerPixel;
+using design::Px;
 inline QRect TwipRect(int left, int top, int width, int height) {
   return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+inline QRect TwipRect(const design::Place& place) {
+  return TwipRect(place.left, place.top, place.width, place.height);
 }
 
 }  // namespace veltrix

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "design/Units.h"
+
+// The dialogs' design: captions, client sizes, grounds, and where each
+// control stands and what it shows. Both front ends build their dialogs
+// from these tables.
+
+namespace veltrix::design {
+
+struct DialogFrame {
+  const char* caption;
+  int width, height;  // client area, twips
+  Rgb ground;
+  bool hasGround;  // else the system's dialog colour
+};
+
+// Every dialog's OK button, Command1: the default button.
+inline constexpr double kOkPointSize = 14.25;
+inline constexpr const char* kOkText = "OK";
+
+// Form2, the stage select: the prompt (its text is StageSelectPrompt), the
+// entry box and OK.
+namespace form2 {
+inline constexpr DialogFrame kFrame = {"パズル面選択", 3300, 1095, 0, false};
+inline constexpr Place kPrompt = {120, 120, 3015, 255};
+inline constexpr Place kEntry = {840, 600, 855, 375};
+inline constexpr double kPointSize = 12;
+inline constexpr Place kOk = {2280, 600, 735, 375};
+}  // namespace form2
+
+// Form3, the rules.
+namespace form3 {
+inline constexpr DialogFrame kFrame = {"ルールの説明", 5670, 7035, 0xFFFFC0, true};
+inline constexpr Rgb kLabelGround = 0xFFFF80;
+inline constexpr Rgb kTextGround = 0xFFFFC0;
+
+struct LabelDesign {
+  const char* name;
+  Place place;
+  const char* text;
+  double pointSize;
+  bool centred;
+};
+inline constexpr LabelDesign kLabels[] = {
+    {"Label1", {120, 240, 1935, 495}, "VELTRIX", 24, true},
+    {"Label2", {120, 840, 1935, 495}, "VX工房", 24, true},
+    {"Label3", {3240, 840, 2055, 495}, "考案：無名の賢者", 12, false},
+};
+
+// What a picture shows: a piece of set 1, or a picture of the rules' own.
+enum class Art { FaceDown, FaceUp, Portrait, Turtles };
+struct PictureDesign {
+  const char* name;
+  Place place;
+  Art art;
+};
+inline constexpr PictureDesign kPictures[] = {
+    {"Image1", {2280, 240, 795, 1095}, Art::Portrait},
+    {"Image2", {3600, 240, 495, 495}, Art::FaceDown},
+    {"Image3", {4320, 240, 495, 495}, Art::FaceUp},
+    {"Image4", {3480, 2880, 2055, 3375}, Art::Turtles},
+};
+
+// Read-only text boxes, one line an entry; each line ends in a line break.
+struct TextBoxDesign {
+  const char* name;
+  Place place;
+  const char* const* lines;
+  int lineCount;
+};
+inline constexpr double kTextPointSize = 12;
+inline constexpr const char* kGoalLines[] = {
+    "●目的",
+    "・お腹を見せて裏返っているカメをみんな起こして",
+    "　甲らが上になるようにしてあげます。",
+    "・全員甲らが上になればオーケー。１匹でもお腹",
+    "　が上になってはいけません。",
+};
+inline constexpr const char* kRuleLines[] = {
+    "●ルール",
+    "・カメはタテ・ヨコ・ナナメの隣",
+    "　にいるカメを飛び越えること",
+    "　ができます。",
+    "・飛び越されたカメはひっくり",
+    "　返します。お腹が上のカメ",
+    "　は甲らを上に、甲らが上に",
+    "　なっているカメはお腹が上",
+    "　になります。",
+    "・隣にカメがいない場合は、",
+    "　飛び越せないので動けませ",
+    "　ん。飛び越す場合だけ動け",
+    "　るのです。",
+    "・２匹並んでいるカメも一度に",
+    "　飛び越すことができます。",
+};
+inline constexpr TextBoxDesign kTextBoxes[] = {
+    {"Text1", {120, 1440, 5415, 1335}, kGoalLines, 5},
+    {"Text2", {120, 2880, 3255, 3855}, kRuleLines, 15},
+};
+inline constexpr Place kOk = {3960, 6480, 1095, 375};
+
+// The designer's order of the controls above, which is the order they lie
+// in, each above those before it.
+enum class Kind { Label, Picture, TextBox };
+struct Item {
+  Kind kind;
+  int index;  // into kLabels, kPictures or kTextBoxes
+};
+inline constexpr Item kOrder[] = {
+    {Kind::Label, 0}, {Kind::Label, 1},   {Kind::Picture, 0}, {Kind::Picture, 1}, {Kind::Picture, 2},
+    {Kind::Label, 2}, {Kind::TextBox, 0}, {Kind::TextBox, 1}, {Kind::Picture, 3},
+};
+}  // namespace form3
+
+// Form4, the piece set: a captioned frame holding, for each set, its
+// face-down and face-up pictures over an option; places inside the frame.
+namespace form4 {
+inline constexpr DialogFrame kFrame = {"駒の変更", 5790, 3900, 0xFFFFC0, true};
+inline constexpr int kSets = 4;
+inline constexpr Place kGroup = {240, 240, 5295, 2895};
+inline constexpr const char* kGroupCaption = "駒を選んで下さい";
+inline constexpr double kGroupPointSize = 15.75;
+inline constexpr bool kGroupItalic = true;
+inline constexpr const char* kOptionTexts[kSets] = {"カメ", "白黒", "動物", "お金"};
+inline constexpr double kOptionPointSize = 14.25;
+inline constexpr bool kOptionItalic = true;
+constexpr Place OptionPlace(int k) { return {120 + 1320 * k, 2280, 1095, 495}; }
+// Set 1's face-down picture is a little smaller than the others.
+constexpr Place FaceDownPlace(int k) { return {240 + 1320 * k, 480, k == 0 ? 720 : 735, k == 0 ? 720 : 735}; }
+constexpr Place FaceUpPlace(int k) { return {240 + 1320 * k, 1320, 735, 735}; }
+inline constexpr Place kOk = {4440, 3360, 1095, 375};
+}  // namespace form4
+
+// The version box: a message box of its own caption.
+namespace version {
+inline constexpr const char* kCaption = "バージョン情報";
+inline constexpr const char* kText = "「VELTRIX」 by VELTRIX Team\n\n2026年12月 制作";
+}  // namespace version
+
+}  // namespace veltrix::design

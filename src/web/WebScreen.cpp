@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: MIT
+#include "web/WebScreen.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "design/DialogDesign.h"
+#include "design/Form1Design.h"
+#include "play/StageEntry.h"
+#include "shared/Module1.h"
+#include "shared/cells.h"
+
+// The page's side of each call is in page.js, as VX.<name>.
+
+// clang-format off
+EM_JS(void, vx_label, (int ctl, int index, int left, int top, int width, int height, const char* text,
+                       double pointSize, int italic, int color, int button, int centred, int shown), {
+  VX.label(ctl, index, left, top, width, height, UTF8ToString(text), pointSize, italic, color, button,
+           centred, shown);
+});
+EM_JS(void, vx_picture, (int ctl, int index, int left, int top, int width, int height, int framed,
+                         int shown, const char* url), {
+  VX.picture(ctl, index, left, top, width, height, framed, shown, UTF8ToString(url));
+});
+EM_JS(void, vx_button, (int ctl, int left, int top, int width, int height, const char* text,
+                        double pointSize), {
+  VX.button(ctl, left, top, width, height, UTF8ToString(text), pointSize);
+});
+EM_JS(void, vx_window, (int width, int height, int ground, int buttonGround, const char* caption), {
+  VX.window(width, height, ground, buttonGround, UTF8ToString(caption));
+});
+EM_JS(void, vx_menu, (const char* name, const char* caption), {
+  VX.menu(UTF8ToString(name), UTF8ToString(caption));
+});
+EM_JS(void, vx_menu_item, (const char* name, const char* caption), {
+  VX.menuItem(UTF8ToString(name), caption ? UTF8ToString(caption) : null);
+});
+EM_JS(void, vx_set_text, (int ctl, int index, const char* text), {
+  VX.setText(ctl, index, UTF8ToString(text));
+});
+EM_JS(void, vx_set_visible, (int ctl, int index, int visible), { VX.setVisible(ctl, index, visible); });
+EM_JS(void, vx_set_picture, (int ctl, int index, const char* url), {
+  VX.setPicture(ctl, index, UTF8ToString(url));
+});
+EM_ASYNC_JS(void, vx_message, (const char* caption, const char* text), {
+  await VX.message(UTF8ToString(caption), UTF8ToString(text));
+});
+EM_JS(void, vx_beep, (), { VX.beep(); });
+EM_JS(void, vx_end, (const char* report), { VX.end(report ? UTF8ToString(report) : null); });
+
+EM_JS(void, vx_dialog, (const char* caption, int width, int height, int ground, int hasGround), {
+  VX.dialog(UTF8ToString(caption), width, height, ground, hasGround);
+});
+EM_JS(void, vx_dialog_label, (const char* name, int left, int top, int width, int height, const char* text,
+                              double pointSize, int centred, int ground), {
+  VX.dialogLabel(UTF8ToString(name), left, top, width, height, UTF8ToString(text), pointSize, centred,
+                 ground);
+});
+EM_JS(void, vx_dialog_picture, (const char* name, int left, int top, int width, int height,
+                                const char* url), {
+  VX.dialogPicture(UTF8ToString(name), left, top, width, height, UTF8ToString(url));
+});
+EM_JS(void, vx_dialog_text_box, (const char* name, int left, int top, int width, int height,
+                                 const char* text, double pointSize, int ground), {
+  VX.dialogTextBox(UTF8ToString(name), left, top, width, height, UTF8ToString(text), pointSize, ground);
+});
+EM_JS(void, vx_dialog_entry, (const char* name, int left, int top, int width, int height,
+                              double pointSize), {
+  VX.dialogEntry(UTF8ToString(name), left, top, width, height, pointSize);
+});
+EM_JS(void, vx_dialog_group, (int left, int top, int width, int height, const char* caption,
+                              double pointSize, int italic), {
+  VX.dialogGroup(left, top, width, height, UTF8ToString(caption), pointSize, italic);
+});
+EM_JS(void, vx_dialog_option, (int k, int left, int top, int width, int height, const char* text,
+                               double pointSize, int italic, int checked), {
+  VX.dialogOption(k, left, top, width, height, UTF8ToString(text), pointSize, italic, checked);
+});
+EM_JS(void, vx_dialog_ok, (int left, int top, int width, int height, const char* text, double pointSize), {
+  VX.dialogOk(left, top, width, height, UTF8ToString(text), pointSize);
+});
+// 1 when the player pressed OK (or Enter), 0 for the close box.
+EM_ASYNC_JS(int, vx_dialog_run, (), { return await VX.dialogRun(); });
+EM_JS(void, vx_dialog_entry_text, (char* buffer, int size), {
+  stringToUTF8(VX.dialogEntryText(), buffer, size);
+});
+EM_JS(int, vx_dialog_option_chosen, (), { return VX.dialogOptionChosen(); });
+// clang-format on
+
+namespace veltrix {
+
+namespace {
+
+using design::Px;
+
+void Label(const design::LabelDesign& label, int index) {
+  const design::Place& p = label.place;
+  vx_label(static_cast<int>(label.control), index, Px(p.left), Px(p.top), Px(p.width), Px(p.height),
+           label.text, label.pointSize, label.italic, static_cast<int>(label.color), label.button,
+           label.centred, label.shown);
+}
+
+std::string ArtUrl(design::form3::Art art) {
+  switch (art) {
+    case design::form3::Art::FaceDown: return PictureUrl(PictureFor(1, kFaceDown));
+    case design::form3::Art::FaceUp: return PictureUrl(PictureFor(1, kFaceUp));
+    case design::form3::Art::Portrait: return "art/rules/portrait.png";
+    case design::form3::Art::Turtles: return "art/rules/turtles.png";
+  }
+  return "";
+}
+
+void Frame(const design::DialogFrame& frame) {
+  vx_dialog(frame.caption, Px(frame.width), Px(frame.height), static_cast<int>(frame.ground),
+            frame.hasGround);
+}
+
+void Ok(const design::Place& p) {
+  vx_dialog_ok(Px(p.left), Px(p.top), Px(p.width), Px(p.height), design::kOkText, design::kOkPointSize);
+}
+
+// Form2: an entry the game reads as the desktop's does; a refused entry
+// gets the beep, and the dialog closes either way.
+void StageSelect(Screen& screen) {
+  namespace d = design::form2;
+  Frame(d::kFrame);
+  const std::string prompt = StageSelectPrompt(Module1::StageCount);
+  vx_dialog_label("Label1", Px(d::kPrompt.left), Px(d::kPrompt.top), Px(d::kPrompt.width),
+                  Px(d::kPrompt.height), prompt.c_str(), d::kPointSize, false, -1);
+  vx_dialog_entry("Text1", Px(d::kEntry.left), Px(d::kEntry.top), Px(d::kEntry.width), Px(d::kEntry.height),
+                  d::kPointSize);
+  Ok(d::kOk);
+  if (!vx_dialog_run()) return;
+  char entry[1024];
+  vx_dialog_entry_text(entry, sizeof entry);
+  if (const std::optional<std::int32_t> stage = StageFromEntry(entry, Module1::StageCount))
+    Module1::CurrentStage = *stage;
+  else
+    screen.Beep();
+}
+
+void Rules() {
+  namespace d = design::form3;
+  Frame(d::kFrame);
+  const auto label = [](const d::LabelDesign& l) {
+    vx_dialog_label(l.name, Px(l.place.left), Px(l.place.top), Px(l.place.width), Px(l.place.height), l.text,
+                    l.pointSize, l.centred, static_cast<int>(d::kLabelGround));
+  };
+  const auto picture = [](const d::PictureDesign& p) {
+    vx_dialog_picture(p.name, Px(p.place.left), Px(p.place.top), Px(p.place.width), Px(p.place.height),
+                      ArtUrl(p.art).c_str());
+  };
+  const auto textBox = [](const d::TextBoxDesign& t) {
+    std::string text;
+    for (int k = 0; k < t.lineCount; ++k) text += std::string(t.lines[k]) + "\n";
+    vx_dialog_text_box(t.name, Px(t.place.left), Px(t.place.top), Px(t.place.width), Px(t.place.height),
+                       text.c_str(), d::kTextPointSize, static_cast<int>(d::kTextGround));
+  };
+  for (const d::Item& item : d::kOrder) {
+    switch (item.kind) {
+      case d::Kind::Label: label(d::kLabels[item.index]); break;
+      case d::Kind::Picture: picture(d::kPictures[item.index]); break;
+      case d::Kind::TextBox: textBox(d::kTextBoxes[item.index]); break;
+    }
+  }
+  Ok(d::kOk);
+  vx_dialog_run();
+}
+
+// Form4: OK takes the chosen set; the close box leaves PieceSet alone.
+void PieceSet() {
+  namespace d = design::form4;
+  Frame(d::kFrame);
+  vx_dialog_group(Px(d::kGroup.left), Px(d::kGroup.top), Px(d::kGroup.width), Px(d::kGroup.height),
+                  d::kGroupCaption, d::kGroupPointSize, d::kGroupItalic);
+  const std::int32_t set = Module1::PieceSet;
+  const int checked = set >= 1 && set <= d::kSets ? set - 1 : 0;
+  for (int k = 0; k < d::kSets; ++k) {
+    const auto place = [](const design::Place& p, const char* name, const std::string& url) {
+      vx_dialog_picture(name, Px(p.left), Px(p.top), Px(p.width), Px(p.height), url.c_str());
+    };
+    place(d::FaceDownPlace(k), "faceDown", PictureUrl(PictureFor(k + 1, kFaceDown)));
+    place(d::FaceUpPlace(k), "faceUp", PictureUrl(PictureFor(k + 1, kFaceUp)));
+    const design::Place o = d::OptionPlace(k);
+    vx_dialog_option(k, Px(o.left), Px(o.top), Px(o.width), Px(o.height), d::kOptionTexts[k],
+                     d::kOptionPointSize, d::kOptionItalic, k == checked);
+  }
+  Ok(d::kOk);
+  if (vx_dialog_run()) Module1::PieceSet = vx_dialog_option_chosen() + 1;
+}
+
+}  // namespace
+
+std::string PictureUrl(long long n) {
+  if (n < 1 || n > kPictureCount) return "";
+  char url[32];
+  std::snprintf(url, sizeof url, "art/pieces/%02lld.png", n);
+  return url;
+}
+
+void WebScreen::BuildWindow() {
+  const design::Place& area = design::kClientArea;
+  vx_window(Px(area.width), Px(area.height), static_cast<int>(design::kClientGround),
+            static_cast<int>(design::kButtonGround), design::kCaption);
+  for (const design::MenuDesign& menu : design::kMenus) {
+    vx_menu(menu.name, menu.caption);
+    for (int k = 0; k < menu.itemCount; ++k) vx_menu_item(menu.items[k].name, menu.items[k].caption);
+    // The page's own: the records to and from the player's computer.
+    if (std::string_view(menu.name) == "メニューオプション") {
+      vx_menu_item("区分線記録", nullptr);
+      vx_menu_item("メニュー記録保存", "記録をファイルに保存");
+      vx_menu_item("メニュー記録読込", "記録をファイルから読み込む");
+    }
+  }
+  // In the order they lie in, each above those before it.
+  for (const design::LabelDesign& label : design::kLabels) Label(label, 0);
+  for (int k = 0; k < kMoveListLabels; ++k) Label(design::MoveListLabel(k), k);
+  for (const design::LabelDesign& label : design::kResultLines) Label(label, 0);
+  for (int i = 0; i < kCells; ++i) {
+    const design::Place p = design::CellPlace(i);
+    vx_picture(static_cast<int>(Ctl::Image1), i, Px(p.left), Px(p.top), Px(p.width), Px(p.height), true, true,
+               PictureUrl(PictureFor(1, kEmpty)).c_str());
+    Label(design::CellLetterLabel(i), i);
+  }
+  const design::Place& mark = design::kSolvedMark;
+  vx_picture(static_cast<int>(Ctl::Image3), 0, Px(mark.left), Px(mark.top), Px(mark.width), Px(mark.height),
+             false, false, "art/solved.png");
+  for (const design::ButtonDesign& button : design::kEditorButtons) {
+    const design::Place& p = button.place;
+    vx_button(static_cast<int>(button.control), Px(p.left), Px(p.top), Px(p.width), Px(p.height), button.text,
+              button.pointSize);
+  }
+}
+
+void WebScreen::SetText(Ctl control, int index, const std::string& text) {
+  vx_set_text(static_cast<int>(control), index, text.c_str());
+}
+
+void WebScreen::SetVisible(Ctl control, int index, bool visible) {
+  vx_set_visible(static_cast<int>(control), index, visible);
+}
+
+void WebScreen::SetPicture(int cell, long long picture) {
+  if (cell >= 0 && cell < kCells)
+    vx_set_picture(static_cast<int>(Ctl::Image1), cell, PictureUrl(picture).c_str());
+}
+
+void WebScreen::Message(const std::string& text) { vx_message(design::kCaption, text.c_str()); }
+
+void WebScreen::Beep() { vx_beep(); }
+
+void WebScreen::OpenDialog(Dialog dialog) {
+  switch (dialog) {
+    case Dialog::StageSelect: StageSelect(*this); break;
+    case Dialog::Rules: Rules(); break;
+    case Dialog::PieceSet: PieceSet(); break;
+    case Dialog::Version: vx_message(design::version::kCaption, design::version::kText); break;
+  }
+}
+
+// A page cannot close its own tab: it says the game has ended.
+void WebScreen::Quit() {
+  vx_end(nullptr);
+  throw GameEnded{};
+}
+
+void WebScreen::Fatal(const std::string& report) {
+  vx_message(design::kCaption, report.c_str());
+  vx_end(report.c_str());
+  throw GameEnded{};
+}
+
+}  // namespace veltrix

@@ -1,0 +1,476 @@
+// SPDX-License-Identifier: MIT
+// The page's side of the game: it draws what the game says, waits for the
+// player where the game waits, and hands every click to the game. It keeps
+// no rule and no state of play; all of that is in the WebAssembly.
+'use strict';
+
+const VX = (() => {
+  const px = v => v + 'px';
+  // A point size in CSS pixels: 96 per inch, as the desktop at scale 1.
+  const fontPx = pt => pt * 96 / 72;
+  const rgb = c => '#' + (c >>> 0).toString(16).padStart(6, '0');
+  const controls = new Map();  // "ctl/index" -> element
+  const key = (ctl, index) => ctl + '/' + index;
+  let client = null, menubar = null, currentMenu = null;
+  let busy = false;     // the game is running an event (or waits in a box)
+  let ended = false;
+
+  const el = (tag, cls, parent) => {
+    const e = document.createElement(tag);
+    if (cls) e.className = cls;
+    if (parent) parent.appendChild(e);
+    return e;
+  };
+  const place = (e, left, top, width, height) => {
+    e.style.left = px(left); e.style.top = px(top);
+    e.style.width = px(width); e.style.height = px(height);
+  };
+  const font = (e, pointSize, italic) => {
+    e.style.fontSize = px(fontPx(pointSize));
+    if (italic) e.style.fontStyle = 'italic';
+  };
+
+  // One event at a time, as a desktop window takes them; a click while the
+  // game is busy (a box is open) goes nowhere.
+  function send(call) {
+    if (busy || ended || !Module.calledRun) return;
+    closeMenus();
+    busy = true;
+    Promise.resolve(call()).finally(() => { busy = false; });
+  }
+  const click = (ctl, index) =>
+    send(() => Module.ccall('vx_click', null, ['number', 'number'], [ctl, index], {async: true}));
+  const menuClick = name =>
+    send(() => Module.ccall('vx_menu_click', null, ['string'], [name], {async: true}));
+
+  // A tap is a click: pointer events cover mouse, pen and touch alike.
+  function clickable(e, handler) {
+    e.addEventListener('click', ev => { if (ev.button === 0) handler(); });
+  }
+
+  function closeMenus() {
+    for (const m of document.querySelectorAll('.menu.open')) m.classList.remove('open');
+  }
+
+  // The whole window scales down to fit a smaller viewport.
+  function fit() {
+    const win = document.getElementById('window');
+    if (!win) return;
+    const w = win.offsetWidth, h = win.offsetHeight;
+    const scale = Math.min(1, window.innerWidth / w, window.innerHeight / h);
+    win.style.transform = scale < 1 ? `scale(${scale})` : '';
+    document.getElementById('stage').style.height = px(Math.ceil(h * scale));
+    document.getElementById('stage').style.width = px(Math.ceil(w * scale));
+  }
+
+  // --- the window ----------------------------------------------------------
+  function window_(width, height, ground, buttonGround, caption) {
+    document.title = caption;
+    const win = document.getElementById('window');
+    win.textContent = '';
+    menubar = el('div', 'menubar', win);
+    client = el('div', 'client', win);
+    client.style.width = px(width); client.style.height = px(height);
+    client.style.background = rgb(ground);
+    document.documentElement.style.setProperty('--button-ground', rgb(buttonGround));
+    document.addEventListener('click', ev => { if (!ev.target.closest('.menu')) closeMenus(); });
+    window.addEventListener('resize', fit);
+    fit();
+  }
+
+  function menu(name, caption) {
+    const m = el('div', 'menu', menubar);
+    m.dataset.name = name;
+    const title = el('div', 'menu-title', m);
+    title.textContent = caption;
+    el('div', 'menu-items', m);
+    title.addEventListener('click', () => {
+      const open = m.classList.contains('open');
+      closeMenus();
+      if (!open && !busy && !ended) m.classList.add('open');
+    });
+    title.addEventListener('mouseenter', () => {
+      if (document.querySelector('.menu.open') && !m.classList.contains('open')) {
+        closeMenus(); m.classList.add('open');
+      }
+    });
+    currentMenu = m;
+  }
+
+  function menuItem(name, caption) {
+    const items = currentMenu.querySelector('.menu-items');
+    if (caption === null) { el('div', 'menu-separator', items).dataset.name = name; return; }
+    const item = el('div', 'menu-item', items);
+    item.dataset.name = name;
+    item.textContent = caption;
+    const own = pageItems[name];
+    item.addEventListener('click', ev => {
+      ev.stopPropagation(); closeMenus();
+      if (own) send(own); else menuClick(name);
+    });
+  }
+
+  function label(ctl, index, left, top, width, height, text, pointSize, italic, color, button, centred, shown) {
+    const e = el('div', 'label' + (button ? ' button-label' : '') + (centred ? ' centred' : ''), client);
+    place(e, left, top, width, height);
+    font(e, pointSize, italic);
+    e.style.color = rgb(color);
+    e.textContent = text;
+    e.hidden = !shown;
+    e.dataset.ctl = ctl; e.dataset.index = index;
+    controls.set(key(ctl, index), e);
+    clickable(e, () => click(ctl, index));
+  }
+
+  function picture(ctl, index, left, top, width, height, framed, shown, url) {
+    const e = el('div', 'picture' + (framed ? ' framed' : ''), client);
+    place(e, left, top, width, height);
+    e.hidden = !shown;
+    e.dataset.ctl = ctl; e.dataset.index = index;
+    setPictureOf(e, url);
+    controls.set(key(ctl, index), e);
+    clickable(e, () => click(ctl, index));
+  }
+
+  function setPictureOf(e, url) {
+    e.style.backgroundImage = url ? `url("${url}")` : 'none';
+    e.dataset.picture = url;
+  }
+
+  function button(ctl, left, top, width, height, text, pointSize) {
+    const e = el('button', 'push', client);
+    e.type = 'button';
+    place(e, left, top, width, height);
+    font(e, pointSize, false);
+    e.textContent = text;
+    e.hidden = true;
+    e.dataset.ctl = ctl; e.dataset.index = 0;
+    controls.set(key(ctl, 0), e);
+    clickable(e, () => click(ctl, 0));
+  }
+
+  function setText(ctl, index, text) {
+    const e = controls.get(key(ctl, index));
+    if (e) e.textContent = text;
+  }
+  function setVisible(ctl, index, visible) {
+    const e = controls.get(key(ctl, index));
+    if (e) e.hidden = !visible;
+  }
+  function setPicture(ctl, index, url) {
+    const e = controls.get(key(ctl, index));
+    if (e) setPictureOf(e, url);
+  }
+
+  // --- boxes and dialogs -------------------------------------------------
+  // A modal layer over the window; resolves when the player closes it.
+  let dialogBox = null, dialogBody = null, okButton = null, entry = null, options = [];
+
+  function shell(caption, closable) {
+    const layer = el('div', 'modal', document.getElementById('window'));
+    const box = el('div', 'box', layer);
+    const bar = el('div', 'caption', box);
+    el('span', '', bar).textContent = caption;
+    const close = el('button', 'close', bar);
+    close.type = 'button'; close.textContent = '×'; close.title = '閉じる';
+    close.hidden = !closable;
+    return {layer, box, close};
+  }
+
+  function message(caption, text) {
+    return new Promise(resolve => {
+      const {layer, box, close} = shell(caption, true);
+      const body = el('div', 'message', box);
+      body.textContent = text.replace(/\r\n/g, '\n');
+      const row = el('div', 'buttons', box);
+      const ok = el('button', 'push', row);
+      ok.type = 'button'; ok.textContent = 'OK';
+      const done = () => { layer.remove(); document.removeEventListener('keydown', keys, true); resolve(); };
+      const keys = ev => {
+        if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); done(); }
+      };
+      ok.addEventListener('click', done);
+      close.addEventListener('click', done);
+      document.addEventListener('keydown', keys, true);
+      ok.focus();
+    });
+  }
+
+  function dialog(caption, width, height, ground, hasGround) {
+    const s = shell(caption, true);
+    dialogBox = s;
+    dialogBody = el('div', 'dialog', s.box);
+    dialogBody.style.width = px(width); dialogBody.style.height = px(height);
+    if (hasGround) dialogBody.style.background = rgb(ground);
+    entry = null; options = []; okButton = null;
+  }
+  function dialogLabel(name, left, top, width, height, text, pointSize, centred, ground) {
+    const e = el('div', 'label' + (centred ? ' centred' : ''), dialogBody);
+    e.dataset.name = name;
+    place(e, left, top, width, height);
+    font(e, pointSize, false);
+    if (ground >= 0) e.style.background = rgb(ground);
+    e.textContent = text;
+  }
+  function dialogPicture(name, left, top, width, height, url) {
+    const e = el('div', 'picture', dialogBody);
+    e.dataset.name = name;
+    place(e, left, top, width, height);
+    setPictureOf(e, url);
+  }
+  function dialogTextBox(name, left, top, width, height, text, pointSize, ground) {
+    const e = el('div', 'text-box', dialogBody);
+    e.dataset.name = name;
+    place(e, left, top, width, height);
+    font(e, pointSize, false);
+    e.style.background = rgb(ground);
+    e.textContent = text;
+  }
+  function dialogEntry(name, left, top, width, height, pointSize) {
+    entry = el('input', 'entry', dialogBody);
+    entry.type = 'text'; entry.name = name; entry.autocomplete = 'off';
+    place(entry, left, top, width, height);
+    font(entry, pointSize, false);
+  }
+  let group = null;
+  function dialogGroup(left, top, width, height, caption, pointSize, italic) {
+    group = el('fieldset', 'group', dialogBody);
+    place(group, left, top, width, height);
+    font(group, pointSize, italic);
+    el('legend', '', group).textContent = caption;
+  }
+  function dialogOption(k, left, top, width, height, text, pointSize, italic, checked) {
+    const lab = el('label', 'option', group || dialogBody);
+    place(lab, left, top, width, height);
+    font(lab, pointSize, italic);
+    const input = el('input', '', lab);
+    input.type = 'radio'; input.name = 'set'; input.checked = !!checked;
+    el('span', '', lab).textContent = text;
+    options[k] = input;
+  }
+  function dialogOk(left, top, width, height, text, pointSize) {
+    okButton = el('button', 'push', dialogBody);
+    okButton.type = 'button';
+    place(okButton, left, top, width, height);
+    font(okButton, pointSize, false);
+    okButton.textContent = text;
+  }
+  // The pictures inside a group stand in its box, as on the desktop.
+  function dialogRun() {
+    if (group) for (const p of dialogBody.querySelectorAll(':scope > .picture')) group.appendChild(p);
+    return new Promise(resolve => {
+      const {layer, close} = dialogBox;
+      const done = result => {
+        layer.remove(); group = null;
+        document.removeEventListener('keydown', keys, true);
+        resolve(result);
+      };
+      const keys = ev => {
+        if (ev.key === 'Enter') { ev.preventDefault(); done(1); }
+        if (ev.key === 'Escape') { ev.preventDefault(); done(0); }
+      };
+      okButton.addEventListener('click', () => done(1));
+      close.addEventListener('click', () => done(0));
+      document.addEventListener('keydown', keys, true);
+      (entry || okButton).focus();
+    });
+  }
+  const dialogEntryText = () => (entry ? entry.value : '');
+  const dialogOptionChosen = () => Math.max(0, options.findIndex(o => o && o.checked));
+
+  // --- sound, end --------------------------------------------------------
+  let audio = null;
+  function beep() {
+    try {
+      audio = audio || new (window.AudioContext || window.webkitAudioContext)();
+      const tone = audio.createOscillator(), gain = audio.createGain();
+      tone.frequency.value = 880;
+      gain.gain.setValueAtTime(0.15, audio.currentTime);
+      gain.gain.exponentialRampToValueAtTime(0.001, audio.currentTime + 0.15);
+      tone.connect(gain).connect(audio.destination);
+      tone.start(); tone.stop(audio.currentTime + 0.15);
+    } catch (e) { /* no sound: the game goes on */ }
+  }
+
+  // The game has ended. After an error the stored set may be what the game
+  // cannot read, and every visit would end the same way: the player may
+  // save the files to mend them, or start again from the shipped library.
+  function end(report) {
+    ended = true;
+    const win = document.getElementById('window');
+    win.textContent = '';
+    const note = el('div', 'ended', win);
+    el('p', '', note).textContent = report ? 'VELTRIX はエラーで終了しました。' : 'VELTRIX を終了しました。';
+    if (report) {
+      el('p', 'report', note).textContent = report.replace(/\r\n/g, '\n');
+      const save = el('button', 'push', note);
+      save.type = 'button'; save.textContent = '記録をファイルに保存';
+      save.addEventListener('click', () => exportRecords());
+      const reset = el('button', 'push', note);
+      reset.type = 'button'; reset.textContent = '保存された記録を消して始め直す';
+      reset.addEventListener('click', async () => {
+        if (db) await new Promise(done => {
+          const tx = db.transaction('records', 'readwrite');
+          tx.objectStore('records').delete('files');
+          tx.oncomplete = tx.onabort = done;
+        });
+        location.reload();
+      });
+    }
+    const again = el('a', '', note);
+    again.href = location.pathname; again.textContent = 'もう一度遊ぶ';
+    fit();
+  }
+
+  // --- records: the three files as one IndexedDB record ----------------------
+  // The game reads and writes its files in Emscripten's file system in
+  // memory; here the set goes to IndexedDB and back as a single record, so
+  // a save lands whole or not at all. (IDBFS keeps one record a file and,
+  // when one put fails, lets the others of its transaction commit.)
+  let fs = null, dir = null, unlockLock = null;
+  const recordFiles = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
+  const reason = err => String((err && (err.name || err.message)) || err || 'IndexedDB');
+  let db = null;
+
+  function openDb() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open('veltrix', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('records');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error('blocked'));
+    });
+  }
+  // The stored set into the file system; files of no stored set stay.
+  function readSet() {
+    return new Promise((resolve, reject) => {
+      const tx = db.transaction('records', 'readonly');
+      const request = tx.objectStore('records').get('files');
+      request.onsuccess = () => {
+        const set = request.result;
+        if (set) for (const name of recordFiles) if (set[name]) fs.writeFile(dir + '/' + name, set[name]);
+        resolve();
+      };
+      tx.onabort = () => reject(tx.error);
+    });
+  }
+
+  async function storageOpen(path, FS) {
+    fs = FS; dir = path.replace(/\/$/, '');
+    FS.mkdir(dir);
+    try {
+      if (!window.indexedDB) throw new Error('IndexedDB がありません');
+      db = await openDb();
+      await readSet();
+      return null;
+    } catch (err) {
+      db = null;
+      return reason(err);
+    }
+  }
+  async function storageReread() {
+    if (db) await readSet().catch(() => {});
+  }
+  // The three files as they are now, in one transaction.
+  function storagePersist() {
+    if (!db) return Promise.resolve('IndexedDB');
+    return new Promise(resolve => {
+      try {
+        const set = {};
+        for (const name of recordFiles) set[name] = fs.readFile(dir + '/' + name);
+        const tx = db.transaction('records', 'readwrite');
+        tx.objectStore('records').put(set, 'files');
+        tx.oncomplete = () => resolve(null);
+        tx.onabort = () => resolve(reason(tx.error));
+      } catch (err) {
+        resolve(reason(err));
+      }
+    });
+  }
+  // One lock for every tab of the game, around each save's read and write.
+  async function lock() {
+    if (!navigator.locks) return;
+    await new Promise(granted => {
+      navigator.locks.request('veltrix-records', () => {
+        granted();
+        return new Promise(release => { unlockLock = release; });
+      });
+    });
+  }
+  function unlock() {
+    if (unlockLock) { unlockLock(); unlockLock = null; }
+  }
+
+  // --- moving records: the three files to and from the player's computer -----
+
+  // Each file downloads byte for byte as stored, CR LF and all.
+  async function exportRecords() {
+    for (const name of recordFiles) {
+      const bytes = Module.FS.readFile(dir + '/' + name);
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }
+  }
+
+  // One picker, the three files chosen together; the game reads them.
+  function importRecords() {
+    return new Promise(resolve => {
+      const picker = document.getElementById('import');
+      picker.value = '';
+      const chosen = async () => {
+        picker.removeEventListener('change', chosen);
+        window.removeEventListener('focus', cancelled);
+        const files = new Map([...picker.files].map(f => [f.name, f]));
+        if (!recordFiles.every(n => files.has(n))) {
+          if (files.size) await message('VELTRIX', recordFiles.join('、') + ' の３つを一緒に選んで下さい。');
+          resolve();
+          return;
+        }
+        const FS = Module.FS;
+        try { FS.mkdir('/import'); } catch { /* there already */ }
+        for (const name of recordFiles)
+          FS.writeFile('/import/' + name, new Uint8Array(await files.get(name).arrayBuffer()));
+        const done = await Module.ccall('vx_import', 'number', [], [], {async: true});
+        for (const name of recordFiles) FS.unlink('/import/' + name);
+        if (done) location.reload(); else resolve();
+      };
+      // A closed picker sends no change: the window's focus comes back.
+      const cancelled = () => setTimeout(() => { if (!picker.files.length) chosen(); }, 500);
+      picker.addEventListener('change', chosen);
+      window.addEventListener('focus', cancelled);
+      picker.click();
+    });
+  }
+  const pageItems = {'メニュー記録保存': exportRecords, 'メニュー記録読込': importRecords};
+
+  // The board counts as drawn once the game's font is in.
+  function ready() {
+    fit();
+    document.fonts.ready.then(() => document.body.classList.add('ready'));
+  }
+
+  return {window: window_, menu, menuItem, label, picture, button, setText, setVisible, setPicture,
+          message, dialog, dialogLabel, dialogPicture, dialogTextBox, dialogEntry, dialogGroup,
+          dialogOption, dialogOk, dialogRun, dialogEntryText, dialogOptionChosen, beep, end,
+          storageOpen, storageReread, storagePersist, lock, unlock, ready,
+          get busy() { return busy; }};
+})();
+
+var Module = {
+  print: () => {},
+  printErr: text => console.warn(text),
+};
+
+if (typeof WebAssembly !== 'object') {
+  document.getElementById('nowasm').hidden = false;
+} else {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  const script = document.createElement('script');
+  script.src = 'veltrix.js';
+  document.body.appendChild(script);
+}

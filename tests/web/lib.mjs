@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// What the browser tests share: the built site served on 127.0.0.1 on a
+// free port, and the system's Chromium, headless, with a profile of its own.
+import {execFileSync} from 'node:child_process';
+import {createServer} from 'node:http';
+import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {extname, join, normalize} from 'node:path';
+
+export const SKIP = 77;
+
+export function fail(message) {
+  console.error('FAILED: ' + message);
+  process.exit(1);
+}
+
+export function check(condition, message) {
+  if (!condition) fail(message);
+  console.log('ok: ' + message);
+}
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.woff2': 'font/woff2', '.txt': 'text/plain',
+};
+
+// Serves dir as a static host would; `offline` makes every request fail,
+// and rewrite[path] = text => text serves a file changed.
+export async function serve(dir) {
+  const server = createServer((request, response) => {
+    if (server.offline) { request.socket.destroy(); return; }
+    const rewrite = server.rewrite[new URL(request.url, 'http://x').pathname];
+    let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (path.endsWith('/')) path += 'index.html';
+    const file = normalize(join(dir, path));
+    if (!file.startsWith(normalize(dir))) { response.writeHead(403).end(); return; }
+    try {
+      if (!statSync(file).isFile()) throw new Error('not a file');
+      response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
+      const bytes = readFileSync(file);
+      response.end(rewrite ? rewrite(bytes.toString('utf8')) : bytes);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  server.offline = false;
+  server.rewrite = {};
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  server.url = `http://127.0.0.1:${server.address().port}/`;
+  return server;
+}
+
+export function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* next */ }
+  }
+  return null;
+}
+
+// Puppeteer from tests/web/node_modules (scripts/install-deps web puts it
+// there); the browser is the system's own.
+export async function launch() {
+  let puppeteer;
+  try {
+    puppeteer = (await import('puppeteer-core')).default;
+  } catch {
+    fail('puppeteer-core is missing: run scripts/install-deps web');
+  }
+  const executablePath = findChromium();
+  if (!executablePath) fail('no chromium on PATH: run scripts/install-deps web');
+  const profile = mkdtempSync(join(tmpdir(), 'veltrix-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+                '--window-size=800,700', '--force-color-profile=srgb'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath, args, headless: true,
+                                          defaultViewport: {width: 800, height: 700}});
+  const close = browser.close.bind(browser);
+  browser.close = async () => { await close(); rmSync(profile, {recursive: true, force: true}); };
+  return browser;
+}
+
+// Opens the game and waits until the board is drawn.
+export async function openGame(page, url) {
+  const errors = [];
+  page.on('pageerror', e => errors.push(String(e)));
+  page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.classList.contains('ready'), {timeout: 10000})
+    .catch(() => fail('the board was not drawn: ' + errors.join(' | ')));
+  return errors;
+}

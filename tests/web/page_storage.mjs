@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The page's storage and start: it starts and plays with the network off,
+// a save the browser refuses is told while play goes on and the stored
+// files stay, a stored set the game cannot read has a way out, a new
+// version takes over whole, and a browser that cannot run the game says so.
+//
+//   node page_storage.mjs SITE_DIR
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {check, launch, openGame, serve} from './lib.mjs';
+import {CTL, closeBox, openBox, textOf, waitIdle} from './page.mjs';
+import {clickCell, importSet, setOf, stored, storedAfresh} from './records.mjs';
+
+const site = process.argv[2];
+const server = await serve(site);
+const browser = await launch();
+const scratch = mkdtempSync(join(tmpdir(), 'veltrix-sets-'));
+
+try {
+  const page = await browser.newPage();
+  await openGame(page, server.url);
+  const shipped = await stored(page);
+  const full = setOf(1);
+  await importSet(page, scratch, full);
+  await page.waitForNavigation({timeout: 10000});
+  await openGame(page, server.url);
+
+  // --- offline, from the service worker --------------------------------------
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  server.offline = true;
+  await page.reload();
+  await openGame(page, server.url);
+  const pictureOfA = () => page.$eval(`.client [data-ctl="${CTL.Image1}"][data-index="0"]`, e => e.dataset.picture);
+  const unselected = await pictureOfA();
+  await clickCell(page, 'A');
+  await waitIdle(page);
+  const selected = await pictureOfA();
+  check(unselected === 'art/pieces/03.png' && selected === 'art/pieces/05.png',
+        `with the network off the page starts and plays (A: ${unselected}, selected ${selected})`);
+  server.offline = false;
+
+  // --- storage that refuses the save ----------------------------------------
+  // Chromium's quota override (DevTools) does not reach IndexedDB in
+  // headless mode, so the page's IndexedDB aborts every write as a full
+  // disk would.
+  // Stage 1 of the set of 100: A over B onto C, on over G onto K, A-CK.
+  const before = await stored(page);
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      this.transaction.abort();
+      return request;
+    };
+  });
+  for (const cell of ['A', 'C', 'C']) { await clickCell(page, cell); await waitIdle(page); }
+  await clickCell(page, 'K');
+  await page.waitForSelector('.modal', {timeout: 5000});
+  const told = await openBox(page);
+  check(told.includes('記録をブラウザに保存できませんでした'), `a refused save is told: ${told.replace(/\s+/g, ' ')}`);
+  // Two saves, each told: the best record, then the player's.
+  await closeBox(page);
+  await page.waitForSelector('.modal', {timeout: 5000});
+  check((await openBox(page)).includes('記録をブラウザに保存できませんでした'), 'the second refused save is told too');
+  await closeBox(page);
+  await waitIdle(page);
+  check(await textOf(page, CTL.Label22) === 'クリア　おめでとう！', 'play goes on: the solve is shown');
+  check((await storedAfresh(page, server.url)).every((text, k) => text === before[k]),
+        'the stored files load as they were before the refused save');
+
+  // --- a stored set the game cannot read: the way out -----------------------
+  await page.evaluate(() => new Promise(done => {
+    const request = indexedDB.open('veltrix', 1);
+    request.onsuccess = () => {
+      const tx = request.result.transaction('records', 'readwrite');
+      const text = t => new TextEncoder().encode(t);
+      tx.objectStore('records').put({'MENsample.txt': text('x\r\n'), 'BESTsample.txt': text('0\r\n'),
+                                     'DATAsample.txt': text('0\r\n')}, 'files');
+      tx.oncomplete = done;
+    };
+  }));
+  await page.reload();
+  await page.waitForSelector('.modal', {timeout: 10000});
+  const fatal = await openBox(page);
+  check(fatal.includes('MENsample.txt'), `a stored set the game cannot read is reported: ${fatal.replace(/\s+/g, ' ')}`);
+  await closeBox(page);
+  await page.waitForSelector('.ended button', {timeout: 5000});
+  const buttons = await page.$$('.ended button');
+  await Promise.all([page.waitForNavigation({timeout: 10000}), buttons[buttons.length - 1].click()]);
+  await openGame(page, server.url);
+  check((await stored(page))[0] === shipped[0], 'starting again from the shipped library mends the page');
+
+  // --- a browser that cannot run the game says so, in both languages ----------
+  const noWasm = await browser.newPage();
+  await noWasm.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await noWasm.goto(server.url);
+  const said = await noWasm.$eval('#nowasm', e => (e.hidden ? '' : e.innerText));
+  check(said.includes('WebAssembly に対応していない') && said.includes('cannot run WebAssembly'),
+        'without WebAssembly the page says so in Japanese and English');
+  const noScript = await browser.newPage();
+  await noScript.setJavaScriptEnabled(false);
+  await noScript.goto(server.url);
+  const shown = await noScript.evaluate(() => document.body.innerText);
+  check(shown.includes('JavaScript を有効に') && shown.includes('needs JavaScript'),
+        'with scripts off the page says so in Japanese and English');
+
+  // --- a new version replaces the cached one whole, on the next visit ----------
+  const context = await browser.createBrowserContext();
+  const visit = async () => {
+    const tab = await context.newPage();
+    await openGame(tab, server.url);
+    await tab.evaluate(() => navigator.serviceWorker.ready);
+    return tab;
+  };
+  await (await visit()).close();
+  server.rewrite['/sw.js'] = text => text.replace(/const VERSION = '[^']*'/, "const VERSION = 'veltrix-next'");
+  server.rewrite['/page.js'] = text => text + '\nglobalThis.VX_BUILD = "next";\n';
+  let tab = await visit();  // finds the new version; it waits for the old pages to go
+  await tab.waitForFunction(() => navigator.serviceWorker.getRegistration().then(r => r && r.waiting), {timeout: 10000});
+  await tab.close();
+  server.offline = true;  // everything of the new version comes from its own cache
+  tab = await visit();
+  const version = await tab.evaluate(async () => [globalThis.VX_BUILD, await caches.keys()]);
+  check(version[0] === 'next' && version[1].join() === 'veltrix-next',
+        `a new version takes over whole on the next visit (${version[0]}, caches ${version[1].join(', ')})`);
+  server.offline = false;
+  server.rewrite = {};
+  await context.close();
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(scratch, {recursive: true, force: true});
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// The stored records and the sets the browser tests load.
+import {mkdtempSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {fail, openGame} from './lib.mjs';
+import {cellCentre, menuItem} from './page.mjs';
+
+export const crlf = lines => lines.map(l => l + '\r\n').join('');
+export const names = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
+export const freshBlock = () => ['99,99,0', ...Array(99).fill('""')];
+
+// A set of `count` stages, each A (face-up) over B onto C, on over G onto K:
+// A-CK, one move of two jumps, against a best of 2 MOVEs 3 JUMPs.
+export function setOf(count) {
+  const men = [String(count)], best = [String(count)], player = ['0'];
+  for (let s = 0; s < count; ++s) {
+    men.push('1', '2,1,0,0', '0,0,1,0', '0,0,0,0', '0,0,0,0');
+    best.push('2,3');
+    player.push(...freshBlock());
+  }
+  return {'MENsample.txt': crlf(men), 'BESTsample.txt': crlf(best), 'DATAsample.txt': crlf(player)};
+}
+
+// The stored files as the page's file system holds them.
+export const stored = page => page.evaluate(names => names.map(n =>
+    new TextDecoder().decode(Module.FS.readFile('/veltrix/' + n))), names);
+
+// What IndexedDB holds, read afresh by a reload.
+export async function storedAfresh(page, url) {
+  await page.reload();
+  await openGame(page, url);
+  return stored(page);
+}
+
+export async function clickCell(page, letter) {
+  const {x, y} = await cellCentre(page, letter);
+  await page.mouse.click(x, y);
+}
+
+// Loads a set through the page's picker, writing its files under scratch.
+export async function importSet(page, scratch, files) {
+  const dir = mkdtempSync(join(scratch, 'set-'));
+  const paths = Object.entries(files).map(([name, text]) => {
+    writeFileSync(join(dir, name), text);
+    return join(dir, name);
+  });
+  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}),
+                                       menuItem(page, 'メニューオプション', 'メニュー記録読込')]);
+  if (!chooser.isMultiple()) fail('the picker takes one file only');
+  await chooser.accept(paths);
+}
