@@ -6,7 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include <chrono>
+#include <random>
+
 #include "plain_dijkstra.h"
+#include "play/Hint.h"
 #include "solver/Atlas.h"
 #include "solver/Solver.h"
 #include "stages/Library.h"
@@ -72,8 +76,8 @@ void AtlasLookup(benchmark::State& state) {
 }
 BENCHMARK(AtlasLookup)->Unit(benchmark::kMicrosecond);
 
-// Every stage of the shipped library, solved in turn.
-void ShippedStages(benchmark::State& state) {
+// The layouts of the shipped library, in stage order.
+std::vector<Board> ShippedLayouts() {
   auto lib = std::make_unique<Library>();
   std::int32_t count = 0;
   LoadLibrary(VELTRIX_DATA_DIR, *lib, count);
@@ -82,6 +86,12 @@ void ShippedStages(benchmark::State& state) {
     Board b = 0;
     if (BoardFromCells(lib->StageCells[s], b)) stages.push_back(b);
   }
+  return stages;
+}
+
+// Every stage of the shipped library, solved in turn.
+void ShippedStages(benchmark::State& state) {
+  const std::vector<Board> stages = ShippedLayouts();
   std::uint64_t states = 0;
   for (auto _ : state) {
     states = 0;
@@ -143,6 +153,68 @@ void Unsolvable(benchmark::State& state, const char* digits) { SolveLayout(state
 BENCHMARK_CAPTURE(Unsolvable, pair, "1200000000000000")->Unit(benchmark::kMillisecond);
 // The largest unsolvable one found among 200000 random layouts: 120 boards.
 BENCHMARK_CAPTURE(Unsolvable, pieces8, "1112000200001201")->Unit(benchmark::kMillisecond);
+
+// The hint's search, as the game runs it, from every position on an optimal
+// line of every shipped stage: the slowest position is what a player waits
+// for at worst when following the hints.
+double Seconds(const std::chrono::steady_clock::time_point& since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+HintQuery Position(Board b, int last, int jumpsLeft) {
+  HintQuery q;
+  q.valid = q.readable = true;
+  q.board = b;
+  q.lastLanding = last;
+  q.jumpsLeft = jumpsLeft;
+  return q;
+}
+
+// Every position in turn; the slowest single one is the figure that counts.
+void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions) {
+  double slowest = 0;
+  for (auto _ : state) {
+    for (const HintQuery& q : positions) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(FindHint(q));
+      slowest = std::max(slowest, Seconds(start));
+    }
+  }
+  state.counters["positions"] = static_cast<double>(positions.size());
+  state.counters["slowest_ms"] = slowest * 1e3;
+}
+
+void HintOnOptimalLines(benchmark::State& state) {
+  std::vector<HintQuery> positions;
+  for (Board b : ShippedLayouts()) {
+    const Solution sol = Solve(b);
+    int last = -1, made = 0;
+    for (const Jump& j : sol.path) {
+      positions.push_back(Position(b, last, kJumpLimit - made));
+      b = j.after, last = j.to, ++made;
+    }
+  }
+  TimeHints(state, positions);
+}
+BENCHMARK(HintOnOptimalLines)->Unit(benchmark::kMillisecond);
+
+// The hint from random positions of the heaviest piece counts (the most
+// states to search), with a random last landing, and from the hard layouts
+// above: the slowest one seen.
+void HintHeavyPositions(benchmark::State& state) {
+  std::mt19937 rng(16);
+  std::vector<HintQuery> positions;
+  for (const char* digits : {"1021022201111011", "1211110220210121", "1101112021111111", "1211202012011010"})
+    positions.push_back(Position(Layout(digits), -1, kJumpLimit));
+  for (int n = 0; n < 300; ++n) {
+    const Board b = RandomLayout(rng, 10 + static_cast<int>(rng() % 5), 50 + static_cast<int>(rng() % 50));
+    int last = static_cast<int>(rng() % 16);
+    if (CodeAt(b, last) == 0) last = -1;
+    positions.push_back(Position(b, last, kJumpLimit - static_cast<int>(rng() % 40)));
+  }
+  TimeHints(state, positions);
+}
+BENCHMARK(HintHeavyPositions)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -31,6 +31,7 @@ void Game::メニューエディタ_Click() {
   ShowDifficulty();
   screen_.SetVisible(Ctl::Command1, true);
   screen_.SetVisible(Ctl::Command2, true);
+  ShowCellMarks();
 }
 
 // The editor draws in the first picture set whatever PieceSet holds.

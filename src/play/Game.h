@@ -2,7 +2,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "play/Hint.h"
+#include "play/Settings.h"
 #include "shared/Screen.h"
 #include "shared/cells.h"
 #include "stages/Library.h"
@@ -110,6 +113,40 @@ class Game {
   void EditorToggleCell();  // the clicked cell: empty <-> face-down
   void ShowPlayControls();  // back from the editor: play controls shown
 
+  // --- hint, redo, keyboard and the selection frame (play/Hint.cpp,
+  // play/Redo.cpp, play/Keyboard.cpp) ---------------------------------------
+  // The position a hint is searched from; `valid` is false in the editor.
+  HintQuery HintPosition() const;
+  // Shows a hint found for `asked` (FindHint, on any thread): selects its
+  // piece as a click would and marks its landing cell, or says that there is
+  // none. Does nothing when the position is no longer the one asked about.
+  void ShowHint(const HintQuery& asked, const HintAnswer& answer);
+  void メニューヒント_Click();    // ヒント: searches here, then ShowHint
+  void メニュー戻し_Click();      // １手戻し from the menu or a key
+  void メニュー進め_Click();      // １手進め: the last step undone, again
+  void メニューやり直し_Click();  // やり直し from the menu or a key
+  void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
+  void PageBack();                // BACK from a key
+  void PageNext();                // NEXT from a key
+  // The keyboard cursor: the first arrow shows it, the next ones move it
+  // (dx, dy -1..1; it stops at the edges). CursorClick clicks its cell.
+  void MoveCursor(int dx, int dy);
+  void CursorClick();
+  // Where the option is kept between starts; read at once. May be null.
+  void UseSettings(SettingsStore* settings);
+  // Sends every cell's marks (Screen::SetCellMarks) as the fields give them.
+  void ShowCellMarks();
+  // Remembers the step Label18_Click is about to take back, for redo.
+  void NoteUndoneStep();
+  // The result lines of a solve after a hint: no record is kept or saved.
+  void ShowHintedSolve();
+
+  // A step taken back: a selection (to < 0) or a jump from `from` to `to`.
+  struct UndoneStep {
+    std::int32_t from, to;
+    std::int32_t shown;  // JumpCountShown before the undo
+  };
+
   // --- state ------------------------------------------------------------------
   Library lib;  // the stage library tables and the player's records
 
@@ -142,6 +179,14 @@ class Game {
   std::int32_t TargetDirX[4] = {};                   // [1..3]: direction of each target
   std::int32_t TargetDirY[4] = {};
 
+  std::int32_t JumpCountShown = -1;   // what Label20 reads, -1 while empty
+  std::int32_t HintUsed = 0;          // 1 once a hint was shown in this play
+  std::int32_t HintCell = -1;         // the marked landing cell of the hint, until the next click
+  std::vector<UndoneStep> RedoSteps;  // undone steps, the last undone at the back
+  std::int32_t CursorCell = 0;        // the keyboard cursor's cell
+  std::int32_t CursorShown = 0;       // 1 once an arrow key was pressed
+  std::int32_t SelectionFrame = 0;    // 1: the selection and landing cells are framed
+
  private:
   void DrawCell(int index, std::int32_t code);
   void DrawBoard(int step);
@@ -152,6 +197,8 @@ class Game {
 
   Screen& screen_;
   std::string dir_;
+  SettingsStore* settings_ = nullptr;
+  bool replaying_ = false;  // a redo is clicking: its jump keeps the other undone steps
 };
 
 // Messages, word for word.
@@ -163,5 +210,8 @@ inline constexpr const char* kMsgEditorFull = "これ以上面を作れません
 inline constexpr const char* kTextCleared = "クリア　おめでとう！";
 inline constexpr const char* kTextBest = "Best solution!";
 inline constexpr const char* kTextYourRecord = "あなたの記録更新！";
+inline constexpr const char* kMsgNoHint =
+    "ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい";
+inline constexpr const char* kTextHintUsed = "ヒントを使いました";
 
 }  // namespace veltrix

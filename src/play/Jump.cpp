@@ -34,10 +34,15 @@ void Game::ExecuteJump() {
   JumpLog[JumpCount][0] = SelCell;
   JumpLog[JumpCount][1] = DestCell;
   PieceSelected = 0;
+  if (!replaying_) RedoSteps.clear();
   CheckSolved();
   if (SolvedNow == 1) {
     BuildNotation();
-    RecordSolve();
+    // A play helped by a hint keeps no record and writes no file.
+    if (HintUsed == 1)
+      ShowHintedSolve();
+    else
+      RecordSolve();
   }
 }
 
@@ -83,11 +88,14 @@ void Game::JumpLimitTest() {
 // Undo. With a piece selected, the step before the selection carries no
 // mark, so the selection is dropped with it.
 void Game::Label18_Click() {
+  NoteUndoneStep();
+  HintCell = -1;
   --JumpCount;
   if (JumpCount < 0) JumpCount = 0;
   PieceSelected = 0;
   ShowJumpCount();
   DrawBoard(JumpCount);
+  ShowCellMarks();
 }
 
 void Game::Label19_Click() { StartStage(); }

@@ -6,7 +6,17 @@
 
 namespace veltrix {
 
+namespace {
+// The marks follow whatever the click changed, whichever way it returns.
+struct MarksAfterClick {
+  Game& game;
+  ~MarksAfterClick() { game.ShowCellMarks(); }
+};
+}  // namespace
+
 void Game::Image1_Click(int index) {
+  const MarksAfterClick marks{*this};
+  HintCell = -1;
   CellIndex = index;
   CellX = ColumnOf(CellIndex);
   CellY = RowOf(CellIndex);

@@ -25,6 +25,7 @@ void Game::StartStage() {
   ShowSolvedMark();
   ShowBestRecord();
   ShowYourRecord();
+  ShowCellMarks();
 }
 
 void Game::ResetPlay() {
@@ -32,6 +33,10 @@ void Game::ResetPlay() {
   MoveCount = 0;
   JumpCount = 0;
   PieceSelected = 0;
+  HintUsed = 0;
+  HintCell = -1;
+  RedoSteps.clear();
+  JumpCountShown = -1;
   for (int y = 1; y <= 4; ++y)
     for (int x = 1; x <= 4; ++x) History[0][x][y] = lib.StageCells[cs][x][y];
   for (int k = 1; k <= kMaxSteps; ++k)
@@ -104,6 +109,7 @@ void Game::ShowCellLetters() {
 }
 
 void Game::ShowJumpCount() {
+  JumpCountShown = JumpCount;
   screen_.SetText(Ctl::Label20, std::to_string(JumpCount));
   screen_.SetVisible(Ctl::Label20, true);
 }

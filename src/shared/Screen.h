@@ -40,6 +40,15 @@ enum class Ctl {
 
 enum class Dialog { StageSelect, Rules, PieceSet, Version };
 
+// What is drawn over a cell besides its picture (bits of SetCellMarks).
+enum CellMark : int {
+  kMarkSelected = 1,  // the selected piece
+  kMarkLanding = 2,   // a landing cell of the selected piece
+  kMarkHint = 4,      // the landing cell of the hint shown
+  kMarkCursor = 8,    // the keyboard cursor
+  kMarkFramed = 16,   // 選択を枠で示す is on: selection and landing cells are drawn
+};
+
 // Everything the game logic may do to the window. The logic never reads a
 // control back; all state lives in the game. Texts are UTF-8.
 class Screen {
@@ -51,6 +60,10 @@ class Screen {
   // Image1(cell) shows picture n of the picture list (1..20); any other n
   // shows a blank cell.
   virtual void SetPicture(int cell, long long picture) = 0;
+  // The marks of Image1(cell), for drawing over it and for its accessible
+  // name. Nothing is drawn for kMarkSelected or kMarkLanding without
+  // kMarkFramed; 0 or those alone leave the board as designed.
+  virtual void SetCellMarks(int cell, int marks) { (void)cell, (void)marks; }
 
   // A modal message with caption "VELTRIX" and only an OK button; returns
   // when the player has closed it.

@@ -23,6 +23,7 @@
 #include "windows/GameText.h"
 #include "windows/Pictures.h"
 #include "windows/PixelPicture.h"
+#include "windows/PlayAids.h"
 #include "windows/Units.h"
 
 namespace veltrix {
@@ -96,8 +97,10 @@ Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) 
 
   BuildControls();
   BuildMenus();
+  aids_ = std::make_unique<PlayAids>(*this);
 
   game_ = std::make_unique<Game>(*this, dataDir);
+  aids_->Attach(*game_);
   game_->Form_Load();
 
   PlaceOnScreen();
@@ -231,6 +234,7 @@ void Form1::SetText(Ctl control, int index, const std::string& text) {
     label->setText(FromUtf8(text));
   else if (auto* button = qobject_cast<QPushButton*>(widget))
     button->setText(FromUtf8(text));
+  aids_->TextShown(control, index, widget, text);
 }
 
 void Form1::SetVisible(Ctl control, int index, bool visible) {
@@ -239,7 +243,10 @@ void Form1::SetVisible(Ctl control, int index, bool visible) {
 
 void Form1::SetPicture(int cell, long long picture) {
   if (cell >= 0 && cell < kCells) image1_[cell]->SetImage(PictureList::コマ().Picture(picture));
+  aids_->PictureShown(cell, picture);
 }
+
+void Form1::SetCellMarks(int cell, int marks) { aids_->SetCellMarks(cell, marks); }
 
 void Form1::Message(const std::string& text) {
   QString body = FromUtf8(text);

@@ -15,6 +15,7 @@ namespace veltrix {
 
 class ClickLabel;
 class PixelPicture;
+class PlayAids;
 
 // The main window: the board, the labels, the two editor buttons and the
 // menu bar. It holds the game and does what the game tells it through
@@ -39,6 +40,7 @@ class Form1 : public QMainWindow, public Screen {
   void SetText(Ctl control, int index, const std::string& text) override;
   void SetVisible(Ctl control, int index, bool visible) override;
   void SetPicture(int cell, long long picture) override;
+  void SetCellMarks(int cell, int marks) override;
   void Message(const std::string& text) override;
   void Beep() override;
   void OpenDialog(Dialog dialog) override;
@@ -57,6 +59,13 @@ class Form1 : public QMainWindow, public Screen {
   QMenu* メニューヘルプ = nullptr;
   QAction* メニュールール = nullptr;
   QAction* メニューバージョン = nullptr;
+  // Added for players who want them (windows/PlayAids.cpp).
+  QAction* メニューヒント = nullptr;
+  QAction* メニュー戻し = nullptr;
+  QAction* メニュー進め = nullptr;
+  QAction* メニューやり直し = nullptr;
+  QAction* メニュー枠表示 = nullptr;
+  PlayAids& aids() { return *aids_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -67,6 +76,8 @@ class Form1 : public QMainWindow, public Screen {
   void PlaceOnScreen();
 
   std::unique_ptr<Game> game_;
+  // After game_: it goes first, waiting for a hint search still running.
+  std::unique_ptr<PlayAids> aids_;
   QWidget* client_ = nullptr;
   // The controls by Ctl: those without an index here, Label2, Label17 and
   // Image1 in the arrays below.

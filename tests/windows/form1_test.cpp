@@ -237,16 +237,24 @@ TEST_F(Form1Test, MenuBarHoldsTheMenusAndItemsInOrder) {
   struct Entry {
     const char* name;
     const char* caption;
+    const char* shortcut = "";  // the first, as the menu shows it
   };
   const std::vector<std::pair<Entry, std::vector<Entry>>> expected = {
       {{"メニューパズル", "パズル"},
        {{"メニュー最初", "最初の面から始める"},
         {"メニュー続き", "続きの面から始める"},
         {"メニュー面選択", "面を選択する"},
+        {"区分線2", ""},
+        {"メニューヒント", "ヒント", "Ctrl+H"},
+        {"メニュー戻し", "１手戻し", "Ctrl+Z"},
+        {"メニュー進め", "１手進め", "Ctrl+Y"},
+        {"メニューやり直し", "やり直し", "Ctrl+R"},
         {"区分線", ""},
         {"メニュー終了", "ＶＥＬＴＲＩＸ\u3000の終了"}}},
       {{"メニューオプション", "オプション"},
-       {{"メニューエディタ", "面エディタ"}, {"メニュー駒変更", "駒の変更"}}},
+       {{"メニューエディタ", "面エディタ"},
+        {"メニュー駒変更", "駒の変更"},
+        {"メニュー枠表示", "選択を枠で示す"}}},
       {{"メニューヘルプ", "ヘルプ"},
        {{"メニュールール", "ルールの説明"}, {"メニューバージョン", "バージョン情報"}}},
   };
@@ -265,11 +273,11 @@ TEST_F(Form1Test, MenuBarHoldsTheMenusAndItemsInOrder) {
       EXPECT_EQ(item->objectName(), QString::fromUtf8(entry.name));
       EXPECT_EQ(item->isSeparator(), *entry.caption == '\0') << entry.name;
       EXPECT_EQ(item->text(), QString::fromUtf8(entry.caption));
-      EXPECT_TRUE(item->shortcut().isEmpty()) << entry.name;
+      EXPECT_EQ(item->shortcut().toString(), QString::fromLatin1(entry.shortcut)) << entry.name;
     }
   }
-  EXPECT_EQ(form_->区分線, form_->メニューパズル->actions()[3]);
-  EXPECT_EQ(form_->メニュー終了, form_->メニューパズル->actions()[4]);
+  EXPECT_EQ(form_->区分線, form_->メニューパズル->actions()[8]);
+  EXPECT_EQ(form_->メニュー終了, form_->メニューパズル->actions()[9]);
 }
 
 // Counts the mouse presses and releases that reach a widget from its

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+
+#include "shared/Screen.h"
+
+namespace veltrix {
+
+// What a screen reader says for the controls, built from what the game shows
+// on them; front ends give it as each control's accessible name.
+
+// Cell `cell` showing picture `picture` (Screen::SetPicture) with `marks`
+// (Screen::SetCellMarks): "A：裏", "B：表（選択中）", "C：空き（着地点）".
+std::string CellAccessibleName(int cell, long long picture, int marks);
+
+// A label showing `text`: what it counts, then the value ("ジャンプ数：3");
+// a label whose text says it all is named by its text. Empty for a control
+// the front end names itself (the cells).
+std::string ControlAccessibleName(Ctl control, int index, const std::string& text);
+
+}  // namespace veltrix

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "play/Hint.h"
+
+#include "play/Game.h"
+#include "shared/Module1.h"
+#include "solver/Solver.h"
+
+namespace veltrix {
+
+HintAnswer FindHint(const HintQuery& asked) {
+  HintAnswer answer;
+  if (!asked.valid || !asked.readable || asked.jumpsLeft < 1) return answer;
+  const Solution s = SolveFrom(asked.board, asked.lastLanding, asked.jumpsLeft);
+  if (!s.solvable || s.path.empty()) return answer;
+  answer.solvable = true;
+  answer.from = s.path.front().from;
+  answer.to = s.path.front().to;
+  return answer;
+}
+
+// With a piece selected the step on screen is the selection's, pushed on
+// the board of the last jump.
+HintQuery Game::HintPosition() const {
+  HintQuery q;
+  if (EditorMode == 1) return q;
+  q.valid = true;
+  q.stage = Module1::CurrentStage;
+  const std::int32_t jumpsMade = JumpCount - (PieceSelected == 1 ? 1 : 0);
+  q.jumpsLeft = kJumpLimit - jumpsMade;
+  q.lastLanding = jumpsMade >= 1 ? JumpLog[jumpsMade][1] : -1;
+  std::int32_t cells[5][5] = {};
+  for (int y = 1; y <= 4; ++y)
+    for (int x = 1; x <= 4; ++x) cells[x][y] = History[jumpsMade][x][y];
+  q.readable = BoardFromCells(cells, q.board);
+  if (!q.readable) q.board = 0;
+  return q;
+}
+
+void Game::ShowHint(const HintQuery& asked, const HintAnswer& answer) {
+  if (!asked.valid || !(HintPosition() == asked)) return;
+  if (!answer.solvable) {
+    screen_.Message(kMsgNoHint);
+    return;
+  }
+  HintUsed = 1;
+  // Another piece selected: dropped as １手戻し drops it, without a step to redo.
+  if (PieceSelected == 1 && SelCell != answer.from) {
+    DeselectPiece();
+    --JumpCount;
+    ShowJumpCount();
+  }
+  if (PieceSelected == 0) Image1_Click(answer.from);
+  HintCell = answer.to;
+  ShowCellMarks();
+}
+
+void Game::メニューヒント_Click() {
+  const HintQuery q = HintPosition();
+  if (!q.valid) {
+    screen_.Beep();
+    return;
+  }
+  ShowHint(q, FindHint(q));
+}
+
+// In place of the record lines: no record is compared, kept or saved.
+void Game::ShowHintedSolve() {
+  screen_.SetText(Ctl::Label22, kTextCleared);
+  screen_.SetVisible(Ctl::Label22, true);
+  screen_.SetText(Ctl::Label23, kTextHintUsed);
+  screen_.SetVisible(Ctl::Label23, true);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QObject>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "play/Game.h"
+#include "play/Hint.h"
+#include "play/Settings.h"
+#include "shared/Screen.h"
+
+class QAction;
+class QWidget;
+
+namespace veltrix {
+
+class Form1;
+class SelectionFrame;
+
+// Runs the hint's search on a thread of its own, on a copy of the position,
+// under a busy cursor, and hands the answer to the game on the GUI thread.
+class HintRunner : public QObject {
+ public:
+  explicit HintRunner(Form1& form);
+  ~HintRunner() override;  // waits for a search still running
+  void Start();
+  bool Running() const { return worker_.joinable(); }
+
+ private:
+  void Finish(const HintQuery& asked, const HintAnswer& answer);
+  Form1& form_;
+  std::thread worker_;
+};
+
+// The option's value in the desktop's settings file
+// ($XDG_CONFIG_HOME/veltrix/veltrix.conf).
+class DesktopSettings : public SettingsStore {
+ public:
+  bool ReadFlag(const std::string& key, bool fallback) override;
+  void WriteFlag(const std::string& key, bool value) override;
+};
+
+// What the main window adds for players who want it: the menu items ヒント,
+// １手戻し, １手進め, やり直し and 選択を枠で示す, the keys, the marks over the
+// board and the accessible names. Every key and item calls a Game routine.
+class PlayAids {
+ public:
+  // After Form1 has built its controls and menus, before the game starts.
+  explicit PlayAids(Form1& form);
+  ~PlayAids();
+  // The game has been made: the option is read and its item checked.
+  void Attach(Game& game);
+
+  // From Form1's Screen calls: the marks, and the accessible names.
+  void SetCellMarks(int cell, int marks);
+  void PictureShown(int cell, long long picture);
+  void TextShown(Ctl control, int index, QWidget* widget, const std::string& text);
+
+  SelectionFrame* Marks() const { return marks_; }
+  HintRunner& Hints() { return *hints_; }
+
+ private:
+  void NameCell(int cell);
+  void AddItems();
+  void AddKeys();
+
+  Form1& form_;
+  SelectionFrame* marks_ = nullptr;
+  long long pictures_[kCells] = {};
+  DesktopSettings settings_;
+  std::unique_ptr<HintRunner> hints_;
+};
+
+}  // namespace veltrix

@@ -1,0 +1,346 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "shared/Module1.h"
+#include "windows/Form1.h"
+#include "windows/Pictures.h"
+#include "windows/PlayAids.h"
+#include "windows/SelectionFrame.h"
+
+#include "ModalHelper.h"
+#include "WindowTestSupport.h"
+
+namespace veltrix {
+namespace {
+
+using testing::SaveShot;
+using testing::StageDef;
+
+class PlayAidsTest : public testing::WindowTest {
+ protected:
+  // The game's settings file (in the scratch XDG_CONFIG_HOME of main.cpp).
+  void SetUp() override {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("veltrix"),
+              QStringLiteral("veltrix"))
+        .clear();
+  }
+  void TearDown() override {
+    // The option back off for the next test.
+    if (form_ && form_->game().SelectionFrame == 1) form_->メニュー枠表示->trigger();
+  }
+  void Activate() {
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(form_.get(), key, modifiers);
+  }
+  void WaitForHint() {
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->aids().Hints().Running(), 5000);
+    QApplication::processEvents();
+  }
+  QString Name(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    EXPECT_NE(a, nullptr);
+    return a ? a->text(QAccessible::Name) : QString();
+  }
+  Game& game() { return form_->game(); }
+};
+
+// Each key reaches the routine its control's click calls.
+TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
+  ASSERT_NO_FATAL_FAILURE(
+      OpenOn({{"2100 0000 0000 0000"}, {"1100 0000 0000 0000"}, {"0210 0000 0000 0000"}}));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  const QList<QByteArray> before = Files();
+  Key(Qt::Key_A);  // A selected
+  EXPECT_EQ(game().PieceSelected, 1);
+  EXPECT_EQ(game().SelCell, 0);
+  Key(Qt::Key_Backspace);  // １手戻し drops it
+  EXPECT_EQ(game().PieceSelected, 0);
+  Key(Qt::Key_Y, Qt::ControlModifier);  // １手進め selects it again
+  EXPECT_EQ(game().PieceSelected, 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(game().PieceSelected, 1);
+  // The cursor: shown by the first arrow, moved by the next, clicks with Space or Enter.
+  Key(Qt::Key_Right);
+  EXPECT_EQ(game().CursorShown, 1);
+  EXPECT_EQ(game().CursorCell, 0);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(game().CursorCell, 2);
+  Key(Qt::Key_Space);  // onto C: solved, records saved as by a click
+  EXPECT_EQ(game().SolvedNow, 1);
+  EXPECT_EQ(Text(Ctl::Label22), QString::fromUtf8(kTextCleared));
+  EXPECT_NE(Files(), before);
+  Key(Qt::Key_R, Qt::ControlModifier);  // やり直し
+  EXPECT_EQ(game().JumpCount, 0);
+  EXPECT_EQ(Text(Ctl::Label22), QString());
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(Module1::CurrentStage, 2);
+  Key(Qt::Key_PageUp);
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(Module1::CurrentStage, 3);
+  Key(Qt::Key_Return);  // the cursor on C: the piece there selected (over B to A)
+  EXPECT_EQ(game().SelCell, 2);
+  Key(Qt::Key_Enter);  // a selected piece clicked again: a beep, nothing else
+  EXPECT_EQ(game().SelCell, 2);
+  // Ctrl+H: the search runs off the GUI thread under a busy cursor.
+  Key(Qt::Key_PageDown);  // from the last stage to the first
+  ASSERT_EQ(Module1::CurrentStage, 1);
+  Key(Qt::Key_H, Qt::ControlModifier);
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  WaitForHint();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(game().SelCell, 0);
+  EXPECT_EQ(game().HintCell, 2);
+  // F10 opens the first menu; Escape closes it.
+  Key(Qt::Key_F10);
+  QTRY_VERIFY(form_->メニューパズル->isVisible());
+  QTest::keyClick(form_->メニューパズル, Qt::Key_Escape);
+  QTRY_VERIFY(!form_->メニューパズル->isVisible());
+}
+
+TEST_F(PlayAidsTest, KeysInTheEditorToggleCellsAndOnlyThat) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}}));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  form_->メニューエディタ->trigger();
+  const int stage = Module1::CurrentStage;
+  Key(Qt::Key_B);
+  EXPECT_EQ(game().lib.StageCells[stage][2][1], kFaceDown);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(game().lib.StageCells[stage][1][2], kFaceDown);
+  for (auto [key, modifiers] :
+       std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_Z, Qt::ControlModifier},
+                                                              {Qt::Key_R, Qt::ControlModifier},
+                                                              {Qt::Key_Y, Qt::ControlModifier},
+                                                              {Qt::Key_H, Qt::ControlModifier},
+                                                              {Qt::Key_PageUp, Qt::NoModifier},
+                                                              {Qt::Key_PageDown, Qt::NoModifier}})
+    Key(key, modifiers);
+  EXPECT_EQ(game().EditorMode, 1);
+  EXPECT_EQ(Module1::CurrentStage, stage);
+  EXPECT_FALSE(form_->aids().Hints().Running());
+}
+
+TEST_F(PlayAidsTest, NoSolutionSaysSoInABox) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"1000 0000 0000 0000"}}));
+  QString said;
+  testing::AnswerModal(
+      [&] {
+        form_->メニューヒント->trigger();
+        WaitForHint();
+      },
+      [&](QWidget* box) {
+        said = static_cast<QMessageBox*>(box)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+      },
+      "the no-hint box");
+  EXPECT_EQ(said, QString::fromUtf8(kMsgNoHint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_EQ(game().HintUsed, 0);
+}
+
+// The dialogs take Return (their default button) and Escape, as desktop
+// dialogs do.
+TEST_F(PlayAidsTest, DialogsTakeReturnAndEscape) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}}));
+  for (QAction* item : {form_->メニュー面選択, form_->メニュールール, form_->メニュー駒変更}) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+      testing::AnswerModal(
+          [&] { item->trigger(); },
+          [&](QWidget* dialog) {
+            QWidget* focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyClick(focus, key);
+          },
+          item->objectName().toStdString() + (key == Qt::Key_Return ? ", Return" : ", Escape"));
+    }
+  }
+}
+
+TEST_F(PlayAidsTest, ScreenReaderNamesTheBoardCountersAndResults) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000", 2, 1, 1}}));
+  EXPECT_EQ(Name(At(Ctl::Image1, 0)), QStringLiteral("A：表"));
+  EXPECT_EQ(Name(At(Ctl::Image1, 1)), QStringLiteral("B：裏"));
+  EXPECT_EQ(Name(At(Ctl::Image1, 2)), QStringLiteral("C：空き"));
+  EXPECT_EQ(Name(At(Ctl::Label2, 1)), QStringLiteral("B：裏"));
+  EXPECT_EQ(Name(At(Ctl::Label1)), QStringLiteral("第1問"));
+  EXPECT_EQ(Name(At(Ctl::Label8)), QStringLiteral("難易度：星2"));
+  EXPECT_EQ(Name(At(Ctl::Label12)), QStringLiteral("BEST MOVE：1"));
+  EXPECT_EQ(Name(At(Ctl::Label18)), QStringLiteral("１手戻し"));
+  ClickOn(Ctl::Image1, 0);
+  EXPECT_EQ(Name(At(Ctl::Image1, 0)), QStringLiteral("A：表（選択中）"));
+  EXPECT_EQ(Name(At(Ctl::Image1, 2)), QStringLiteral("C：空き（着地点）"));
+  ClickOn(Ctl::Image1, 2);
+  EXPECT_EQ(Name(At(Ctl::Label20)), QStringLiteral("ジャンプ数：1"));
+  EXPECT_EQ(Name(At(Ctl::Label22)), QString::fromUtf8(kTextCleared));
+  EXPECT_EQ(Name(At(Ctl::Label23)), QString::fromUtf8(kTextBest));
+  EXPECT_EQ(Name(At(Ctl::Label17, 0)), QStringLiteral("あなたの手順 1：A-C"));
+  EXPECT_EQ(Name(At(Ctl::Image3)), QStringLiteral("クリア済み"));
+}
+
+// --- contrast ------------------------------------------------------------------
+
+double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+// Relative luminance of a colour as seen with normal vision (0), with
+// deuteranopia (1) or protanopia (2), by the full-severity matrices of
+// Machado, Oliveira and Fernandes (2009) on linear RGB.
+double Luminance(QRgb rgb, int vision) {
+  static constexpr double kSim[3][3][3] = {
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}},
+      {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}},
+  };
+  const double in[3] = {Linear(qRed(rgb) / 255.0), Linear(qGreen(rgb) / 255.0), Linear(qBlue(rgb) / 255.0)};
+  double out[3];
+  for (int r = 0; r < 3; ++r)
+    out[r] = std::clamp(kSim[vision][r][0] * in[0] + kSim[vision][r][1] * in[1] + kSim[vision][r][2] * in[2],
+                        0.0, 1.0);
+  return 0.2126 * out[0] + 0.7152 * out[1] + 0.0722 * out[2];
+}
+
+double Contrast(QRgb a, QRgb b, int vision) {
+  const double la = Luminance(a, vision), lb = Luminance(b, vision);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every mark, drawn on every picture of every set: each pixel the mark
+// painted stands out from the picture's pixel beside it (outside the mark)
+// at 3:1 or more, or the mark has a line of the other tone that does; and
+// the dark tone stands 3:1 from the ground of every picture.
+TEST(SelectionFrameContrast, EveryMarkStandsOutOnEveryPictureSet) {
+  const char* const kVisions[] = {"normal", "deuteranopia", "protanopia"};
+  struct Mark {
+    const char* name;
+    int marks;
+    std::vector<std::int32_t> codes;  // the cells it is drawn on
+  };
+  const Mark kMarks[] = {
+      {"selection frame", kMarkSelected | kMarkFramed, {kSelectedFaceDown, kSelectedFaceUp}},
+      {"landing ring", kMarkLanding | kMarkFramed, {kEmpty}},
+      {"hint disc", kMarkHint, {kEmpty}},
+      {"cursor", kMarkCursor, {kEmpty, kFaceDown, kFaceUp, kSelectedFaceDown, kSelectedFaceUp}},
+  };
+  constexpr int kSize = 64;
+  for (const Mark& mark : kMarks) {
+    double worst[3] = {99, 99, 99};
+    for (int set = 1; set <= 4; ++set) {
+      for (std::int32_t code : mark.codes) {
+        const QImage& picture = PictureList::コマ().Picture(PictureFor(set, code));
+        const QImage plain = SelectionFrame::Compose(picture, 0, kSize);
+        const QImage marked = SelectionFrame::Compose(picture, mark.marks, kSize);
+        // The ground: the picture's corner, where no art reaches.
+        const QRgb ground = plain.pixel(1, 1);
+        for (int v = 0; v < 3; ++v) {
+          EXPECT_GE(Contrast(SelectionFrame::kDark, ground, v), 3.0)
+              << mark.name << ", set " << set << ", code " << code << ", " << kVisions[v];
+          // The pixels where the mark meets the picture: the best contrast
+          // across each edge of the mark.
+          for (int y = 1; y < kSize - 1; ++y) {
+            for (int x = 1; x < kSize - 1; ++x) {
+              const QRgb m = marked.pixel(x, y);
+              if (m == plain.pixel(x, y)) continue;
+              if (m != (0xFF000000 | SelectionFrame::kDark) && m != (0xFF000000 | SelectionFrame::kLight))
+                continue;
+              const QRgb other =
+                  (m & 0xFFFFFF) == SelectionFrame::kDark ? SelectionFrame::kLight : SelectionFrame::kDark;
+              // Whether the mark's other tone lies within two pixels: then
+              // it carries the contrast where this one does not.
+              bool near = false;
+              for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                  near = near ||
+                         (marked.pixel(std::clamp(x + dx, 0, kSize - 1), std::clamp(y + dy, 0, kSize - 1)) &
+                          0xFFFFFF) == other;
+              for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int bx = x + dx, by = y + dy;
+                // The cell's own single line lies on its outermost pixels.
+                if (bx == 0 || by == 0 || bx == kSize - 1 || by == kSize - 1) continue;
+                const QRgb beside = marked.pixel(bx, by);
+                if (beside != plain.pixel(bx, by)) continue;  // inside the mark
+                double best = Contrast(m, beside, v);
+                if (near) best = std::max(best, Contrast(other, beside, v));
+                worst[v] = std::min(worst[v], best);
+              }
+            }
+          }
+        }
+      }
+    }
+    ASSERT_LT(worst[0], 99) << mark.name << ": no edge measured";
+    for (int v = 0; v < 3; ++v) {
+      std::printf("%-16s %-13s lowest contrast at its edge %.2f:1\n", mark.name, kVisions[v], worst[v]);
+      EXPECT_GE(worst[v], 3.0) << mark.name << ", " << kVisions[v];
+    }
+  }
+}
+
+// The option on and off, at this run's scale (QT_SCALE_FACTOR), with each
+// picture set and the keyboard cursor: off, the window is exactly as before
+// any mark; on, the frame stands around the selected piece.
+TEST_F(PlayAidsTest, LookOfTheOptionWithEachPictureSet) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 1000 0000 0000"}}));
+  const QString scale = QString::number(form_->devicePixelRatio());
+  for (int set = 1; set <= 4; ++set) {
+    Module1::PieceSet = set;
+    game().StartStage();
+    ClickOn(Ctl::Image1, 0);  // A selected: landing cell C
+    const QImage off = form_->grab().toImage();
+    SaveShot(form_->grab(), qPrintable(QStringLiteral("option-off-set%1-%2x").arg(set).arg(scale)));
+    form_->メニュー枠表示->trigger();
+    EXPECT_TRUE(form_->メニュー枠表示->isChecked());
+    const QImage on = form_->grab().toImage();
+    SaveShot(form_->grab(), qPrintable(QStringLiteral("option-on-set%1-%2x").arg(set).arg(scale)));
+    form_->メニュー枠表示->trigger();
+    EXPECT_EQ(form_->grab().toImage(), off) << "set " << set;
+    // Off, nothing lies over the board: the cells draw as designed.
+    EXPECT_FALSE(form_->aids().Marks()->isVisible());
+    QWidget* a = At(Ctl::Image1, 0);
+    const QRect cellA(a->mapTo(form_.get(), QPoint(0, 0)) * form_->devicePixelRatio(),
+                      a->size() * form_->devicePixelRatio());
+    // On: the frame's dark band around A, inside the cell's own line.
+    const int band = static_cast<int>(3 * form_->devicePixelRatio());
+    EXPECT_EQ(on.pixel(cellA.center().x(), cellA.top() + band) & 0xFFFFFF, SelectionFrame::kDark);
+    EXPECT_NE(off.pixel(cellA.center().x(), cellA.top() + band) & 0xFFFFFF, SelectionFrame::kDark);
+    game().Label18_Click();
+    // The keyboard cursor, with the option on.
+    form_->メニュー枠表示->trigger();
+    game().MoveCursor(1, 0);
+    game().MoveCursor(1, 0);
+    ClickOn(Ctl::Image1, 0);
+    SaveShot(form_->grab(), qPrintable(QStringLiteral("cursor-set%1-%2x").arg(set).arg(scale)));
+    form_->メニュー枠表示->trigger();
+    game().CursorShown = 0;
+    game().Label18_Click();
+  }
+  // The option is remembered in the settings file.
+  form_->メニュー枠表示->trigger();
+  form_.reset();
+  Module1::PieceSet = 1;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(game().SelectionFrame, 1);
+  EXPECT_TRUE(form_->メニュー枠表示->isChecked());
+}
+
+}  // namespace
+}  // namespace veltrix
