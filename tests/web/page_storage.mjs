@@ -59,12 +59,10 @@ try {
   await page.waitForSelector('.modal', {timeout: 5000});
   const told = await openBox(page);
   check(told.includes('記録をブラウザに保存できませんでした'), `a refused save is told: ${told.replace(/\s+/g, ' ')}`);
-  // Two saves, each told: the best record, then the player's.
-  await closeBox(page);
-  await page.waitForSelector('.modal', {timeout: 5000});
-  check((await openBox(page)).includes('記録をブラウザに保存できませんでした'), 'the second refused save is told too');
+  // A solve saves its files as one set: one refusal, told once.
   await closeBox(page);
   await waitIdle(page);
+  check(await page.$('.modal') === null, 'the refused save of a solve is told once');
   check(await textOf(page, CTL.Label22) === 'クリア　おめでとう！', 'play goes on: the solve is shown');
   check((await storedAfresh(page, server.url)).every((text, k) => text === before[k]),
         'the stored files load as they were before the refused save');
