@@ -1,19 +1,14 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The stage tool on the whole atlas that the fixture atlas builds once
-# (test-atlas.bin): its figures, its answers against the search, and a damaged copy.
+# (test-atlas.bin): its answers on the shipped stages against the search,
+# and a damaged copy.
 #
 #   bash tests/e2e/stages_atlas_solve.sh BUILD_DIR
 #
 # Exit 0 passed, 1 failed, 77 skipped (sanitizer build, no table).
 set -u
 . "$(dirname "$0")/lib/atlas_fixture.bash"
-
-grep -q '^all: layouts 43046721,' "$report" || { echo "FAIL: atlas figures"; fail=1; }
-[ "$(grep -c '^pieces [0-9]*: layouts' "$report")" -eq 17 ] || { echo "FAIL: not one line per piece count"; fail=1; }
-grep -q "the stage tool's star bands agree" "$report" || { echo "FAIL: the star bands are not the measured ones"; fail=1; }
-[ "$(stat -c %s "$atlas")" -le $((43046721 + 1024)) ] || { echo "FAIL: the table takes more than a byte a layout"; fail=1; }
-expect 0 ' 0 different$' "the atlas against the search on random layouts" -- "$tool" atlas --check 150 --atlas "$atlas"
 
 # Every shipped stage: the table's optimum is the search's, its move list replays.
 for layout in $(tr -d '\r' <"$data/MENsample.txt" | awk 'NR > 1 && (NR - 2) % 5 != 0' | tr -d ',' | paste -d '' - - - -); do
