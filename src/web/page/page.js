@@ -10,6 +10,8 @@ const VX = (() => {
   const fontPx = pt => pt * 96 / 72;
   const rgb = c => '#' + (c >>> 0).toString(16).padStart(6, '0');
   const controls = new Map();  // "ctl/index" -> element
+  // Ctl of shared/Screen.h: the cells' letters and pictures, the solved mark.
+  const CTL_LETTER = 1, CTL_IMAGE1 = 24, CTL_IMAGE3 = 25;
   const key = (ctl, index) => ctl + '/' + index;
   let client = null, menubar = null, currentMenu = null;
   let busy = false;     // the game is running an event (or waits in a box)
@@ -97,17 +99,29 @@ const VX = (() => {
     currentMenu = m;
   }
 
-  function menuItem(name, caption) {
+  // keys: the item's shortcuts in the portable form ("Ctrl+Shift+Z"), the
+  // first shown beside its caption.
+  const shortcuts = new Map();  // "Ctrl+Z" -> item name
+  function menuItem(name, caption, keys = [], checkable = false) {
     const items = currentMenu.querySelector('.menu-items');
     if (caption === null) { el('div', 'menu-separator', items).dataset.name = name; return; }
     const item = el('div', 'menu-item', items);
     item.dataset.name = name;
-    item.textContent = caption;
+    item.setAttribute('role', checkable ? 'menuitemcheckbox' : 'menuitem');
+    if (checkable) item.setAttribute('aria-checked', 'false');
+    el('span', 'menu-check', item);
+    el('span', 'menu-caption', item).textContent = caption;
+    el('span', 'menu-key', item).textContent = keys[0] || '';
+    for (const k of keys) shortcuts.set(k, name);
     const own = pageItems[name];
     item.addEventListener('click', ev => {
       ev.stopPropagation(); closeMenus();
       if (own) send(own); else menuClick(name);
     });
+  }
+  function menuCheck(name, checked) {
+    const item = document.querySelector(`.menu-item[data-name="${name}"]`);
+    if (item) item.setAttribute('aria-checked', checked ? 'true' : 'false');
   }
 
   // --- a text too big for its box ----------------------------------------
@@ -219,6 +233,17 @@ const VX = (() => {
     clickable(e, () => click(ctl, index));
   }
 
+  // What a screen reader says for a control (play/AccessibleText).
+  function name(ctl, index, text) {
+    const e = controls.get(key(ctl, index));
+    if (!e) return;
+    if (!e.hasAttribute('role')) {
+      const clickable = ctl === CTL_IMAGE1 || ctl === CTL_LETTER || e.classList.contains('button-label');
+      e.setAttribute('role', clickable ? 'button' : ctl === CTL_IMAGE3 ? 'img' : 'note');
+    }
+    if (text) e.setAttribute('aria-label', text); else e.removeAttribute('aria-label');
+  }
+
   function picture(ctl, index, left, top, width, height, framed, shown, url) {
     const e = el('div', 'picture' + (framed ? ' framed' : ''), client);
     place(e, left, top, width, height);
@@ -260,6 +285,198 @@ const VX = (() => {
     const e = controls.get(key(ctl, index));
     if (e) setPictureOf(e, url);
   }
+
+  // --- the marks over the board ---------------------------------------------
+  // As the desktop's SelectionFrame draws them, in two pure tones with no
+  // smoothing: the selection's frame, a ring on each landing cell, the
+  // hint's disc and the keyboard cursor. Sizes are of a 64-pixel cell.
+  const MARK = {selected: 1, landing: 2, hint: 4, cursor: 8, framed: 16};
+  const DRAWN = MARK.hint | MARK.cursor | MARK.framed;
+  const DARK = [0, 0, 0], LIGHT = [255, 255, 255];
+  const FRAME_WIDTH = 5, CURSOR_INSET = 8, CURSOR_WIDTH = 3;
+  const cellMarksOf = new Array(16).fill(0);
+  let glass = null;
+
+  // The tone of pixel (x, y) of a cell `size` device pixels wide, or null.
+  function markTone(marks, x, y, size) {
+    const u = size / 64, c = size / 2;
+    const px = x + 0.5, py = y + 0.5;
+    // A band: inside the rectangle inset by `inset`, outside the one inset further.
+    const band = (inset, width) => {
+      const inner = inset + width;
+      const inRect = i => px >= i && px < size - i && py >= i && py < size - i;
+      return inRect(inset * u) && !inRect(inner * u);
+    };
+    const r = Math.hypot(px - c, py - c);
+    const ring = (radius, width) => Math.abs(r - radius * u) <= width * u / 2;
+    let tone = null;
+    if ((marks & MARK.framed) && (marks & MARK.selected)) {
+      if (band(1, FRAME_WIDTH)) tone = DARK;
+      if (band(1 + FRAME_WIDTH, 1)) tone = LIGHT;
+    }
+    if ((marks & MARK.framed) && (marks & MARK.landing)) {
+      if (ring(11, 2)) tone = LIGHT;
+      if (ring(8, 4)) tone = DARK;
+    }
+    if (marks & MARK.hint) {
+      if (r <= 12 * u) tone = DARK;
+      if (ring(12, 2)) tone = LIGHT;
+      const arm = 5 * u + 1.5 * u, half = 1.5 * u;
+      if ((Math.abs(py - c) <= half && Math.abs(px - c) <= arm) ||
+          (Math.abs(px - c) <= half && Math.abs(py - c) <= arm)) tone = LIGHT;
+    }
+    if (marks & MARK.cursor) {
+      if (band(CURSOR_INSET, 1)) tone = LIGHT;
+      if (band(CURSOR_INSET + 1, CURSOR_WIDTH)) tone = DARK;
+      if (band(CURSOR_INSET + 1 + CURSOR_WIDTH, 1)) tone = LIGHT;
+    }
+    return tone;
+  }
+
+  function drawMarks() {
+    const first = controls.get(key(CTL_IMAGE1, 0));
+    if (!first) return;
+    if (!glass) {
+      glass = el('canvas', 'marks', client);
+      glass.setAttribute('aria-hidden', 'true');
+    }
+    const cell = first.offsetWidth, ratio = Math.max(1, Math.round(window.devicePixelRatio || 1));
+    place(glass, first.offsetLeft, first.offsetTop, 4 * cell, 4 * cell);
+    const any = cellMarksOf.some(m => m & DRAWN);
+    glass.hidden = !any;
+    if (!any) return;
+    const size = cell * ratio;
+    glass.width = 4 * size; glass.height = 4 * size;
+    const g = glass.getContext('2d');
+    const image = g.createImageData(4 * size, 4 * size);
+    cellMarksOf.forEach((marks, i) => {
+      if (!(marks & DRAWN)) return;
+      const ox = (i % 4) * size, oy = Math.floor(i / 4) * size;
+      for (let y = 0; y < size; ++y)
+        for (let x = 0; x < size; ++x) {
+          const tone = markTone(marks, x, y, size);
+          if (!tone) continue;
+          const at = 4 * ((oy + y) * 4 * size + ox + x);
+          image.data[at] = tone[0]; image.data[at + 1] = tone[1]; image.data[at + 2] = tone[2];
+          image.data[at + 3] = 255;
+        }
+    });
+    g.putImageData(image, 0, 0);
+  }
+  let marksDue = false;
+  function cellMarks(cell, marks) {
+    cellMarksOf[cell] = marks;
+    const e = controls.get(key(CTL_IMAGE1, cell));
+    if (e) e.dataset.marks = marks;
+    if (!marksDue) { marksDue = true; queueMicrotask(() => { marksDue = false; drawMarks(); }); }
+  }
+
+  // --- the hint's search, in a worker ----------------------------------------
+  // Loaded on the first hint, so that the solver is no part of the first
+  // load; the page shows a busy cursor while the game waits for it.
+  let hintWorker = null, hintId = 0;
+  const hintWaiting = new Map();
+  function hint(readable, board, lastLanding, jumpsLeft) {
+    if (!hintWorker) {
+      hintWorker = new Worker('hint-worker.js');
+      hintWorker.onmessage = ({data}) => {
+        const done = hintWaiting.get(data.id);
+        hintWaiting.delete(data.id);
+        if (done) done(data.found);
+      };
+      hintWorker.onerror = () => {
+        for (const done of hintWaiting.values()) done(-2);
+        hintWaiting.clear();
+      };
+    }
+    document.body.classList.add('searching');
+    return new Promise(resolve => {
+      const id = ++hintId;
+      hintWaiting.set(id, found => { document.body.classList.remove('searching'); resolve(found); });
+      hintWorker.postMessage({id, readable, board, lastLanding, jumpsLeft});
+    });
+  }
+
+  // --- keys ----------------------------------------------------------------
+  // The keys a desktop game takes; each does what a click does. The menu
+  // items' shortcuts come from the design with the items.
+  function keyName(ev) {
+    let k = ev.key;
+    if (k.length === 1) k = k === ' ' ? 'Space' : k.toUpperCase();
+    return (ev.ctrlKey || ev.metaKey ? 'Ctrl+' : '') + (ev.altKey ? 'Alt+' : '') + (ev.shiftKey ? 'Shift+' : '') + k;
+  }
+  const cursorKeys = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
+  const gameKey = (kind, dx = 0, dy = 0) =>
+    send(() => Module.ccall('vx_key', null, ['number', 'number', 'number'], [kind, dx, dy], {async: true}));
+
+  // The menu bar by keys: F10 opens the first menu, the arrows go along the
+  // bar and down the items, Enter takes one, Escape closes.
+  function menuKeys(ev) {
+    const open = document.querySelector('.menu.open');
+    if (!open) return false;
+    const menus = [...document.querySelectorAll('.menu')];
+    const items = [...open.querySelectorAll('.menu-item')];
+    const active = open.querySelector('.menu-item.active');
+    const at = items.indexOf(active);
+    const openMenu = m => {
+      closeMenus();
+      m.classList.add('open');
+      const first = m.querySelector('.menu-item');
+      if (first) first.classList.add('active');
+    };
+    const activate = i => {
+      if (active) active.classList.remove('active');
+      items[(i + items.length) % items.length].classList.add('active');
+    };
+    switch (ev.key) {
+      case 'Escape': case 'F10': closeMenus(); break;
+      case 'ArrowDown': activate(at + 1); break;
+      case 'ArrowUp': activate(at < 0 ? -1 : at - 1); break;
+      case 'ArrowRight': openMenu(menus[(menus.indexOf(open) + 1) % menus.length]); break;
+      case 'ArrowLeft': openMenu(menus[(menus.indexOf(open) + menus.length - 1) % menus.length]); break;
+      case 'Enter': case ' ': if (active) active.click(); break;
+      default: return false;
+    }
+    return true;
+  }
+
+  function keydown(ev) {
+    if (ended || document.querySelector('.modal')) return;  // a box takes its own keys
+    if (menuKeys(ev)) { ev.preventDefault(); return; }
+    const name = keyName(ev);
+    if (name === 'F10') {
+      ev.preventDefault();
+      if (busy) return;
+      const first = document.querySelector('.menu');
+      closeMenus();
+      first.classList.add('open');
+      const item = first.querySelector('.menu-item');
+      if (item) item.classList.add('active');
+      return;
+    }
+    if (shortcuts.has(name)) {
+      ev.preventDefault();
+      const item = shortcuts.get(name);
+      const own = pageItems[item];
+      if (own) send(own); else menuClick(item);
+      return;
+    }
+    if (ev.ctrlKey || ev.metaKey || ev.altKey) return;
+    if (!ev.shiftKey && /^[A-P]$/.test(name)) {
+      ev.preventDefault();
+      click(CTL_IMAGE1, name.charCodeAt(0) - 65);
+    } else if (cursorKeys[name]) {
+      ev.preventDefault();
+      gameKey(0, ...cursorKeys[name]);
+    } else if (name === 'Space' || name === 'Enter') {
+      ev.preventDefault();
+      gameKey(1);
+    } else if (name === 'PageUp' || name === 'PageDown') {
+      ev.preventDefault();
+      gameKey(2, name === 'PageUp' ? -1 : 1);
+    }
+  }
+  document.addEventListener('keydown', keydown);
 
   // --- boxes and dialogs -------------------------------------------------
   // A modal layer over the window; resolves when the player closes it.
@@ -557,7 +774,8 @@ const VX = (() => {
     });
   }
 
-  return {window: window_, menu, menuItem, label, picture, button, setText, setVisible, setPicture,
+  return {window: window_, menu, menuItem, menuCheck, label, picture, button, setText, setVisible, setPicture,
+          cellMarks, name, hint,
           message, dialog, dialogLabel, dialogPicture, dialogTextBox, dialogEntry, dialogGroup,
           dialogOption, dialogOk, dialogRun, dialogEntryText, dialogOptionChosen, beep, end,
           storageOpen, storageReread, storagePersist, lock, unlock, ready,
