@@ -441,7 +441,8 @@ const VX = (() => {
   }
 
   function keydown(ev) {
-    if (ended || document.querySelector('.modal')) return;  // a box takes its own keys
+    // A box takes its own keys, also the one that closes it.
+    if (ended || ev.defaultPrevented || document.querySelector('.modal')) return;
     if (menuKeys(ev)) { ev.preventDefault(); return; }
     const name = keyName(ev);
     if (name === 'F10') {
@@ -503,7 +504,7 @@ const VX = (() => {
       ok.type = 'button'; ok.textContent = 'OK';
       const done = () => { layer.remove(); document.removeEventListener('keydown', keys, true); resolve(); };
       const keys = ev => {
-        if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); done(); }
+        if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); ev.stopPropagation(); done(); }
       };
       ok.addEventListener('click', done);
       close.addEventListener('click', done);
@@ -582,8 +583,8 @@ const VX = (() => {
         resolve(result);
       };
       const keys = ev => {
-        if (ev.key === 'Enter') { ev.preventDefault(); done(1); }
-        if (ev.key === 'Escape') { ev.preventDefault(); done(0); }
+        if (ev.key === 'Enter') { ev.preventDefault(); ev.stopPropagation(); done(1); }
+        if (ev.key === 'Escape') { ev.preventDefault(); ev.stopPropagation(); done(0); }
       };
       okButton.addEventListener('click', () => done(1));
       close.addEventListener('click', () => done(0));
