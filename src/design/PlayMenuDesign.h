@@ -8,8 +8,8 @@
 namespace veltrix::design {
 
 struct AddedMenuItem {
-  const char* menu;     // the menu it goes into, by name
-  const char* before;   // the item it is inserted before; null: at the end
+  const char* menu;    // the menu it goes into, by name
+  const char* before;  // the item it is inserted before; null: at the end
   const char* name;
   const char* caption;  // null: a separator
   // Its shortcuts in the portable form ("Ctrl+Shift+Z"); the first is shown
