@@ -12,7 +12,7 @@ import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, launch, openGame, serve} from './lib.mjs';
-import {CTL, boxes, menuItem, waitIdle} from './page.mjs';
+import {CTL, boxes, menuItem, waitIdle, withPixels} from './page.mjs';
 import {clickCell, crlf, freshBlock, importSet} from './records.mjs';
 
 const [site, framedPng, cursorPng] = process.argv.slice(2);
@@ -21,46 +21,30 @@ const browser = await launch();
 const scratch = mkdtempSync(join(tmpdir(), 'veltrix-marks-'));
 
 // Board pixels that differ, the letters' boxes left out.
-async function compareBoard(desktopPng, pageShot, letters, board, rings) {
-  const page = await browser.newPage();
-  try {
-    return await page.evaluate(async (desktopB64, pageB64, letters, board, rings) => {
-      const load = async b64 => createImageBitmap(
-          new Blob([Uint8Array.from(atob(b64), c => c.charCodeAt(0))], {type: 'image/png'}),
-          {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      const pixels = img => {
-        const c = document.createElement('canvas');
-        c.width = img.width; c.height = img.height;
-        const g = c.getContext('2d');
-        g.drawImage(img, 0, 0);
-        return g.getImageData(0, 0, img.width, img.height);
-      };
-      const d = pixels(await load(desktopB64)), p = pixels(await load(pageB64));
-      const menu = d.height - p.height;  // the desktop's grab has its menu bar
-      // The edges of the rings, in pixels of a 64-pixel cell: light 10 to 12,
-      // dark 6 to 10.
-      const onEdge = (x, y) => rings.some(({cx, cy}) => {
-        const r = Math.hypot(x + 0.5 - cx, y + 0.5 - cy);
-        return [6, 10, 12].some(edge => Math.abs(r - edge) < 1);
-      });
-      let compared = 0, differ = 0, edges = 0;
-      const first = [];
-      for (let y = board.top; y < board.top + board.height; ++y)
-        for (let x = board.left; x < board.left + board.width; ++x) {
-          if (letters.some(c => x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height)) continue;
-          const a = 4 * ((y + menu) * d.width + x), b = 4 * (y * p.width + x);
-          ++compared;
-          if (d.data[a] !== p.data[b] || d.data[a + 1] !== p.data[b + 1] || d.data[a + 2] !== p.data[b + 2]) {
-            if (onEdge(x, y)) { ++edges; continue; }
-            ++differ;
-            if (first.length < 6) first.push(`${x},${y}`);
-          }
+function compareBoard(desktopPng, pageShot, letters, board, rings) {
+  return withPixels(browser, [readFileSync(desktopPng).toString('base64'), pageShot], ([d, p], letters, board, rings) => {
+    const menu = d.height - p.height;  // the desktop's grab has its menu bar
+    // The edges of the rings, in pixels of a 64-pixel cell: light 10 to 12,
+    // dark 6 to 10.
+    const onEdge = (x, y) => rings.some(({cx, cy}) => {
+      const r = Math.hypot(x + 0.5 - cx, y + 0.5 - cy);
+      return [6, 10, 12].some(edge => Math.abs(r - edge) < 1);
+    });
+    let compared = 0, differ = 0, edges = 0;
+    const first = [];
+    for (let y = board.top; y < board.top + board.height; ++y)
+      for (let x = board.left; x < board.left + board.width; ++x) {
+        if (letters.some(c => x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height)) continue;
+        const a = 4 * ((y + menu) * d.width + x), b = 4 * (y * p.width + x);
+        ++compared;
+        if (d.data[a] !== p.data[b] || d.data[a + 1] !== p.data[b + 1] || d.data[a + 2] !== p.data[b + 2]) {
+          if (onEdge(x, y)) { ++edges; continue; }
+          ++differ;
+          if (first.length < 6) first.push(`${x},${y}`);
         }
-      return {compared, differ, edges, first};
-    }, readFileSync(desktopPng).toString('base64'), pageShot, letters, board, rings);
-  } finally {
-    await page.close();
-  }
+      }
+    return {compared, differ, edges, first};
+  }, letters, board, rings);
 }
 
 try {
