@@ -164,6 +164,13 @@ class SlotTable {
   Store& arena_;
 };
 
+// A state one MOVE worse than its board's first label and with no fewer
+// JUMPs, or two MOVEs worse, can do nothing that first state could not do
+// as well: it only pays one MOVE more to start the same jumps.
+bool Dominated(const Slot& slot, std::uint32_t m, std::uint32_t j) {
+  return slot.moves != 0 && (m >= slot.moves + 1u || (m == slot.moves && j + 1 >= slot.jumps));
+}
+
 // Lexicographic Dijkstra on (MOVEs, JUMPs) over (board, last landing cell),
 // without the jump limit; the caller checks the JUMPs. The states are taken
 // MOVE level by MOVE level and within a level by rising JUMPs. A state taken
@@ -172,36 +179,141 @@ class SlotTable {
 // made only when level m + 1 reaches JUMP j + 1, straight from the list of
 // taken states: nothing waits for the next level, and the last level stops
 // at the solution before making them.
-bool OptimalSearch(Planar start, int rootLast, Solution& out) {
-  const Ranker rank(Bits32(Occupied(start)));
-  SlotTable slots(rank.Size());
-  // A state one MOVE worse than its board's first label and with no fewer
-  // JUMPs, or two MOVEs worse, can do nothing that first state could not do
-  // as well: it only pays one MOVE more to start the same jumps.
-  auto dominated = [](const Slot& slot, std::uint32_t m, std::uint32_t j) {
-    return slot.moves != 0 && (m >= slot.moves + 1u || (m == slot.moves && j + 1 >= slot.jumps));
-  };
+//
+// The phases: Seed (the start and its own piece's jumps), FirstLevel (MOVE
+// 0, the start's piece going on), NextLevel (one MOVE more: new moves from
+// the level before, then their own pieces going on), Trace (the path back
+// from the solution).
+class OptimalSearcher {
+ public:
+  OptimalSearcher(Planar start, int rootLast)
+      : start_(start), rootLast_(rootLast), rank_(Bits32(Occupied(start))), slots_(rank_.Size()) {}
 
-  NodeList closed;  // taken states, in the order taken
-  closed.push_back(Node{start, rootLast >= 0 ? static_cast<std::uint32_t>(rootLast) : 0u});
-  auto lastOf = [&](std::uint32_t index) {
-    return index == 0 && rootLast < 0 ? -1 : static_cast<int>(closed[index].link & 15u);
-  };
-  // The start gets no board label: its board counts as solved only when a
-  // jump leads back to it.
-  if (rootLast >= 0) slots.Write(rank(start)).visited |= static_cast<std::uint16_t>(1u << rootLast);
+  bool Run(Solution& out) {
+    Seed();
+    FirstLevel();
+    for (std::uint32_t m = 1; goal_ < 0; ++m) {
+      if (!NextLevel(m)) break;
+    }
+    out.statesSearched = closed_.size();
+    if (goal_ < 0) return false;
+    Trace(out);
+    return true;
+  }
 
-  // The own jumps of the states taken at the current JUMPs, and of those
-  // taken at one JUMP more. Both keep their memory from JUMP to JUMP.
-  std::vector<Node> follow, followNext;
-  follow.reserve(1u << 12);
-  followNext.reserve(1u << 12);
-  std::int64_t goal = -1;
-  auto take = [&](const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
+ private:
+  // The taken states of a level, by JUMPs: (jumps, first index).
+  struct JumpRun {
+    std::uint32_t jumps, begin;
+  };
+  // Candidates are ranked and their slots prefetched a batch at a time, so
+  // that the cache misses of a batch overlap.
+  static constexpr std::size_t kBatch = 64;
+  static constexpr std::size_t kAhead = 16;
+  static constexpr std::size_t kBatchNodes = kBatch * 3 * kCells;
+
+  int LastOf(std::uint32_t index) const {
+    return index == 0 && rootLast_ < 0 ? -1 : static_cast<int>(closed_[index].link & 15u);
+  }
+
+  // The start is taken first. It gets no board label: its board counts as
+  // solved only when a jump leads back to it.
+  void Seed() {
+    closed_.push_back(Node{start_, rootLast_ >= 0 ? static_cast<std::uint32_t>(rootLast_) : 0u});
+    if (rootLast_ >= 0) slots_.Write(rank_(start_)).visited |= static_cast<std::uint16_t>(1u << rootLast_);
+    // The own jumps of the states taken at the current JUMPs, and of those
+    // taken at one JUMP more. Both keep their memory from JUMP to JUMP.
+    follow_.reserve(1u << 12);
+    followNext_.reserve(1u << 12);
+    if (rootLast_ >= 0) {
+      ForEachJump(start_, rootLast_, [&](int, int to, Planar after) {
+        follow_.push_back(Node{after, static_cast<std::uint32_t>(to)});
+      });
+    }
+  }
+
+  // MOVE 0: the piece that made the last jump before the start going on.
+  void FirstLevel() {
+    for (std::uint32_t j = 1; !follow_.empty() && goal_ < 0; ++j) {
+      runs_.push_back(JumpRun{j, static_cast<std::uint32_t>(closed_.size())});
+      TakeFollowers(0, j);
+    }
+  }
+
+  // MOVE m, JUMP by JUMP: at each j the new moves of the states the level
+  // before took at j - 1, then the own jumps of those this level took at
+  // j - 1. False when the level took nothing: no state is left.
+  bool NextLevel(std::uint32_t m) {
+    prevRuns_.swap(runs_);
+    runs_.clear();
+    const auto prevLimit = static_cast<std::uint32_t>(closed_.size());
+    follow_.clear();
+    followNext_.clear();
+    std::size_t run = 0;
+    for (std::uint32_t j = prevRuns_.front().jumps + 1; goal_ < 0; ++j) {
+      const bool seeds = run < prevRuns_.size();
+      if (!seeds && follow_.empty()) break;
+      runs_.push_back(JumpRun{j, static_cast<std::uint32_t>(closed_.size())});
+      if (seeds && prevRuns_[run].jumps + 1 == j) {
+        const std::uint32_t end = run + 1 < prevRuns_.size() ? prevRuns_[run + 1].begin : prevLimit;
+        TakeNewMoves(prevRuns_[run].begin, end, m, j);
+        ++run;
+      }
+      if (goal_ < 0) TakeFollowers(m, j);
+    }
+    return closed_.size() != prevLimit;
+  }
+
+  // The jumps by other pieces than their last of the taken states begin..end
+  // (all at JUMP j - 1 of the level before), taken at (m, j).
+  void TakeNewMoves(std::uint32_t begin, std::uint32_t end, std::uint32_t m, std::uint32_t j) {
+    for (std::uint32_t p = begin; p < end && goal_ < 0;) {
+      std::size_t n = 0;
+      for (std::size_t taken = 0; taken < kBatch && p < end; ++taken, ++p) {
+        if (closed_[p].link & kRepeat) continue;
+        const Planar b = closed_[p].board;
+        const int last = LastOf(p);
+        for (std::uint32_t occ = Occupied(b); occ != 0; occ &= occ - 1) {
+          const int cell = std::countr_zero(occ);
+          if (cell == last) continue;
+          n += WriteJumps(b, cell, p << 5, batch_ + n);
+        }
+      }
+      TakeBatch(batch_, n, m, j);
+    }
+  }
+
+  // Takes the followers at (m, j); those at j + 1 become the next ones.
+  void TakeFollowers(std::uint32_t m, std::uint32_t j) {
+    for (std::size_t i = 0; i < follow_.size() && goal_ < 0; i += kBatchNodes) {
+      TakeBatch(follow_.data() + i, std::min(follow_.size() - i, kBatchNodes), m, j);
+    }
+    follow_.swap(followNext_);
+    followNext_.clear();
+  }
+
+  void TakeBatch(const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
+    const std::size_t ahead = std::min(n, kAhead);
+    for (std::size_t k = 0; k < ahead; ++k) {
+      ranks_[k] = rank_(batch[k].board);
+      slots_.Prefetch(ranks_[k]);
+    }
+    for (std::size_t k = 0; k < n && goal_ < 0; ++k) {
+      if (k + kAhead < n) {
+        ranks_[k + kAhead] = rank_(batch[k + kAhead].board);
+        slots_.Prefetch(ranks_[k + kAhead]);
+      }
+      Take(batch[k], ranks_[k], m, j);
+    }
+  }
+
+  // One state at (m, j), unless its board was taken with this last landing
+  // cell or it is dominated; a solved board ends the search.
+  void Take(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
     const std::uint32_t last = node.link & 15u;
-    if ((slots[r].visited >> last) & 1u) return;
-    if (dominated(slots[r], m, j)) return;
-    Slot& slot = slots.Write(r);
+    if ((slots_[r].visited >> last) & 1u) return;
+    if (Dominated(slots_[r], m, j)) return;
+    Slot& slot = slots_.Write(r);
     slot.visited = static_cast<std::uint16_t>(slot.visited | (1u << last));
     // An earlier state A of this board at the same MOVEs, taken with no more
     // JUMPs, makes every new MOVE this state B could: a jump by a piece
@@ -214,108 +326,47 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out) {
       slot.moves = static_cast<std::uint8_t>(m + 1);
       slot.jumps = static_cast<std::uint8_t>(j + 1);
     }
-    const auto index = static_cast<std::uint32_t>(closed.size());
-    closed.push_back(Node{node.board, node.link | (repeat ? kRepeat : 0u)});
+    const auto index = static_cast<std::uint32_t>(closed_.size());
+    closed_.push_back(Node{node.board, node.link | (repeat ? kRepeat : 0u)});
     if (Solved(node.board)) {
-      goal = index;
+      goal_ = index;
       return;
     }
     ForEachJump(node.board, static_cast<int>(last), [&](int, int to, Planar after) {
-      followNext.push_back(Node{after, (index << 5) | static_cast<std::uint32_t>(to)});
-    });
-  };
-
-  // Candidates are ranked and their slots prefetched a batch at a time, so
-  // that the cache misses of a batch overlap.
-  constexpr std::size_t kBatch = 64;
-  constexpr std::size_t kAhead = 16;
-  Node batch[kBatch * 3 * kCells];
-  std::uint32_t ranks[kBatch * 3 * kCells];
-  auto takeBatch = [&](const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
-    const std::size_t ahead = std::min(n, kAhead);
-    for (std::size_t k = 0; k < ahead; ++k) {
-      ranks[k] = rank(batch[k].board);
-      slots.Prefetch(ranks[k]);
-    }
-    for (std::size_t k = 0; k < n && goal < 0; ++k) {
-      if (k + kAhead < n) {
-        ranks[k + kAhead] = rank(batch[k + kAhead].board);
-        slots.Prefetch(ranks[k + kAhead]);
-      }
-      take(batch[k], ranks[k], m, j);
-    }
-  };
-  // Takes the followers at (m, j); those at j + 1 become the next ones.
-  auto takeFollowers = [&](std::uint32_t m, std::uint32_t j) {
-    for (std::size_t i = 0; i < follow.size() && goal < 0; i += kBatch * 3 * kCells) {
-      takeBatch(follow.data() + i, std::min(follow.size() - i, kBatch * 3 * kCells), m, j);
-    }
-    follow.swap(followNext);
-    followNext.clear();
-  };
-
-  // The taken states of the previous level, by JUMPs: (jumps, first index).
-  struct Run {
-    std::uint32_t jumps, begin;
-  };
-  std::vector<Run> prevRuns, runs{{0, 0}};
-  if (rootLast >= 0) {
-    ForEachJump(start, rootLast, [&](int, int to, Planar after) {
-      follow.push_back(Node{after, static_cast<std::uint32_t>(to)});
+      followNext_.push_back(Node{after, (index << 5) | static_cast<std::uint32_t>(to)});
     });
   }
-  for (std::uint32_t j = 1; !follow.empty() && goal < 0; ++j) {
-    runs.push_back(Run{j, static_cast<std::uint32_t>(closed.size())});
-    takeFollowers(0, j);
-  }
-  for (std::uint32_t m = 1; goal < 0; ++m) {
-    prevRuns.swap(runs);
-    runs.clear();
-    const auto prevLimit = static_cast<std::uint32_t>(closed.size());
-    follow.clear();
-    followNext.clear();
-    std::size_t run = 0;
-    for (std::uint32_t j = prevRuns.front().jumps + 1; goal < 0; ++j) {
-      const bool seeds = run < prevRuns.size();
-      if (!seeds && follow.empty()) break;
-      runs.push_back(Run{j, static_cast<std::uint32_t>(closed.size())});
-      if (seeds && prevRuns[run].jumps + 1 == j) {
-        const std::uint32_t end = run + 1 < prevRuns.size() ? prevRuns[run + 1].begin : prevLimit;
-        for (std::uint32_t p = prevRuns[run].begin; p < end && goal < 0;) {
-          std::size_t n = 0;
-          for (std::size_t taken = 0; taken < kBatch && p < end; ++taken, ++p) {
-            if (closed[p].link & kRepeat) continue;
-            const Planar b = closed[p].board;
-            const int last = lastOf(p);
-            for (std::uint32_t occ = Occupied(b); occ != 0; occ &= occ - 1) {
-              const int cell = std::countr_zero(occ);
-              if (cell == last) continue;
-              n += WriteJumps(b, cell, p << 5, batch + n);
-            }
-          }
-          takeBatch(batch, n, m, j);
-        }
-        ++run;
-      }
-      if (goal < 0) takeFollowers(m, j);
+
+  // The path from the solution back to the start, and its MOVEs.
+  void Trace(Solution& out) const {
+    std::uint32_t moves = 0;
+    std::vector<Jump> path;
+    for (auto k = static_cast<std::uint32_t>(goal_); k != 0;) {
+      const Node& n = closed_[k];
+      const std::uint32_t parent = n.link >> 5;
+      const int from = FromCell(closed_[parent].board, n.board);
+      if (from != LastOf(parent)) ++moves;
+      path.push_back(Jump{from, static_cast<int>(n.link & 15u), FromPlanar(n.board)});
+      k = parent;
     }
-    if (closed.size() == prevLimit) break;
+    out.optimum.moves = static_cast<std::int32_t>(moves);
+    FillPath(out, std::move(path));
   }
-  out.statesSearched = closed.size();
-  if (goal < 0) return false;
-  std::uint32_t moves = 0;
-  std::vector<Jump> path;
-  for (auto k = static_cast<std::uint32_t>(goal); k != 0;) {
-    const Node& n = closed[k];
-    const std::uint32_t parent = n.link >> 5;
-    const int from = FromCell(closed[parent].board, n.board);
-    if (from != lastOf(parent)) ++moves;
-    path.push_back(Jump{from, static_cast<int>(n.link & 15u), FromPlanar(n.board)});
-    k = parent;
-  }
-  out.optimum.moves = static_cast<std::int32_t>(moves);
-  FillPath(out, std::move(path));
-  return true;
+
+  const Planar start_;
+  const int rootLast_;
+  const Ranker rank_;
+  SlotTable slots_;
+  NodeList closed_;  // taken states, in the order taken
+  std::vector<Node> follow_, followNext_;
+  std::int64_t goal_ = -1;
+  std::vector<JumpRun> prevRuns_, runs_{{0, 0}};
+  Node batch_[kBatchNodes];
+  std::uint32_t ranks_[kBatchNodes];
+};
+
+bool OptimalSearch(Planar start, int rootLast, Solution& out) {
+  return OptimalSearcher(start, rootLast).Run(out);
 }
 
 // Exact search under the jump limit, for the rare layout whose optimum

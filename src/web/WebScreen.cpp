@@ -9,6 +9,8 @@
 
 #include "design/DialogDesign.h"
 #include "design/Form1Design.h"
+#include "design/PlayMenuDesign.h"
+#include "play/AccessibleText.h"
 #include "play/StageEntry.h"
 #include "shared/Module1.h"
 #include "shared/cells.h"
@@ -35,8 +37,22 @@ EM_JS(void, vx_window, (int width, int height, int ground, int buttonGround, con
 EM_JS(void, vx_menu, (const char* name, const char* caption), {
   VX.menu(UTF8ToString(name), UTF8ToString(caption));
 });
-EM_JS(void, vx_menu_item, (const char* name, const char* caption), {
-  VX.menuItem(UTF8ToString(name), caption ? UTF8ToString(caption) : null);
+EM_JS(void, vx_menu_item, (const char* name, const char* caption, const char* key1, const char* key2,
+                           int checkable), {
+  VX.menuItem(UTF8ToString(name), caption ? UTF8ToString(caption) : null,
+              [key1, key2].filter(k => k).map(k => UTF8ToString(k)), checkable);
+});
+EM_JS(void, vx_menu_check, (const char* name, int checked), { VX.menuCheck(UTF8ToString(name), checked); });
+EM_JS(void, vx_cell_marks, (int cell, int marks), { VX.cellMarks(cell, marks); });
+EM_JS(void, vx_name, (int ctl, int index, const char* name), { VX.name(ctl, index, UTF8ToString(name)); });
+EM_JS(int, vx_read_flag, (const char* key, int fallback), {
+  try {
+    const v = localStorage.getItem('veltrix.' + UTF8ToString(key));
+    return v === null ? fallback : v === '1' ? 1 : 0;
+  } catch (e) { return fallback; }
+});
+EM_JS(void, vx_write_flag, (const char* key, int value), {
+  try { localStorage.setItem('veltrix.' + UTF8ToString(key), value ? '1' : '0'); } catch (e) { /* not kept */ }
 });
 EM_JS(void, vx_set_text, (int ctl, int index, const char* text), {
   VX.setText(ctl, index, UTF8ToString(text));
@@ -207,12 +223,25 @@ void WebScreen::BuildWindow() {
             static_cast<int>(design::kButtonGround), design::kCaption);
   for (const design::MenuDesign& menu : design::kMenus) {
     vx_menu(menu.name, menu.caption);
-    for (int k = 0; k < menu.itemCount; ++k) vx_menu_item(menu.items[k].name, menu.items[k].caption);
+    // The added items before the item they name, or at the end.
+    const auto added = [&menu](const char* before) {
+      for (const design::AddedMenuItem& item : design::kAddedMenuItems) {
+        if (std::string_view(item.menu) != menu.name) continue;
+        if (before ? !item.before || std::string_view(item.before) != before : item.before != nullptr)
+          continue;
+        vx_menu_item(item.name, item.caption, item.keys[0], item.keys[1], item.checkable);
+      }
+    };
+    for (int k = 0; k < menu.itemCount; ++k) {
+      added(menu.items[k].name);
+      vx_menu_item(menu.items[k].name, menu.items[k].caption, nullptr, nullptr, false);
+    }
+    added(nullptr);
     // The page's own: the records to and from the player's computer.
     if (std::string_view(menu.name) == "メニューオプション") {
-      vx_menu_item("区分線記録", nullptr);
-      vx_menu_item("メニュー記録保存", "記録をファイルに保存");
-      vx_menu_item("メニュー記録読込", "記録をファイルから読み込む");
+      vx_menu_item("区分線記録", nullptr, nullptr, nullptr, false);
+      vx_menu_item("メニュー記録保存", "記録をファイルに保存", nullptr, nullptr, false);
+      vx_menu_item("メニュー記録読込", "記録をファイルから読み込む", nullptr, nullptr, false);
     }
   }
   // In the order they lie in, each above those before it.
@@ -228,6 +257,10 @@ void WebScreen::BuildWindow() {
   const design::Place& mark = design::kSolvedMark;
   vx_picture(static_cast<int>(Ctl::Image3), 0, Px(mark.left), Px(mark.top), Px(mark.width), Px(mark.height),
              false, false, "art/solved.png");
+  vx_name(static_cast<int>(Ctl::Image3), 0, "クリア済み");
+  for (const design::LabelDesign& label : design::kLabels)
+    if (label.control != Ctl::Label2) SetText(label.control, 0, label.text);
+  for (int i = 0; i < kCells; ++i) SetPicture(i, PictureFor(1, kEmpty));
   for (const design::ButtonDesign& button : design::kEditorButtons) {
     const design::Place& p = button.place;
     vx_button(static_cast<int>(button.control), Px(p.left), Px(p.top), Px(p.width), Px(p.height), button.text,
@@ -237,6 +270,8 @@ void WebScreen::BuildWindow() {
 
 void WebScreen::SetText(Ctl control, int index, const std::string& text) {
   vx_set_text(static_cast<int>(control), index, text.c_str());
+  if (control != Ctl::Label2)
+    vx_name(static_cast<int>(control), index, ControlAccessibleName(control, index, text).c_str());
 }
 
 void WebScreen::SetVisible(Ctl control, int index, bool visible) {
@@ -244,9 +279,33 @@ void WebScreen::SetVisible(Ctl control, int index, bool visible) {
 }
 
 void WebScreen::SetPicture(int cell, long long picture) {
-  if (cell >= 0 && cell < kCells)
-    vx_set_picture(static_cast<int>(Ctl::Image1), cell, PictureUrl(picture).c_str());
+  if (cell < 0 || cell >= kCells) return;
+  vx_set_picture(static_cast<int>(Ctl::Image1), cell, PictureUrl(picture).c_str());
+  pictures_[cell] = picture;
+  NameCell(cell);
 }
+
+void WebScreen::SetCellMarks(int cell, int marks) {
+  if (cell < 0 || cell >= kCells) return;
+  vx_cell_marks(cell, marks);
+  marks_[cell] = marks;
+  NameCell(cell);
+}
+
+// The letter over the cell is part of it: it says the same.
+void WebScreen::NameCell(int cell) {
+  const std::string name = CellAccessibleName(cell, pictures_[cell], marks_[cell]);
+  vx_name(static_cast<int>(Ctl::Image1), cell, name.c_str());
+  vx_name(static_cast<int>(Ctl::Label2), cell, name.c_str());
+}
+
+void WebScreen::ShowOption(bool on) { vx_menu_check("メニュー枠表示", on); }
+
+bool WebSettings::ReadFlag(const std::string& key, bool fallback) {
+  return vx_read_flag(key.c_str(), fallback) != 0;
+}
+
+void WebSettings::WriteFlag(const std::string& key, bool value) { vx_write_flag(key.c_str(), value); }
 
 void WebScreen::Message(const std::string& text) { vx_message(design::kCaption, text.c_str()); }
 

@@ -2,7 +2,9 @@
 #pragma once
 #include <string>
 
+#include "play/Settings.h"
 #include "shared/Screen.h"
+#include "shared/cells.h"
 
 namespace veltrix {
 
@@ -20,11 +22,29 @@ class WebScreen : public Screen {
   void SetText(Ctl control, int index, const std::string& text) override;
   void SetVisible(Ctl control, int index, bool visible) override;
   void SetPicture(int cell, long long picture) override;
+  // Drawn over the board as the desktop draws them; with the picture, the
+  // cell's accessible name.
+  void SetCellMarks(int cell, int marks) override;
   void Message(const std::string& text) override;
   void Beep() override;
   void OpenDialog(Dialog dialog) override;
   void Quit() override;
   [[noreturn]] void Fatal(const std::string& report) override;
+
+  // Ticks 選択を枠で示す in the menu as the game has it.
+  void ShowOption(bool on);
+
+ private:
+  void NameCell(int cell);
+  long long pictures_[kCells] = {};
+  int marks_[kCells] = {};
+};
+
+// The options in the browser's local storage, under "veltrix.<key>".
+class WebSettings : public SettingsStore {
+ public:
+  bool ReadFlag(const std::string& key, bool fallback) override;
+  void WriteFlag(const std::string& key, bool value) override;
 };
 
 // Thrown by Fatal and Quit once the page has said so: the event that ran

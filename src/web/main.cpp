@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "play/Game.h"
+#include "play/Hint.h"
 #include "stages/Library.h"
 #include "web/Storage.h"
 #include "web/WebScreen.h"
@@ -16,8 +17,41 @@ namespace veltrix {
 namespace {
 
 WebScreen screen;
+WebSettings settings;
 std::unique_ptr<Game> game;
 bool ended = false;
+
+// clang-format off
+// The hint's search runs in a worker of its own (page.js): the game waits
+// for its answer as for a box, and the page goes on answering meanwhile.
+// Returns from * 16 + to, -1 when there is no solution, -2 when the
+// worker could not run.
+EM_ASYNC_JS(int, vx_hint_search, (int readable, unsigned board, int lastLanding, int jumpsLeft), {
+  return await VX.hint(readable, board >>> 0, lastLanding, jumpsLeft);
+});
+// clang-format on
+
+// ヒント: the position copied out, searched in the worker, shown if the
+// play is still where it was asked.
+void Hint(Game& g) {
+  const HintQuery asked = g.HintPosition();
+  if (!asked.valid) {
+    screen.Beep();  // the editor
+    return;
+  }
+  HintAnswer answer;
+  const int found = vx_hint_search(asked.readable, asked.board, asked.lastLanding, asked.jumpsLeft);
+  if (found == -2) {  // the worker would not run: no answer, which is not "no solution"
+    screen.Beep();
+    return;
+  }
+  if (found >= 0) {
+    answer.solvable = true;
+    answer.from = found / 16;
+    answer.to = found % 16;
+  }
+  g.ShowHint(asked, answer);
+}
 
 // Runs one event of the game; a Fatal or Quit ends the game for good.
 template <class Event>
@@ -69,6 +103,32 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
     if (item == "メニュー駒変更") g.メニュー駒変更_Click();
     if (item == "メニュールール") g.メニュールール_Click();
     if (item == "メニューバージョン") g.メニューバージョン_Click();
+    if (item == "メニューヒント") Hint(g);
+    if (item == "メニュー戻し") g.メニュー戻し_Click();
+    if (item == "メニュー進め") g.メニュー進め_Click();
+    if (item == "メニューやり直し") g.メニューやり直し_Click();
+    if (item == "メニュー枠表示") {
+      g.メニュー枠表示_Click();
+      screen.ShowOption(g.SelectionFrame == 1);
+    }
+  });
+}
+
+// The board's keys (page.js reads them): 0 the keyboard cursor moved by
+// dx, dy; 1 the cell under it clicked; 2 BACK (dx < 0) or NEXT.
+EMSCRIPTEN_KEEPALIVE void vx_key(int kind, int dx, int dy) {
+  Run([&](Game& g) {
+    switch (kind) {
+      case 0: g.MoveCursor(dx, dy); break;
+      case 1: g.CursorClick(); break;
+      case 2:
+        if (dx < 0)
+          g.PageBack();
+        else
+          g.PageNext();
+        break;
+      default: break;
+    }
   });
 }
 
@@ -98,6 +158,8 @@ int main() {
     }
   }
   game = std::make_unique<Game>(screen, kRecordsDir);
+  game->UseSettings(&settings);
+  screen.ShowOption(game->SelectionFrame == 1);
   Run([](Game& g) { g.Form_Load(); });
   EM_ASM({ VX.ready(); });
   // What an upgrade of the shipped library changed, told once, over the window.

@@ -7,7 +7,9 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QShortcut>
+#include <string_view>
 
+#include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
 #include "windows/Form1.h"
 #include "windows/SelectionFrame.h"
@@ -85,35 +87,48 @@ void PlayAids::Attach(Game& game) {
 }
 
 void PlayAids::AddItems() {
-  auto item = [this](QMenu* menu, QAction* before, const char* name, const char* caption,
-                     QList<QKeySequence> keys, void (Game::*handler)()) {
-    auto* action = new QAction(QString::fromUtf8(caption), menu);
-    action->setObjectName(QString::fromUtf8(name));
-    action->setShortcuts(keys);
-    menu->insertAction(before, action);
-    if (handler)
-      QObject::connect(action, &QAction::triggered, &form_, [this, handler] { (form_.game().*handler)(); });
-    return action;
+  // Each added item by its name: where Form1 keeps it, what it calls.
+  struct Hook {
+    const char* name;
+    QAction* Form1::*member;
+    void (Game::*handler)();
   };
-  // The play commands above the separator before the exit item.
-  QMenu* puzzle = form_.メニューパズル;
-  QAction* separator = form_.区分線;
-  puzzle->insertSeparator(separator)->setObjectName(QStringLiteral("区分線2"));
-  form_.メニューヒント =
-      item(puzzle, separator, "メニューヒント", "ヒント", {QKeySequence(Qt::CTRL | Qt::Key_H)}, nullptr);
+  const Hook hooks[] = {
+      {"メニューヒント", &Form1::メニューヒント, nullptr},
+      {"メニュー戻し", &Form1::メニュー戻し, &Game::メニュー戻し_Click},
+      {"メニュー進め", &Form1::メニュー進め, &Game::メニュー進め_Click},
+      {"メニューやり直し", &Form1::メニューやり直し, &Game::メニューやり直し_Click},
+      {"メニュー枠表示", &Form1::メニュー枠表示, &Game::メニュー枠表示_Click},
+  };
+  for (const design::AddedMenuItem& added : design::kAddedMenuItems) {
+    const QString menuName = QString::fromUtf8(added.menu);
+    auto* menu = form_.menuBar()->findChild<QMenu*>(menuName);
+    if (!menu) continue;
+    QAction* before = nullptr;
+    for (QAction* a : menu->actions())
+      if (added.before && a->objectName() == QString::fromUtf8(added.before)) before = a;
+    if (!added.caption) {
+      menu->insertSeparator(before)->setObjectName(QString::fromUtf8(added.name));
+      continue;
+    }
+    auto* action = new QAction(QString::fromUtf8(added.caption), menu);
+    action->setObjectName(QString::fromUtf8(added.name));
+    QList<QKeySequence> keys;
+    for (const char* k : added.keys)
+      if (k) keys << QKeySequence::fromString(QString::fromLatin1(k), QKeySequence::PortableText);
+    action->setShortcuts(keys);
+    action->setCheckable(added.checkable);
+    menu->insertAction(before, action);
+    for (const Hook& hook : hooks) {
+      if (std::string_view(hook.name) != added.name) continue;
+      form_.*hook.member = action;
+      if (hook.handler) {
+        const auto handler = hook.handler;
+        QObject::connect(action, &QAction::triggered, &form_, [this, handler] { (form_.game().*handler)(); });
+      }
+    }
+  }
   QObject::connect(form_.メニューヒント, &QAction::triggered, &form_, [this] { hints_->Start(); });
-  form_.メニュー戻し =
-      item(puzzle, separator, "メニュー戻し", "１手戻し",
-           {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Backspace)}, &Game::メニュー戻し_Click);
-  form_.メニュー進め =
-      item(puzzle, separator, "メニュー進め", "１手進め",
-           {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-           &Game::メニュー進め_Click);
-  form_.メニューやり直し = item(puzzle, separator, "メニューやり直し", "やり直し",
-                                {QKeySequence(Qt::CTRL | Qt::Key_R)}, &Game::メニューやり直し_Click);
-  form_.メニュー枠表示 = item(form_.メニューオプション, nullptr, "メニュー枠表示", "選択を枠で示す", {},
-                              &Game::メニュー枠表示_Click);
-  form_.メニュー枠表示->setCheckable(true);
   // The item shows the game's value, whatever Qt's own toggle did.
   QObject::connect(form_.メニュー枠表示, &QAction::triggered, &form_,
                    [this] { form_.メニュー枠表示->setChecked(form_.game().SelectionFrame == 1); });

@@ -39,7 +39,7 @@ queue_cell() {  # cell i: 64 x 64 px at 48 + 64 (i mod 4), 120 + 64 (i div 4)
   local i=$(($(printf '%d' "'$1") - 65))
   local x=$((client_x + 80 + 64 * (i % 4))) y=$((client_y + 152 + 64 * (i / 4)))
   [ "$x,$y" = "$px,$py" ] || clicks+=(mousemove "$x" "$y")
-  clicks+=(click --delay 10 1)  # the default waits 100 ms after each click
+  clicks+=(click --delay 2 1)  # xdotool would wait 100 ms after each; the server keeps the order
   px=$x
   py=$y
 }

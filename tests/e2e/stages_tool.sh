@@ -9,18 +9,7 @@ data="$(cd "$(dirname "$0")/../../data" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail=0
-expect() {  # expect STATUS PATTERN DESCRIPTION -- COMMAND...
-  local status="$1" pattern="$2" what="$3"
-  shift 4
-  local out got
-  out="$("$@" 2>&1)"
-  got=$?
-  if [ "$got" -ne "$status" ] || ! grep -qE -- "$pattern" <<<"$out"; then
-    echo "FAIL: $what (exit $got, wanted $status and /$pattern/)"
-    echo "$out" | head -20
-    fail=1
-  fi
-}
+. "$(dirname "$0")/lib/expect.bash"
 
 out="$("$tool" check "$data")" || { echo "FAIL: check of the shipped data"; echo "$out" | tail; fail=1; }
 grep -q '^30 stages: 0 unsolvable, 0 impossible' <<<"$out" || { echo "FAIL: the shipped data's count line"; fail=1; }
@@ -78,47 +67,14 @@ expect 0 'usage: veltrix-stages solve' "solve --help" -- "$tool" solve --help
 expect 0 'usage: veltrix-stages generate' "generate --help" -- "$tool" generate --help
 expect 0 'usage: veltrix-stages atlas' "atlas --help" -- "$tool" atlas --help
 expect 2 'cannot open' "generate with a missing table" -- "$tool" generate --atlas "$work/none.bin" --count 1
-
-# The whole atlas is cheap only in an optimised build without sanitizers.
-if grep -q 'VELTRIX_SANITIZE:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null; then
-  echo "sanitizer build: the whole atlas is left to the plain build"
-  exit $fail
-fi
-# The atlas fixture's table and report, or one of our own when run by hand.
-atlas="$1/test-atlas.bin"
-if [ ! -f "$atlas" ] || [ ! -f "$1/test-atlas.out" ]; then
-  atlas="$work/atlas.bin"
-  "$tool" atlas --out "$atlas" >"$work/atlas.out" 2>&1 || { echo "FAIL: atlas"; cat "$work/atlas.out"; exit 1; }
-else
-  cp "$1/test-atlas.out" "$work/atlas.out"
-fi
-grep -q '^all: layouts 43046721,' "$work/atlas.out" || { echo "FAIL: atlas figures"; fail=1; }
-[ "$(grep -c '^pieces [0-9]*: layouts' "$work/atlas.out")" -eq 17 ] || { echo "FAIL: not one line per piece count"; fail=1; }
-grep -q "the stage tool's star bands agree" "$work/atlas.out" || { echo "FAIL: the star bands are not the measured ones"; fail=1; }
-[ "$(stat -c %s "$atlas")" -le $((43046721 + 1024)) ] || { echo "FAIL: the table takes more than a byte a layout"; fail=1; }
-expect 0 ' 0 different$' "the atlas against the search on random layouts" -- "$tool" atlas --check 150 --atlas "$atlas"
-
-# Every shipped stage: the table's optimum is the search's, its move list replays.
-for layout in $(tr -d '\r' <"$data/MENsample.txt" | awk 'NR > 1 && (NR - 2) % 5 != 0' | tr -d ',' | paste -d '' - - - -); do
-  expect 0 'the search agrees' "stage $layout from the table" -- "$tool" solve "$layout" --atlas "$atlas" --check
+# A number option takes a whole number in its range and nothing after it
+# (atlas with --check, so that no slip starts a whole build).
+for bad in "generate --count 5x" "generate --count 0" "generate --pieces 3-2" "generate --optimum 5/8x" \
+  "atlas --check 1 --threads 2x" "atlas --check 1.5" "atlas --check 1 --seed -1"; do
+  # shellcheck disable=SC2086  # the words of one case
+  expect 2 "bad option --" "$bad is refused" -- "$tool" $bad --atlas "$work/none.bin"
 done
-expect 1 '^unsolvable' "an unsolvable layout from the table" -- "$tool" solve 0100000000002002 --atlas "$atlas" --check
-expect 0 'the search agrees' "a layout solved at the start from the table" -- "$tool" solve 2200000000000000 --atlas "$atlas" --check
-cp "$atlas" "$work/broken.bin"
-printf '\x07' | dd of="$work/broken.bin" bs=1 seek=1000000 conv=notrunc 2>/dev/null
-expect 2 'checksum' "a damaged table" -- "$tool" solve 2100001000000000 --atlas "$work/broken.bin"
 
-# The last stage is one of the very hardest layouts there are.
-hardest="$("$tool" generate --atlas "$atlas" --hardest --count 1 | cut -d' ' -f1)"
-last="$(tr -d '\r' <"$data/MENsample.txt" | tail -4 | tr -d ',\n')"
-optimum() { "$tool" solve "$1" --atlas "$atlas" | grep '^optimum' | cut -d: -f1; }
-[ -n "$hardest" ] && [ "$(optimum "$last")" = "$(optimum "$hardest")" ] ||
-  { echo "FAIL: the last stage $last is not as hard as $hardest"; fail=1; }
-expect 0 'difficulty 3' "generate of layouts of one difficulty" -- "$tool" generate --atlas "$atlas" --count 2 --stars 3 --seed 5
-expect 0 '^[0-2]{16} .* optimum 5/8 ' "generate of layouts of one optimum" -- "$tool" generate --atlas "$atlas" --optimum 5/8 --count 3
-expect 1 'only 0 such' "generate of an optimum no layout has" -- "$tool" generate --atlas "$atlas" --optimum 30/30
-
-mkdir "$work/made"
-expect 0 '^30 ' "generate of a library" -- "$tool" generate --atlas "$atlas" --library "$work/made" --seed 9
-expect 0 '^30 stages: 0 unsolvable, 0 impossible' "check of the made library" -- "$tool" check "$work/made"
+# The tool on the whole atlas: stages_atlas_solve.sh and
+# stages_atlas_generate.sh, over the table of the fixture atlas.
 exit $fail

@@ -55,15 +55,13 @@ export async function boxes(page) {
   })));
 }
 
-// Compares the page's client area with the desktop's start-up window (its
-// menu bar above), in a blank page of the browser: pictures and ground
-// must be the same pixels; a text's ink (its pixels off the ground) is
-// measured by how far its bounding box lies from the desktop's.
-export async function compareImages(browser, desktopB64, pageB64, controls) {
+// Runs compare([a, b], ...args) in a blank page of the browser over the
+// pixels of two PNG files given in base64 (ImageData, as stored: no gamma or
+// colour profile applied, for the X shot has gAMA).
+export async function withPixels(browser, pngs, compare, ...args) {
   const page = await browser.newPage();
   try {
-    return await page.evaluate(async (desktopB64, pageB64, controls) => {
-      // As stored: no gamma or colour profile applied (the X shot has gAMA).
+    return await page.evaluate(async (pngs, source, args) => {
       const load = async b64 => {
         const bytes = Uint8Array.from(atob(b64), c => c.charCodeAt(0));
         return createImageBitmap(new Blob([bytes], {type: 'image/png'}),
@@ -76,7 +74,21 @@ export async function compareImages(browser, desktopB64, pageB64, controls) {
         g.drawImage(img, 0, 0);
         return g.getImageData(0, 0, img.width, img.height);
       };
-      const d = pixels(await load(desktopB64)), p = pixels(await load(pageB64));
+      const images = [];
+      for (const b64 of pngs) images.push(pixels(await load(b64)));
+      return new Function('return ' + source)()(images, ...args);
+    }, pngs, compare.toString(), args);
+  } finally {
+    await page.close();
+  }
+}
+
+// Compares the page's client area with the desktop's start-up window (its
+// menu bar above), in a blank page of the browser: pictures and ground
+// must be the same pixels; a text's ink (its pixels off the ground) is
+// measured by how far its bounding box lies from the desktop's.
+export async function compareImages(browser, desktopB64, pageB64, controls) {
+  return withPixels(browser, [desktopB64, pageB64], ([d, p], controls) => {
       const menu = d.height - p.height;  // the desktop shot has its menu bar
       if (d.width !== p.width || menu < 0) return {size: `${d.width}x${d.height} vs ${p.width}x${p.height}`};
       const at = (img, x, y, dy) => 4 * ((y + dy) * img.width + x);
@@ -121,10 +133,7 @@ export async function compareImages(browser, desktopB64, pageB64, controls) {
         return {id: c.id, text: c.text, desktop: a, page: b, offBy};
       });
       return {size: 'same', pictures: pictures.length, pictureDiffs, firstDiffs, groundDiffs, groundPixels, texts: textResults};
-    }, desktopB64, pageB64, controls);
-  } finally {
-    await page.close();
-  }
+  }, controls);
 }
 
 export {fail};

@@ -35,6 +35,7 @@ try {
   check(result.groundDiffs === 0, `the background matches pixel for pixel outside the texts ` +
         `(${result.groundDiffs} of ${result.groundPixels} pixels differ)`);
   const off = result.texts.filter(t => t.offBy > 3);
+  if (off.length) for (const t of result.texts) console.log(`${t.id} ${t.text}: desktop ${t.desktop}, page ${t.page}`);
   check(off.length === 0, `every text's ink lies within 3 pixels of the desktop's ` +
         `(${off.map(t => t.id + ' by ' + t.offBy).join(', ') || 'all within'})`);
 

@@ -10,6 +10,8 @@ const VX = (() => {
   const fontPx = pt => pt * 96 / 72;
   const rgb = c => '#' + (c >>> 0).toString(16).padStart(6, '0');
   const controls = new Map();  // "ctl/index" -> element
+  // Ctl of shared/Screen.h: the cells' letters and pictures, the solved mark.
+  const CTL_LETTER = 1, CTL_IMAGE1 = 24, CTL_IMAGE3 = 25;
   const key = (ctl, index) => ctl + '/' + index;
   let client = null, menubar = null, currentMenu = null;
   let busy = false;     // the game is running an event (or waits in a box)
@@ -97,17 +99,126 @@ const VX = (() => {
     currentMenu = m;
   }
 
-  function menuItem(name, caption) {
+  // keys: the item's shortcuts in the portable form ("Ctrl+Shift+Z"), the
+  // first shown beside its caption.
+  const shortcuts = new Map();  // "Ctrl+Z" -> item name
+  function menuItem(name, caption, keys = [], checkable = false) {
     const items = currentMenu.querySelector('.menu-items');
     if (caption === null) { el('div', 'menu-separator', items).dataset.name = name; return; }
     const item = el('div', 'menu-item', items);
     item.dataset.name = name;
-    item.textContent = caption;
+    item.setAttribute('role', checkable ? 'menuitemcheckbox' : 'menuitem');
+    if (checkable) item.setAttribute('aria-checked', 'false');
+    el('span', 'menu-check', item);
+    el('span', 'menu-caption', item).textContent = caption;
+    el('span', 'menu-key', item).textContent = keys[0] || '';
+    for (const k of keys) shortcuts.set(k, name);
     const own = pageItems[name];
     item.addEventListener('click', ev => {
       ev.stopPropagation(); closeMenus();
       if (own) send(own); else menuClick(name);
     });
+  }
+  function menuCheck(name, checked) {
+    const item = document.querySelector(`.menu-item[data-name="${name}"]`);
+    if (item) item.setAttribute('aria-checked', checked ? 'true' : 'false');
+  }
+
+  // --- a text too big for its box ----------------------------------------
+  // The game's ideographs fill more of their line than the design's font,
+  // and some boxes are lower than the line: a text whose ink does not fit is
+  // made smaller by one factor about the middle of its ink, a pixel short of
+  // the box (two in a box that shows), then moved the fewest whole pixels
+  // that put its ink inside, as the desktop draws it.
+  let fontIn = false;
+  const fitted = new Set();  // the text elements that carry a text
+  const measure = document.createElement('canvas').getContext('2d');
+
+  // How far to move ink spanning [low, high) into [boxLow, boxHigh).
+  function shift(low, high, boxLow, boxHigh, margin) {
+    const room = (boxHigh - boxLow) - (high - low);
+    if (room < 0) return boxLow + Math.trunc(room / 2) - low;
+    const keep = Math.min(margin, Math.floor(room / 2));
+    if (low < boxLow + keep) return boxLow + keep - low;
+    if (high > boxHigh - keep) return boxHigh - keep - high;
+    return 0;
+  }
+
+  // The bounds of a line's outlines about its start on the baseline, as the
+  // desktop takes them from the glyphs: the canvas's own figures are whole
+  // pixels, so the line is drawn eight times larger and its ink read back.
+  const outlines = new Map();
+  const scratch = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+  function outlineBounds(line, style, size, m) {
+    const id = `${style.fontStyle}/${style.fontWeight}/${size}/${line}`;
+    if (outlines.has(id)) return outlines.get(id);
+    const S = 8, pad = Math.ceil(size / 2);
+    const w = Math.ceil(m.actualBoundingBoxLeft + m.actualBoundingBoxRight + 2 * pad) * S;
+    const h = Math.ceil(m.actualBoundingBoxAscent + m.actualBoundingBoxDescent + 2 * pad) * S;
+    const ox = (m.actualBoundingBoxLeft + pad) * S, oy = (m.actualBoundingBoxAscent + pad) * S;
+    scratch.canvas.width = w; scratch.canvas.height = h;
+    scratch.font = `${style.fontStyle} ${style.fontWeight} ${size * S}px ${style.fontFamily}`;
+    scratch.fillStyle = '#000';
+    scratch.fillText(line, ox, oy);
+    const alpha = scratch.getImageData(0, 0, w, h).data;
+    let x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < w; ++x)
+        if (alpha[4 * (y * w + x) + 3] > 127) {
+          x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+        }
+    const ink = x1 < 0 ? {left: 0, right: 0, top: 0, bottom: 0}
+                       : {left: (x0 - ox) / S, right: (x1 + 1 - ox) / S, top: (y0 - oy) / S, bottom: (y1 + 1 - oy) / S};
+    outlines.set(id, ink);
+    return ink;
+  }
+
+  function fitText(span) {
+    span.style.transform = '';
+    const box = span.parentElement;
+    if (!fontIn || !box || !span.textContent) return;
+    const style = getComputedStyle(span);
+    measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const size = parseFloat(style.fontSize), lineHeight = parseFloat(style.lineHeight);
+    const width = box.clientWidth, height = box.clientHeight;
+    if (box.hidden || width <= 0 || height <= 0) return;  // fitted when shown
+    const lines = span.textContent.split('\n');
+    let left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    lines.forEach((line, k) => {
+      const m = measure.measureText(line);
+      if (!m.width && !line.trim()) return;
+      // Where CSS sets the line: its baseline amid the line's height, the
+      // line aligned in the box.
+      const baseline = k * lineHeight + (lineHeight - (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent)) / 2 +
+                       m.fontBoundingBoxAscent;
+      const x = style.textAlign === 'center' ? (width - m.width) / 2 : 0;
+      const ink = outlineBounds(line, style, size, m);
+      left = Math.min(left, x + ink.left);
+      right = Math.max(right, x + ink.right);
+      top = Math.min(top, baseline + ink.top);
+      bottom = Math.max(bottom, baseline + ink.bottom);
+    });
+    if (right <= left || bottom <= top || !size) return;
+    const keep = box.classList.contains('button-label') ? 2 : 1;
+    const fit = Math.min(1, (width - keep) / (right - left), (height - keep) / (bottom - top));
+    if (fit >= 1) return;
+    const cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const ink = [cx - (cx - left) * fit, cy - (cy - top) * fit, cx + (right - cx) * fit, cy + (bottom - cy) * fit];
+    const margin = 1;
+    const dx = shift(Math.floor(ink[0]), Math.ceil(ink[2]), 0, width, margin);
+    const dy = shift(Math.floor(ink[1]), Math.ceil(ink[3]), 0, height, margin);
+    span.style.transformOrigin = `${cx}px ${cy}px`;
+    span.style.transform = `translate(${dx}px, ${dy}px) scale(${fit})`;
+  }
+  function setTextOf(e, text) {
+    const span = e.firstChild;
+    span.textContent = text;
+    fitText(span);
+  }
+  function textElement(e, text) {
+    el('span', 'text', e);
+    fitted.add(e.firstChild);
+    setTextOf(e, text);
   }
 
   function label(ctl, index, left, top, width, height, text, pointSize, italic, color, button, centred, shown) {
@@ -115,11 +226,22 @@ const VX = (() => {
     place(e, left, top, width, height);
     font(e, pointSize, italic);
     e.style.color = rgb(color);
-    e.textContent = text;
+    textElement(e, text);
     e.hidden = !shown;
     e.dataset.ctl = ctl; e.dataset.index = index;
     controls.set(key(ctl, index), e);
     clickable(e, () => click(ctl, index));
+  }
+
+  // What a screen reader says for a control (play/AccessibleText).
+  function name(ctl, index, text) {
+    const e = controls.get(key(ctl, index));
+    if (!e) return;
+    if (!e.hasAttribute('role')) {
+      const clickable = ctl === CTL_IMAGE1 || ctl === CTL_LETTER || e.classList.contains('button-label');
+      e.setAttribute('role', clickable ? 'button' : ctl === CTL_IMAGE3 ? 'img' : 'note');
+    }
+    if (text) e.setAttribute('aria-label', text); else e.removeAttribute('aria-label');
   }
 
   function picture(ctl, index, left, top, width, height, framed, shown, url) {
@@ -151,16 +273,211 @@ const VX = (() => {
 
   function setText(ctl, index, text) {
     const e = controls.get(key(ctl, index));
-    if (e) e.textContent = text;
+    if (e) setTextOf(e, text);
   }
   function setVisible(ctl, index, visible) {
     const e = controls.get(key(ctl, index));
-    if (e) e.hidden = !visible;
+    if (!e) return;
+    e.hidden = !visible;
+    if (visible && e.firstChild && fitted.has(e.firstChild)) fitText(e.firstChild);
   }
   function setPicture(ctl, index, url) {
     const e = controls.get(key(ctl, index));
     if (e) setPictureOf(e, url);
   }
+
+  // --- the marks over the board ---------------------------------------------
+  // As the desktop's SelectionFrame draws them, in two pure tones with no
+  // smoothing: the selection's frame, a ring on each landing cell, the
+  // hint's disc and the keyboard cursor. Sizes are of a 64-pixel cell.
+  const MARK = {selected: 1, landing: 2, hint: 4, cursor: 8, framed: 16};
+  const DRAWN = MARK.hint | MARK.cursor | MARK.framed;
+  const DARK = [0, 0, 0], LIGHT = [255, 255, 255];
+  const FRAME_WIDTH = 5, CURSOR_INSET = 8, CURSOR_WIDTH = 3;
+  const cellMarksOf = new Array(16).fill(0);
+  let glass = null;
+
+  // The tone of pixel (x, y) of a cell `size` device pixels wide, or null.
+  function markTone(marks, x, y, size) {
+    const u = size / 64, c = size / 2;
+    const px = x + 0.5, py = y + 0.5;
+    // A band: inside the rectangle inset by `inset`, outside the one inset further.
+    const band = (inset, width) => {
+      const inner = inset + width;
+      const inRect = i => px >= i && px < size - i && py >= i && py < size - i;
+      return inRect(inset * u) && !inRect(inner * u);
+    };
+    const r = Math.hypot(px - c, py - c);
+    const ring = (radius, width) => Math.abs(r - radius * u) <= width * u / 2;
+    let tone = null;
+    if ((marks & MARK.framed) && (marks & MARK.selected)) {
+      if (band(1, FRAME_WIDTH)) tone = DARK;
+      if (band(1 + FRAME_WIDTH, 1)) tone = LIGHT;
+    }
+    if ((marks & MARK.framed) && (marks & MARK.landing)) {
+      if (ring(11, 2)) tone = LIGHT;
+      if (ring(8, 4)) tone = DARK;
+    }
+    if (marks & MARK.hint) {
+      if (r <= 12 * u) tone = DARK;
+      if (ring(12, 2)) tone = LIGHT;
+      const arm = 5 * u + 1.5 * u, half = 1.5 * u;
+      if ((Math.abs(py - c) <= half && Math.abs(px - c) <= arm) ||
+          (Math.abs(px - c) <= half && Math.abs(py - c) <= arm)) tone = LIGHT;
+    }
+    if (marks & MARK.cursor) {
+      if (band(CURSOR_INSET, 1)) tone = LIGHT;
+      if (band(CURSOR_INSET + 1, CURSOR_WIDTH)) tone = DARK;
+      if (band(CURSOR_INSET + 1 + CURSOR_WIDTH, 1)) tone = LIGHT;
+    }
+    return tone;
+  }
+
+  function drawMarks() {
+    const first = controls.get(key(CTL_IMAGE1, 0));
+    if (!first) return;
+    if (!glass) {
+      glass = el('canvas', 'marks', client);
+      glass.setAttribute('aria-hidden', 'true');
+    }
+    const cell = first.offsetWidth, ratio = Math.max(1, Math.round(window.devicePixelRatio || 1));
+    place(glass, first.offsetLeft, first.offsetTop, 4 * cell, 4 * cell);
+    const any = cellMarksOf.some(m => m & DRAWN);
+    glass.hidden = !any;
+    if (!any) return;
+    const size = cell * ratio;
+    glass.width = 4 * size; glass.height = 4 * size;
+    const g = glass.getContext('2d');
+    const image = g.createImageData(4 * size, 4 * size);
+    cellMarksOf.forEach((marks, i) => {
+      if (!(marks & DRAWN)) return;
+      const ox = (i % 4) * size, oy = Math.floor(i / 4) * size;
+      for (let y = 0; y < size; ++y)
+        for (let x = 0; x < size; ++x) {
+          const tone = markTone(marks, x, y, size);
+          if (!tone) continue;
+          const at = 4 * ((oy + y) * 4 * size + ox + x);
+          image.data[at] = tone[0]; image.data[at + 1] = tone[1]; image.data[at + 2] = tone[2];
+          image.data[at + 3] = 255;
+        }
+    });
+    g.putImageData(image, 0, 0);
+  }
+  let marksDue = false;
+  function cellMarks(cell, marks) {
+    cellMarksOf[cell] = marks;
+    const e = controls.get(key(CTL_IMAGE1, cell));
+    if (e) e.dataset.marks = marks;
+    if (!marksDue) { marksDue = true; queueMicrotask(() => { marksDue = false; drawMarks(); }); }
+  }
+
+  // --- the hint's search, in a worker ----------------------------------------
+  // Loaded on the first hint, so that the solver is no part of the first
+  // load; the page shows a busy cursor while the game waits for it.
+  let hintWorker = null, hintId = 0;
+  const hintWaiting = new Map();
+  function hint(readable, board, lastLanding, jumpsLeft) {
+    if (!hintWorker) {
+      hintWorker = new Worker('hint-worker.js');
+      hintWorker.onmessage = ({data}) => {
+        const done = hintWaiting.get(data.id);
+        hintWaiting.delete(data.id);
+        if (done) done(data.found);
+      };
+      hintWorker.onerror = () => {
+        for (const done of hintWaiting.values()) done(-2);
+        hintWaiting.clear();
+      };
+    }
+    document.body.classList.add('searching');
+    return new Promise(resolve => {
+      const id = ++hintId;
+      hintWaiting.set(id, found => { document.body.classList.remove('searching'); resolve(found); });
+      hintWorker.postMessage({id, readable, board, lastLanding, jumpsLeft});
+    });
+  }
+
+  // --- keys ----------------------------------------------------------------
+  // The keys a desktop game takes; each does what a click does. The menu
+  // items' shortcuts come from the design with the items.
+  function keyName(ev) {
+    let k = ev.key;
+    if (k.length === 1) k = k === ' ' ? 'Space' : k.toUpperCase();
+    return (ev.ctrlKey || ev.metaKey ? 'Ctrl+' : '') + (ev.altKey ? 'Alt+' : '') + (ev.shiftKey ? 'Shift+' : '') + k;
+  }
+  const cursorKeys = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
+  const gameKey = (kind, dx = 0, dy = 0) =>
+    send(() => Module.ccall('vx_key', null, ['number', 'number', 'number'], [kind, dx, dy], {async: true}));
+
+  // The menu bar by keys: F10 opens the first menu, the arrows go along the
+  // bar and down the items, Enter takes one, Escape closes.
+  function menuKeys(ev) {
+    const open = document.querySelector('.menu.open');
+    if (!open) return false;
+    const menus = [...document.querySelectorAll('.menu')];
+    const items = [...open.querySelectorAll('.menu-item')];
+    const active = open.querySelector('.menu-item.active');
+    const at = items.indexOf(active);
+    const openMenu = m => {
+      closeMenus();
+      m.classList.add('open');
+      const first = m.querySelector('.menu-item');
+      if (first) first.classList.add('active');
+    };
+    const activate = i => {
+      if (active) active.classList.remove('active');
+      items[(i + items.length) % items.length].classList.add('active');
+    };
+    switch (ev.key) {
+      case 'Escape': case 'F10': closeMenus(); break;
+      case 'ArrowDown': activate(at + 1); break;
+      case 'ArrowUp': activate(at < 0 ? -1 : at - 1); break;
+      case 'ArrowRight': openMenu(menus[(menus.indexOf(open) + 1) % menus.length]); break;
+      case 'ArrowLeft': openMenu(menus[(menus.indexOf(open) + menus.length - 1) % menus.length]); break;
+      case 'Enter': case ' ': if (active) active.click(); break;
+      default: return false;
+    }
+    return true;
+  }
+
+  function keydown(ev) {
+    // A box takes its own keys, also the one that closes it.
+    if (ended || ev.defaultPrevented || document.querySelector('.modal')) return;
+    if (menuKeys(ev)) { ev.preventDefault(); return; }
+    const name = keyName(ev);
+    if (name === 'F10') {
+      ev.preventDefault();
+      if (busy) return;
+      const first = document.querySelector('.menu');
+      closeMenus();
+      first.classList.add('open');
+      const item = first.querySelector('.menu-item');
+      if (item) item.classList.add('active');
+      return;
+    }
+    if (shortcuts.has(name)) {
+      ev.preventDefault();
+      const item = shortcuts.get(name);
+      const own = pageItems[item];
+      if (own) send(own); else menuClick(item);
+      return;
+    }
+    if (ev.ctrlKey || ev.metaKey || ev.altKey) return;
+    if (!ev.shiftKey && /^[A-P]$/.test(name)) {
+      ev.preventDefault();
+      click(CTL_IMAGE1, name.charCodeAt(0) - 65);
+    } else if (cursorKeys[name]) {
+      ev.preventDefault();
+      gameKey(0, ...cursorKeys[name]);
+    } else if (name === 'Space' || name === 'Enter') {
+      ev.preventDefault();
+      gameKey(1);
+    } else if (name === 'PageUp' || name === 'PageDown') {
+      ev.preventDefault();
+      gameKey(2, name === 'PageUp' ? -1 : 1);
+    }
+  }
+  document.addEventListener('keydown', keydown);
 
   // --- boxes and dialogs -------------------------------------------------
   // A modal layer over the window; resolves when the player closes it.
@@ -187,7 +504,7 @@ const VX = (() => {
       ok.type = 'button'; ok.textContent = 'OK';
       const done = () => { layer.remove(); document.removeEventListener('keydown', keys, true); resolve(); };
       const keys = ev => {
-        if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); done(); }
+        if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); ev.stopPropagation(); done(); }
       };
       ok.addEventListener('click', done);
       close.addEventListener('click', done);
@@ -210,7 +527,7 @@ const VX = (() => {
     place(e, left, top, width, height);
     font(e, pointSize, false);
     if (ground >= 0) e.style.background = rgb(ground);
-    e.textContent = text;
+    textElement(e, text);
   }
   function dialogPicture(name, left, top, width, height, url) {
     const e = el('div', 'picture', dialogBody);
@@ -266,8 +583,8 @@ const VX = (() => {
         resolve(result);
       };
       const keys = ev => {
-        if (ev.key === 'Enter') { ev.preventDefault(); done(1); }
-        if (ev.key === 'Escape') { ev.preventDefault(); done(0); }
+        if (ev.key === 'Enter') { ev.preventDefault(); ev.stopPropagation(); done(1); }
+        if (ev.key === 'Escape') { ev.preventDefault(); ev.stopPropagation(); done(0); }
       };
       okButton.addEventListener('click', () => done(1));
       close.addEventListener('click', () => done(0));
@@ -457,10 +774,15 @@ const VX = (() => {
   // The board counts as drawn once the game's font is in.
   function ready() {
     fit();
-    document.fonts.ready.then(() => document.body.classList.add('ready'));
+    document.fonts.load('bold 16px "Veltrix Gothic"').then(() => document.fonts.ready).finally(() => {
+      fontIn = true;
+      for (const span of fitted) if (span.isConnected) fitText(span); else fitted.delete(span);
+      document.body.classList.add('ready');
+    });
   }
 
-  return {window: window_, menu, menuItem, label, picture, button, setText, setVisible, setPicture,
+  return {window: window_, menu, menuItem, menuCheck, label, picture, button, setText, setVisible, setPicture,
+          cellMarks, name, hint,
           message, dialog, dialogLabel, dialogPicture, dialogTextBox, dialogEntry, dialogGroup,
           dialogOption, dialogOk, dialogRun, dialogEntryText, dialogOptionChosen, beep, end,
           storageOpen, storageReread, storagePersist, lock, unlock, ready,

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// The page's marks beside the desktop's, on the board of the window test
+// that shot them (A face-up, B and E face-down): A selected with
+// 選択を枠で示す on, then with the keyboard cursor on B as well. Outside the
+// cells' letters, every pixel of the board must be the desktop's but on the
+// edges of the landing rings: the desktop's stroker lays a ring's edges on
+// curves that approximate the circle, the page on the circle itself, so a
+// pixel whose centre lies within a pixel of an edge may fall either way.
+//
+//   node page_marks.mjs SITE_DIR DESKTOP_FRAMED_PNG DESKTOP_CURSOR_PNG
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {check, launch, openGame, serve} from './lib.mjs';
+import {CTL, boxes, menuItem, waitIdle, withPixels} from './page.mjs';
+import {clickCell, crlf, freshBlock, importSet} from './records.mjs';
+
+const [site, framedPng, cursorPng] = process.argv.slice(2);
+const server = await serve(site);
+const browser = await launch();
+const scratch = mkdtempSync(join(tmpdir(), 'veltrix-marks-'));
+
+// Board pixels that differ, the letters' boxes left out.
+function compareBoard(desktopPng, pageShot, letters, board, rings) {
+  return withPixels(browser, [readFileSync(desktopPng).toString('base64'), pageShot], ([d, p], letters, board, rings) => {
+    const menu = d.height - p.height;  // the desktop's grab has its menu bar
+    // The edges of the rings, in pixels of a 64-pixel cell: light 10 to 12,
+    // dark 6 to 10.
+    const onEdge = (x, y) => rings.some(({cx, cy}) => {
+      const r = Math.hypot(x + 0.5 - cx, y + 0.5 - cy);
+      return [6, 10, 12].some(edge => Math.abs(r - edge) < 1);
+    });
+    let compared = 0, differ = 0, edges = 0;
+    const first = [];
+    for (let y = board.top; y < board.top + board.height; ++y)
+      for (let x = board.left; x < board.left + board.width; ++x) {
+        if (letters.some(c => x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height)) continue;
+        const a = 4 * ((y + menu) * d.width + x), b = 4 * (y * p.width + x);
+        ++compared;
+        if (d.data[a] !== p.data[b] || d.data[a + 1] !== p.data[b + 1] || d.data[a + 2] !== p.data[b + 2]) {
+          if (onEdge(x, y)) { ++edges; continue; }
+          ++differ;
+          if (first.length < 6) first.push(`${x},${y}`);
+        }
+      }
+    return {compared, differ, edges, first};
+  }, letters, board, rings);
+}
+
+try {
+  const page = await browser.newPage();
+  await openGame(page, server.url);
+  await page.evaluate(() => localStorage.clear());
+  await importSet(page, scratch, {
+    'MENsample.txt': crlf(['1', '1', '2,1,0,0', '1,0,0,0', '0,0,0,0', '0,0,0,0']),
+    'BESTsample.txt': crlf(['1', '99,99']),
+    'DATAsample.txt': crlf(['0', ...freshBlock()]),
+  });
+  await page.waitForNavigation({timeout: 10000});
+  await openGame(page, server.url);
+
+  const controls = await boxes(page);
+  const letters = controls.filter(c => c.id.startsWith(CTL.Label2 + '/'));
+  const cells = controls.filter(c => c.id.startsWith(CTL.Image1 + '/'));
+  const board = {left: Math.min(...cells.map(c => c.left)), top: Math.min(...cells.map(c => c.top))};
+  board.width = Math.max(...cells.map(c => c.left + c.width)) - board.left;
+  board.height = Math.max(...cells.map(c => c.top + c.height)) - board.top;
+  const shoot = async () => (await page.$('.client')).screenshot({encoding: 'base64'});
+
+  await clickCell(page, 'A');
+  await waitIdle(page);
+  await menuItem(page, 'メニューオプション', 'メニュー枠表示');
+  await waitIdle(page);
+  for (const [what, png] of [['the frame and the ring', framedPng], ['the cursor too', cursorPng]]) {
+    if (png === cursorPng) {
+      for (const k of ['Backspace', 'ArrowRight', 'ArrowRight']) { await page.keyboard.press(k); await waitIdle(page); }
+      await clickCell(page, 'A');
+      await waitIdle(page);
+    }
+    const landing = (await page.$$eval(`.client [data-ctl="${CTL.Image1}"]`, es => es.map(e => Number(e.dataset.marks))))
+        .map((m, i) => [m, i]).filter(([m]) => m & 2).map(([, i]) => cells.find(c => c.id === `${CTL.Image1}/${i}`))
+        .map(c => ({cx: c.left + c.width / 2, cy: c.top + c.height / 2}));
+    check(landing.length === 2, 'A has its two landing cells, C and I');
+    const r = await compareBoard(png, await shoot(), letters, board, landing);
+    check(r.compared > 50000 && r.differ === 0 && r.edges < 64,
+          `${what}: the board is the desktop's pixel for pixel outside the letters and the rings' edges ` +
+          `(${r.differ} of ${r.compared} differ${r.first.length ? ': ' + r.first.join(' ') : ''}; ` +
+          `${r.edges} on the rings' edges)`);
+  }
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(scratch, {recursive: true, force: true});
+}
