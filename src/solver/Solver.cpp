@@ -188,8 +188,9 @@ class SlotTable {
   static void Give(std::unique_ptr<Store> store) {
     Pool& pool = Shared();
     const std::lock_guard<std::mutex> hold(pool.lock);
-    auto at = std::lower_bound(pool.stores.begin(), pool.stores.end(), store->size,
-                               [](const std::unique_ptr<Store>& s, std::uint64_t size) { return s->size < size; });
+    auto at =
+        std::lower_bound(pool.stores.begin(), pool.stores.end(), store->size,
+                         [](const std::unique_ptr<Store>& s, std::uint64_t size) { return s->size < size; });
     pool.stores.insert(at, std::move(store));
     if (pool.stores.size() > kKept) pool.stores.erase(pool.stores.begin());
   }
@@ -330,7 +331,8 @@ class OptimalSearcher {
     followNext_.clear();
   }
 
-  std::size_t WriteListed(Planar b, std::uint32_t begin, std::uint32_t end, std::uint32_t base, Node* out) const {
+  std::size_t WriteListed(Planar b, std::uint32_t begin, std::uint32_t end, std::uint32_t base,
+                          Node* out) const {
     const ListedJump* jumps = lists_.Jumps();
     for (std::uint32_t i = begin; i < end; ++i) out[i - begin] = Node{Apply(b, jumps[i]), base | jumps[i].to};
     return end - begin;
