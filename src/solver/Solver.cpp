@@ -2,11 +2,12 @@
 // The exact per-layout solver: fewest MOVEs, then fewest JUMPs, within the
 // jump limit, or the proof that a layout has no solution.
 //
-// Why it is fast: a board is 32 bits in planar form (Planar.h), jumps are
-// made without branches, and the states of one piece count get a dense rank,
-// so the search keeps four bytes a board in one flat table (in huge pages)
-// instead of a hash map; a cheap search on boards alone proves most
-// unsolvable layouts first. What the speed serves: the stage tool checks and
+// Why it is fast: a board is 32 bits in planar form (Planar.h), its jumps
+// are read from a list made once for its occupied cells (JumpLists.h), a
+// solution one jump away bounds the last MOVE level (BoundByOneJump), and
+// the states of one piece count get a dense rank, so the search keeps four
+// bytes a board in one flat table (in huge pages) instead of a hash map; a
+// cheap search on boards alone proves most unsolvable layouts first. What the speed serves: the stage tool checks and
 // generates whole libraries in well under a second, the tests compare it
 // with the game and the atlas on thousands of layouts, and the atlas uses it
 // for the rare optimum that the jump limit changes.
@@ -339,6 +340,17 @@ class OptimalSearcher {
   }
 
   void TakeBatch(const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
+    if (m == boundMoves_) {
+      // At the bound's level, the states past the bound go before anything
+      // is looked up (see BoundByOneJump).
+      std::size_t kept = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        bounded_[kept] = batch[k];
+        kept += j + JumpsStillNeeded(batch[k].board) <= boundJumps_ ? 1u : 0u;
+      }
+      batch = bounded_;
+      n = kept;
+    }
     const std::size_t ahead = std::min(n, kAhead);
     for (std::size_t k = 0; k < ahead; ++k) {
       ranks_[k] = rank_(batch[k].board);
@@ -355,7 +367,7 @@ class OptimalSearcher {
 
   // One state at (m, j), unless its board was taken with this last landing
   // cell or it is dominated; a solved board ends the search.
-  void Take(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
+  [[gnu::always_inline]] void Take(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
     const std::uint32_t last = node.link & 15u;
     if ((slots_[r].visited >> last) & 1u) return;
     if (Dominated(slots_[r], m, j)) return;
@@ -382,6 +394,41 @@ class OptimalSearcher {
     const ListedJump* jumps = lists_.Jumps();
     for (std::uint32_t i = begins[last]; i < begins[last + 1]; ++i) {
       followNext_.push_back(Node{Apply(node.board, jumps[i]), (index << 5) | jumps[i].to});
+    }
+    // One jump flips at most two pieces: worth a look with two face-down.
+    const std::uint32_t down = Occupied(node.board) & ~(node.board >> 16);
+    const std::uint32_t rest = down & (down - 1);
+    if ((rest & (rest - 1)) == 0) BoundByOneJump(node.board, begins, last, m, j);
+  }
+
+  // A jump flips at most two pieces and every face-down piece needs one:
+  // no solution from p takes fewer jumps than this.
+  static std::uint32_t JumpsStillNeeded(Planar p) {
+    return (static_cast<std::uint32_t>(Bits32(Occupied(p) & ~(p >> 16))) + 1) / 2;
+  }
+
+  // The bound: a solution known to exist, (boundMoves_, boundJumps_), from a
+  // taken state at (m, j) that one jump solves. Once the search reaches
+  // level boundMoves_, a state there whose JUMPs plus JumpsStillNeeded
+  // exceed boundJumps_ is not taken. That is exact: the optimum is no worse
+  // than the bound, so no optimal line passes such a state (along a line
+  // that sum never falls: a jump adds one and needs at most one less), and
+  // a state it would have kept out has the same board and no better label,
+  // so it is left out too. The states taken are those taken without the
+  // bound, in the same order, less ones no optimal line needs: the same
+  // solution comes first, with the same path.
+  [[gnu::noinline]] void BoundByOneJump(Planar p, const std::uint32_t* begins, std::uint32_t last,
+                                        std::uint32_t m, std::uint32_t j) {
+    const std::uint32_t down = Occupied(p) & ~(p >> 16);
+    const ListedJump* jumps = lists_.Jumps();
+    for (std::uint32_t i = begins[0]; i < begins[kCells]; ++i) {
+      // The jumping piece keeps its face: it must be face-up already.
+      if (jumps[i].flips != down || ((p >> (16 + jumps[i].from)) & 1u) == 0) continue;
+      const std::uint32_t moves = jumps[i].from == last ? m : m + 1;
+      if (moves < boundMoves_ || (moves == boundMoves_ && j + 1 < boundJumps_)) {
+        boundMoves_ = moves;
+        boundJumps_ = j + 1;
+      }
     }
   }
 
@@ -410,8 +457,9 @@ class OptimalSearcher {
   NodeList closed_;  // taken states, in the order taken
   std::vector<Node> follow_, followNext_;
   std::int64_t goal_ = -1;
+  std::uint32_t boundMoves_ = ~0u, boundJumps_ = ~0u;
   std::vector<JumpRun> prevRuns_, runs_{{0, 0}};
-  Node batch_[kBatchNodes];
+  Node batch_[kBatchNodes], bounded_[kBatchNodes];
   std::uint32_t ranks_[kBatchNodes];
 };
 
