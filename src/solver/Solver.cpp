@@ -7,10 +7,11 @@
 // solution one jump away bounds the last MOVE level (BoundByOneJump), and
 // the states of one piece count get a dense rank, so the search keeps four
 // bytes a board in one flat table (in huge pages) instead of a hash map; a
-// cheap search on boards alone proves most unsolvable layouts first. What the speed serves: the stage tool checks and
-// generates whole libraries in well under a second, the tests compare it
-// with the game and the atlas on thousands of layouts, and the atlas uses it
-// for the rare optimum that the jump limit changes.
+// cheap search on boards alone proves most unsolvable layouts first. What
+// the speed serves: the stage tool checks and generates whole libraries in
+// well under a second, the tests compare it with the game and the atlas on
+// thousands of layouts, the atlas uses it for the rare optimum that the
+// jump limit changes, and the game's hint waits for it.
 #include "solver/Solver.h"
 
 #include <algorithm>
