@@ -4,14 +4,15 @@
 //
 // Why it is fast: a board is 32 bits in planar form (Planar.h), its jumps
 // are read from a list made once for its occupied cells (JumpLists.h), a
-// solution one jump away bounds the last MOVE level (BoundByOneJump), and
-// the states of one piece count get a dense rank, so the search keeps four
-// bytes a board in one flat table (in huge pages) instead of a hash map; a
-// cheap search on boards alone proves most unsolvable layouts first. What
-// the speed serves: the stage tool checks and generates whole libraries in
-// well under a second, the tests compare it with the game and the atlas on
-// thousands of layouts, the atlas uses it for the rare optimum that the
-// jump limit changes, and the game's hint waits for it.
+// solution a jump or two away bounds the last MOVE level
+// (BoundByShortFinish), and the states of one piece count get a dense rank,
+// so the search keeps four bytes a board in one flat table (in huge pages)
+// instead of a hash map; a cheap search on boards alone proves most
+// unsolvable layouts first. What the speed serves: the stage tool checks
+// and generates whole libraries in well under a second, the tests compare
+// it with the game and the atlas on thousands of layouts, the atlas uses it
+// for the rare optimum that the jump limit changes, and the game's hint
+// waits for it.
 #include "solver/Solver.h"
 
 #include <algorithm>
@@ -343,7 +344,7 @@ class OptimalSearcher {
   void TakeBatch(const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
     if (m == boundMoves_) {
       // At the bound's level, the states past the bound go before anything
-      // is looked up (see BoundByOneJump).
+      // is looked up (see BoundByShortFinish).
       std::size_t kept = 0;
       for (std::size_t k = 0; k < n; ++k) {
         bounded_[kept] = batch[k];
@@ -396,10 +397,9 @@ class OptimalSearcher {
     for (std::uint32_t i = begins[last]; i < begins[last + 1]; ++i) {
       followNext_.push_back(Node{Apply(node.board, jumps[i]), (index << 5) | jumps[i].to});
     }
-    // One jump flips at most two pieces: worth a look with two face-down.
-    const std::uint32_t down = Occupied(node.board) & ~(node.board >> 16);
-    const std::uint32_t rest = down & (down - 1);
-    if ((rest & (rest - 1)) == 0) BoundByOneJump(node.board, begins, last, m, j);
+    // Two jumps flip at most four pieces: worth a look with four face-down.
+    if (Bits32(Occupied(node.board) & ~(node.board >> 16)) <= 4)
+      BoundByShortFinish(node.board, begins, last, m, j);
   }
 
   // A jump flips at most two pieces and every face-down piece needs one:
@@ -409,27 +409,42 @@ class OptimalSearcher {
   }
 
   // The bound: a solution known to exist, (boundMoves_, boundJumps_), from a
-  // taken state at (m, j) that one jump solves. Once the search reaches
-  // level boundMoves_, a state there whose JUMPs plus JumpsStillNeeded
-  // exceed boundJumps_ is not taken. That is exact: the optimum is no worse
+  // taken state at (m, j) that one piece solves in one or two jumps. Once
+  // the search reaches level boundMoves_, a state there whose JUMPs plus
+  // JumpsStillNeeded exceed boundJumps_ is not taken. That is exact: the optimum is no worse
   // than the bound, so no optimal line passes such a state (along a line
   // that sum never falls: a jump adds one and needs at most one less), and
   // a state it would have kept out has the same board and no better label,
   // so it is left out too. The states taken are those taken without the
   // bound, in the same order, less ones no optimal line needs: the same
   // solution comes first, with the same path.
-  [[gnu::noinline]] void BoundByOneJump(Planar p, const std::uint32_t* begins, std::uint32_t last,
-                                        std::uint32_t m, std::uint32_t j) {
+  [[gnu::noinline]] void BoundByShortFinish(Planar p, const std::uint32_t* begins, std::uint32_t last,
+                                            std::uint32_t m, std::uint32_t j) {
     const std::uint32_t down = Occupied(p) & ~(p >> 16);
     const ListedJump* jumps = lists_.Jumps();
     for (std::uint32_t i = begins[0]; i < begins[kCells]; ++i) {
       // The jumping piece keeps its face: it must be face-up already.
-      if (jumps[i].flips != down || ((p >> (16 + jumps[i].from)) & 1u) == 0) continue;
+      if (((p >> (16 + jumps[i].from)) & 1u) == 0) continue;
       const std::uint32_t moves = jumps[i].from == last ? m : m + 1;
-      if (moves < boundMoves_ || (moves == boundMoves_ && j + 1 < boundJumps_)) {
-        boundMoves_ = moves;
-        boundJumps_ = j + 1;
+      if (jumps[i].flips == down) {
+        Bound(moves, j + 1);
+        continue;
       }
+      // Or two jumps by the same piece.
+      const Planar after = Apply(p, jumps[i]);
+      const std::uint32_t down1 = Occupied(after) & ~(after >> 16);
+      const std::uint32_t rest = down1 & (down1 - 1);
+      if ((rest & (rest - 1)) != 0) continue;
+      const std::uint32_t* next = lists_.Begins(T().combRank[Occupied(after)]);
+      for (std::uint32_t k = next[jumps[i].to]; k < next[jumps[i].to + 1]; ++k) {
+        if (jumps[k].flips == down1) Bound(moves, j + 2);
+      }
+    }
+  }
+  void Bound(std::uint32_t moves, std::uint32_t jumps) {
+    if (moves < boundMoves_ || (moves == boundMoves_ && jumps < boundJumps_)) {
+      boundMoves_ = moves;
+      boundJumps_ = jumps;
     }
   }
 
