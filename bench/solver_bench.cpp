@@ -171,12 +171,17 @@ HintQuery Position(Board b, int last, int jumpsLeft) {
 }
 
 // Every position in turn; the slowest single one is the figure that counts.
-void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions) {
+// freshThreads: each search on a thread of its own, as the game runs it.
+void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions, bool freshThreads = false) {
   double slowest = 0;
   for (auto _ : state) {
     for (const HintQuery& q : positions) {
       const auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(FindHint(q));
+      if (freshThreads) {
+        std::thread([&q] { benchmark::DoNotOptimize(FindHint(q)); }).join();
+      } else {
+        benchmark::DoNotOptimize(FindHint(q));
+      }
       slowest = std::max(slowest, Seconds(start));
     }
   }
@@ -185,6 +190,7 @@ void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions)
 }
 
 void HintOnOptimalLines(benchmark::State& state) {
+  const bool freshThreads = state.range(0) != 0;
   std::vector<HintQuery> positions;
   for (Board b : ShippedLayouts()) {
     const Solution sol = Solve(b);
@@ -194,9 +200,10 @@ void HintOnOptimalLines(benchmark::State& state) {
       b = j.after, last = j.to, ++made;
     }
   }
-  TimeHints(state, positions);
+  TimeHints(state, positions, freshThreads);
+  state.counters["fresh_threads"] = freshThreads ? 1 : 0;
 }
-BENCHMARK(HintOnOptimalLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(HintOnOptimalLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The hint from random positions of the heaviest piece counts (the most
 // states to search), with a random last landing, and from the hard layouts

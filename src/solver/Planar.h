@@ -255,27 +255,6 @@ inline void ForEachJump(Planar p, int cell, F&& f) {
   }
 }
 
-// The same without branches, for the inner loop: writes the jumps of the
-// piece on `cell` to out (room for three) as nodes with link base | landing,
-// and returns how many there are.
-template <class N>
-inline std::size_t WriteJumps(Planar p, int cell, std::uint32_t base, N* out) {
-  const std::uint32_t occ = p & 0xFFFFu, bit = 1u << cell;
-  const Planar lifted = p & ~(bit | (bit << 16));
-  const std::uint32_t faceMask = 0u - ((p >> (16 + cell)) & 1u);
-  std::size_t n = 0;
-  for (const Ray& r : kRays[static_cast<std::size_t>(cell)]) {
-    const bool one = (occ & r.m2) == 0;
-    const std::uint32_t land = one ? r.m2 : r.m3;
-    const std::uint32_t flips = one ? r.m1 : r.m1 | r.m2;
-    const std::uint32_t to = static_cast<std::uint32_t>(one ? r.c2 : r.c3) & 15u;
-    const bool ok = (occ & r.m1) != 0 && land != 0 && (occ & land) == 0;
-    out[n] = N{(lifted | land | ((land & faceMask) << 16)) ^ (flips << 16), base | to};
-    n += ok ? 1u : 0u;
-  }
-  return n;
-}
-
 template <class F>
 inline void ForEachPieceJump(Planar p, F&& f) {
   for (std::uint32_t occ = Occupied(p); occ != 0; occ &= occ - 1) {

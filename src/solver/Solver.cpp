@@ -2,21 +2,26 @@
 // The exact per-layout solver: fewest MOVEs, then fewest JUMPs, within the
 // jump limit, or the proof that a layout has no solution.
 //
-// Why it is fast: a board is 32 bits in planar form (Planar.h), jumps are
-// made without branches, and the states of one piece count get a dense rank,
+// Why it is fast: a board is 32 bits in planar form (Planar.h), its jumps
+// are read from a list made once for its occupied cells (JumpLists.h), a
+// solution a jump or two away bounds the last MOVE level
+// (BoundByShortFinish), and the states of one piece count get a dense rank,
 // so the search keeps four bytes a board in one flat table (in huge pages)
 // instead of a hash map; a cheap search on boards alone proves most
-// unsolvable layouts first. What the speed serves: the stage tool checks and
-// generates whole libraries in well under a second, the tests compare it
-// with the game and the atlas on thousands of layouts, and the atlas uses it
-// for the rare optimum that the jump limit changes.
+// unsolvable layouts first. What the speed serves: the stage tool checks
+// and generates whole libraries in well under a second, the tests compare
+// it with the game and the atlas on thousands of layouts, the atlas uses it
+// for the rare optimum that the jump limit changes, and the game's hint
+// waits for it.
 #include "solver/Solver.h"
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 
+#include "solver/JumpLists.h"
 #include "solver/Planar.h"
 
 namespace veltrix {
@@ -37,7 +42,9 @@ int FewestJumps(Planar start, int limit, std::uint64_t budget, std::uint64_t& bo
   ForEachPieceJump(start, [&](int, int, Planar) { anyJump = true; });
   if (!anyJump) return kNoSolve;
   if (Solved(start)) return limit >= 2 ? 2 : kNoSolve;
-  const Ranker rank(Bits32(Occupied(start)));
+  const int pieces = Bits32(Occupied(start));
+  const Ranker rank(pieces);
+  const JumpLists& lists = JumpListsOf(pieces);
   Bits seen(rank.Size());
   seen.Set(rank(start));
   std::vector<Planar> layer{start}, next;
@@ -49,14 +56,18 @@ int FewestJumps(Planar start, int limit, std::uint64_t budget, std::uint64_t& bo
   for (int depth = 1; depth <= limit && !layer.empty(); ++depth) {
     next.clear();
     bool found = false;
-    for (std::size_t i = 0; i < layer.size() && !found;) {
+    // The budget is checked batch by batch: on a solvable layout the search
+    // that gives up is work thrown away.
+    for (std::size_t i = 0; i < layer.size() && !found && boards + next.size() <= budget;) {
       std::size_t n = 0;
       for (std::size_t taken = 0; taken < kBatch && i < layer.size(); ++taken, ++i) {
-        ForEachPieceJump(layer[i], [&](int, int, Planar after) {
+        const std::uint32_t* begins = lists.Begins(T().combRank[Occupied(layer[i])]);
+        for (std::uint32_t k = begins[0]; k < begins[kCells]; ++k) {
+          const Planar after = Apply(layer[i], lists.Jumps()[k]);
           ranks[n] = rank(after);
           seen.Prefetch(ranks[n]);
           kids[n++] = after;
-        });
+        }
       }
       for (std::size_t k = 0; k < n; ++k) {
         if (seen.Test(ranks[k])) continue;
@@ -122,34 +133,37 @@ struct Slot {
   std::uint8_t moves, jumps;
 };
 
-// The slot table of this thread, kept between searches: zeroing tens of
-// megabytes for every search would cost more than most searches. Only the
-// slots a search wrote are cleared after it.
+// The slot tables, kept between searches and shared by all threads: the
+// game searches each hint on a fresh thread, and zeroing tens of megabytes
+// (or faulting them in afresh) for every search would cost more than most
+// searches. Only the slots a search wrote are cleared after it. A few
+// tables stay for the next searches; more are let go.
 class SlotTable {
  public:
-  explicit SlotTable(std::uint64_t size) : arena_(Arena()) {
-    if (arena_.size < size) {
-      arena_.slots.reset();
-      arena_.slots = std::make_unique<ZeroArray<Slot>>(size);
-      arena_.size = size;
+  explicit SlotTable(std::uint64_t size) : store_(Take()) {
+    if (store_->size < size) {
+      store_->slots.reset();
+      store_->slots = std::make_unique<ZeroArray<Slot>>(size);
+      store_->size = size;
     }
   }
   ~SlotTable() {
-    ZeroArray<Slot>& slots = *arena_.slots;
-    for (std::uint32_t r : arena_.dirty) slots[r] = Slot{};
-    arena_.dirty.clear();
+    ZeroArray<Slot>& slots = *store_->slots;
+    for (std::uint32_t r : store_->dirty) slots[r] = Slot{};
+    store_->dirty.clear();
+    Give(std::move(store_));
   }
   SlotTable(const SlotTable&) = delete;
   SlotTable& operator=(const SlotTable&) = delete;
 
-  const Slot& operator[](std::uint32_t r) const { return (*arena_.slots)[r]; }
+  const Slot& operator[](std::uint32_t r) const { return (*store_->slots)[r]; }
   // For writing: remembers the slot for clearing.
   Slot& Write(std::uint32_t r) {
-    Slot& slot = (*arena_.slots)[r];
-    if ((slot.visited | slot.moves) == 0) arena_.dirty.push_back(r);
+    Slot& slot = (*store_->slots)[r];
+    if ((slot.visited | slot.moves) == 0) store_->dirty.push_back(r);
     return slot;
   }
-  void Prefetch(std::uint32_t r) const { __builtin_prefetch(&(*arena_.slots)[r]); }
+  void Prefetch(std::uint32_t r) const { __builtin_prefetch(&(*store_->slots)[r]); }
 
  private:
   struct Store {
@@ -157,11 +171,33 @@ class SlotTable {
     std::uint64_t size = 0;
     std::vector<std::uint32_t> dirty;
   };
-  static Store& Arena() {
-    thread_local Store store;
+  static constexpr std::size_t kKept = 2;
+  struct Pool {
+    std::mutex lock;
+    std::vector<std::unique_ptr<Store>> stores;  // the largest last
+  };
+  static Pool& Shared() {
+    static Pool* const pool = new Pool;
+    return *pool;
+  }
+  static std::unique_ptr<Store> Take() {
+    Pool& pool = Shared();
+    const std::lock_guard<std::mutex> hold(pool.lock);
+    if (pool.stores.empty()) return std::make_unique<Store>();
+    std::unique_ptr<Store> store = std::move(pool.stores.back());
+    pool.stores.pop_back();
     return store;
   }
-  Store& arena_;
+  static void Give(std::unique_ptr<Store> store) {
+    Pool& pool = Shared();
+    const std::lock_guard<std::mutex> hold(pool.lock);
+    auto at =
+        std::lower_bound(pool.stores.begin(), pool.stores.end(), store->size,
+                         [](const std::unique_ptr<Store>& s, std::uint64_t size) { return s->size < size; });
+    pool.stores.insert(at, std::move(store));
+    if (pool.stores.size() > kKept) pool.stores.erase(pool.stores.begin());
+  }
+  std::unique_ptr<Store> store_;
 };
 
 // A state one MOVE worse than its board's first label and with no fewer
@@ -187,7 +223,12 @@ bool Dominated(const Slot& slot, std::uint32_t m, std::uint32_t j) {
 class OptimalSearcher {
  public:
   OptimalSearcher(Planar start, int rootLast)
-      : start_(start), rootLast_(rootLast), rank_(Bits32(Occupied(start))), slots_(rank_.Size()) {}
+      : start_(start),
+        rootLast_(rootLast),
+        pieces_(Bits32(Occupied(start))),
+        rank_(pieces_),
+        lists_(JumpListsOf(pieces_)),
+        slots_(rank_.Size()) {}
 
   bool Run(Solution& out) {
     Seed();
@@ -273,11 +314,12 @@ class OptimalSearcher {
         if (closed_[p].link & kRepeat) continue;
         const Planar b = closed_[p].board;
         const int last = LastOf(p);
-        for (std::uint32_t occ = Occupied(b); occ != 0; occ &= occ - 1) {
-          const int cell = std::countr_zero(occ);
-          if (cell == last) continue;
-          n += WriteJumps(b, cell, p << 5, batch_ + n);
-        }
+        const std::uint32_t* begins = lists_.Begins(rank_(b) >> pieces_);
+        // Every piece's jumps but those of the last one.
+        const std::uint32_t skipBegin = last < 0 ? begins[kCells] : begins[last];
+        const std::uint32_t skipEnd = last < 0 ? begins[kCells] : begins[last + 1];
+        n += WriteListed(b, begins[0], skipBegin, p << 5, batch_ + n);
+        n += WriteListed(b, skipEnd, begins[kCells], p << 5, batch_ + n);
       }
       TakeBatch(batch_, n, m, j);
     }
@@ -292,7 +334,25 @@ class OptimalSearcher {
     followNext_.clear();
   }
 
+  std::size_t WriteListed(Planar b, std::uint32_t begin, std::uint32_t end, std::uint32_t base,
+                          Node* out) const {
+    const ListedJump* jumps = lists_.Jumps();
+    for (std::uint32_t i = begin; i < end; ++i) out[i - begin] = Node{Apply(b, jumps[i]), base | jumps[i].to};
+    return end - begin;
+  }
+
   void TakeBatch(const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
+    if (m == boundMoves_) {
+      // At the bound's level, the states past the bound go before anything
+      // is looked up (see BoundByShortFinish).
+      std::size_t kept = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        bounded_[kept] = batch[k];
+        kept += j + JumpsStillNeeded(batch[k].board) <= boundJumps_ ? 1u : 0u;
+      }
+      batch = bounded_;
+      n = kept;
+    }
     const std::size_t ahead = std::min(n, kAhead);
     for (std::size_t k = 0; k < ahead; ++k) {
       ranks_[k] = rank_(batch[k].board);
@@ -309,7 +369,7 @@ class OptimalSearcher {
 
   // One state at (m, j), unless its board was taken with this last landing
   // cell or it is dominated; a solved board ends the search.
-  void Take(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
+  [[gnu::always_inline]] void Take(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
     const std::uint32_t last = node.link & 15u;
     if ((slots_[r].visited >> last) & 1u) return;
     if (Dominated(slots_[r], m, j)) return;
@@ -332,9 +392,60 @@ class OptimalSearcher {
       goal_ = index;
       return;
     }
-    ForEachJump(node.board, static_cast<int>(last), [&](int, int to, Planar after) {
-      followNext_.push_back(Node{after, (index << 5) | static_cast<std::uint32_t>(to)});
-    });
+    const std::uint32_t* begins = lists_.Begins(r >> pieces_);
+    const ListedJump* jumps = lists_.Jumps();
+    for (std::uint32_t i = begins[last]; i < begins[last + 1]; ++i) {
+      followNext_.push_back(Node{Apply(node.board, jumps[i]), (index << 5) | jumps[i].to});
+    }
+    // Two jumps flip at most four pieces: worth a look with four face-down.
+    if (Bits32(Occupied(node.board) & ~(node.board >> 16)) <= 4)
+      BoundByShortFinish(node.board, begins, last, m, j);
+  }
+
+  // A jump flips at most two pieces and every face-down piece needs one:
+  // no solution from p takes fewer jumps than this.
+  static std::uint32_t JumpsStillNeeded(Planar p) {
+    return (static_cast<std::uint32_t>(Bits32(Occupied(p) & ~(p >> 16))) + 1) / 2;
+  }
+
+  // The bound: a solution known to exist, (boundMoves_, boundJumps_), from a
+  // taken state at (m, j) that one piece solves in one or two jumps. Once
+  // the search reaches level boundMoves_, a state there whose JUMPs plus
+  // JumpsStillNeeded exceed boundJumps_ is not taken. That is exact: the optimum is no worse
+  // than the bound, so no optimal line passes such a state (along a line
+  // that sum never falls: a jump adds one and needs at most one less), and
+  // a state it would have kept out has the same board and no better label,
+  // so it is left out too. The states taken are those taken without the
+  // bound, in the same order, less ones no optimal line needs: the same
+  // solution comes first, with the same path.
+  [[gnu::noinline]] void BoundByShortFinish(Planar p, const std::uint32_t* begins, std::uint32_t last,
+                                            std::uint32_t m, std::uint32_t j) {
+    const std::uint32_t down = Occupied(p) & ~(p >> 16);
+    const ListedJump* jumps = lists_.Jumps();
+    for (std::uint32_t i = begins[0]; i < begins[kCells]; ++i) {
+      // The jumping piece keeps its face: it must be face-up already.
+      if (((p >> (16 + jumps[i].from)) & 1u) == 0) continue;
+      const std::uint32_t moves = jumps[i].from == last ? m : m + 1;
+      if (jumps[i].flips == down) {
+        Bound(moves, j + 1);
+        continue;
+      }
+      // Or two jumps by the same piece.
+      const Planar after = Apply(p, jumps[i]);
+      const std::uint32_t down1 = Occupied(after) & ~(after >> 16);
+      const std::uint32_t rest = down1 & (down1 - 1);
+      if ((rest & (rest - 1)) != 0) continue;
+      const std::uint32_t* next = lists_.Begins(T().combRank[Occupied(after)]);
+      for (std::uint32_t k = next[jumps[i].to]; k < next[jumps[i].to + 1]; ++k) {
+        if (jumps[k].flips == down1) Bound(moves, j + 2);
+      }
+    }
+  }
+  void Bound(std::uint32_t moves, std::uint32_t jumps) {
+    if (moves < boundMoves_ || (moves == boundMoves_ && jumps < boundJumps_)) {
+      boundMoves_ = moves;
+      boundJumps_ = jumps;
+    }
   }
 
   // The path from the solution back to the start, and its MOVEs.
@@ -355,13 +466,16 @@ class OptimalSearcher {
 
   const Planar start_;
   const int rootLast_;
+  const int pieces_;
   const Ranker rank_;
+  const JumpLists& lists_;
   SlotTable slots_;
   NodeList closed_;  // taken states, in the order taken
   std::vector<Node> follow_, followNext_;
   std::int64_t goal_ = -1;
+  std::uint32_t boundMoves_ = ~0u, boundJumps_ = ~0u;
   std::vector<JumpRun> prevRuns_, runs_{{0, 0}};
-  Node batch_[kBatchNodes];
+  Node batch_[kBatchNodes], bounded_[kBatchNodes];
   std::uint32_t ranks_[kBatchNodes];
 };
 
