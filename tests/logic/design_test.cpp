@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "LayoutOf.h"
 #include "solver/Design.h"
 
 namespace veltrix {
 namespace {
 
-Board Layout(const char* text) {
-  Board b = 0;
-  EXPECT_TRUE(ParseLayout(text, b)) << text;
-  return b;
-}
+using testing::Layout;
 
 unsigned Bits(std::initializer_list<int> ideas) {
   unsigned v = 0;

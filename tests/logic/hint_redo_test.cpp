@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "GameFixture.h"
+#include "LayoutOf.h"
 #include "TestSeed.h"
 #include "play/AccessibleText.h"
 #include "solver/Board.h"
@@ -15,6 +16,7 @@ namespace veltrix {
 namespace {
 
 using testing::GameTest;
+using testing::Layout;
 using testing::StageDef;
 
 // Records the marks too.
@@ -23,12 +25,6 @@ class MarkingScreen : public testing::RecordingScreen {
   void SetCellMarks(int cell, int m) override { marks[cell] = m; }
   int marks[16] = {};
 };
-
-veltrix::Board ParseOrZero(const std::string& digits) {
-  veltrix::Board b = 0;
-  EXPECT_TRUE(ParseLayout(digits, b)) << digits;
-  return b;
-}
 
 class HintRedo : public GameTest {
  protected:
@@ -244,7 +240,7 @@ TEST_F(HintRedo, UndoThenRedoRestoresEverything) {
     game->Form_Load();
     game->メニュー枠表示_Click();  // marks drawn too
     // Half the plays solve the stage first (records saved), then go on.
-    const Solution best = Solve(ParseOrZero(layout));
+    const Solution best = Solve(Layout(layout));
     if (best.solvable && rng() % 2 == 0)
       for (const Jump& j : best.path) game->Image1_Click(j.from), game->Image1_Click(j.to);
     for (int c = 0, n = static_cast<int>(rng() % 25); c < n && game->JumpCount < 90; ++c)

@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "LayoutOf.h"
 #include "TestSeed.h"
 #include "solver/Solver.h"
 
 namespace veltrix {
 namespace {
 
-Board Layout(const char* digits) {
-  Board b = 0;
-  EXPECT_TRUE(ParseLayout(digits, b)) << digits;
-  return b;
-}
+using testing::Layout;
 
 // The rules written out plainly on an x/y grid, independent of the solver's
 // tables: landing cells in scan order, then the board after the jump.
