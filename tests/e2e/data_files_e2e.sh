@@ -36,7 +36,9 @@ wait_main
 solve_stage_one
 data_saved() { cmp -s "$dir/DATAsample.txt" <(expected_data); }
 wait_for 15 "DATAsample.txt to hold the new record" data_saved
-cmp -s "$dir/BESTsample.txt" <(crlf 2 1,2 5,9) || fail "BESTsample.txt: $(od -c "$dir/BESTsample.txt" | head -3)"
+# The best record's file is renamed after the player's.
+best_saved() { cmp -s "$dir/BESTsample.txt" <(crlf 2 1,2 5,9); }
+wait_for 15 "BESTsample.txt to hold the new best record" best_saved
 [ "$(mode_of "$dir/DATAsample.txt")" = 600 ] || fail "DATAsample.txt came back as $(mode_of "$dir/DATAsample.txt")"
 [ "$(mode_of "$dir/BESTsample.txt")" = 640 ] || fail "BESTsample.txt came back as $(mode_of "$dir/BESTsample.txt")"
 quit_by_menu
@@ -55,7 +57,8 @@ wait_main
 solve_stage_one
 data_saved() { cmp -s "$records/DATAsample.txt" <(expected_data); }
 wait_for 15 "the linked DATAsample.txt to hold the new record" data_saved
-cmp -s "$records/BESTsample.txt" <(crlf 2 1,2 5,9) || fail "the linked BESTsample.txt was not written"
+best_saved() { cmp -s "$records/BESTsample.txt" <(crlf 2 1,2 5,9); }
+wait_for 15 "the linked BESTsample.txt to hold the new best record" best_saved
 [ "$(readlink "$dir/DATAsample.txt")" = "../$(basename "$records")/DATAsample.txt" ] || fail "DATAsample.txt is no longer the link"
 [ "$(readlink "$dir/BESTsample.txt")" = "$records/BESTsample.txt" ] || fail "BESTsample.txt is no longer the link"
 [ "$(ls -A "$dir" | sort | tr '\n' ' ')" = "BESTsample.txt DATAsample.txt MENsample.txt veltrix " ] ||

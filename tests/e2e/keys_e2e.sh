@@ -41,7 +41,10 @@ keys a BackSpace ctrl+y c ctrl+z ctrl+shift+z c k
 expected_data=$(crlf 2 1,2,1 '"A-CK"' 3,4,1 '"A-C"' '"B-D"' '"E-G"')
 data_saved() { [ "$(cat "$dir/DATAsample.txt")" = "$expected_data" ]; }
 wait_for 15 "DATAsample.txt to hold the record played by keys" data_saved
-cmp -s "$dir/BESTsample.txt" <(crlf 2 1,2 5,9) || fail "BESTsample.txt: $(od -c "$dir/BESTsample.txt" | head -5)"
+# A solve's files are renamed one after the other: the best record lands
+# after the player's.
+best_saved() { cmp -s "$dir/BESTsample.txt" <(crlf 2 1,2 5,9); }
+wait_for 15 "BESTsample.txt to hold the new best record" best_saved
 shot keys-solved
 # Page Down: stage 2, solved again in one jump, beats its record 3/4.
 keys Next a c

@@ -28,9 +28,11 @@ solve_stage_one
 expected_data=$(crlf 2 1,2,1 '"A-CK"' 3,4,1 '"A-C"' '"B-D"' '"E-G"')
 data_saved() { [ "$(cat "$dir/DATAsample.txt")" = "$expected_data" ]; }
 wait_for 15 "DATAsample.txt to hold the new record" data_saved
+# Byte for byte, line ends included ($(...) drops only the final CR LF
+# pair's LF). The best record's file is renamed after the player's.
+best_saved() { cmp -s "$dir/BESTsample.txt" <(crlf 2 1,2 5,9); }
+wait_for 15 "BESTsample.txt to hold the new best record" best_saved
 shot solved
-# Byte for byte, line ends included ($(...) drops only the final CR LF pair's LF).
-cmp -s "$dir/BESTsample.txt" <(crlf 2 1,2 5,9) || fail "BESTsample.txt: $(od -c "$dir/BESTsample.txt" | head -5)"
 cmp -s "$dir/DATAsample.txt" <(crlf 2 1,2,1 '"A-CK"' 3,4,1 '"A-C"' '"B-D"' '"E-G"') ||
   fail "DATAsample.txt: $(od -c "$dir/DATAsample.txt" | head -5)"
 [ "$(sha256sum <"$dir/MENsample.txt")" = "$stage_file" ] || fail "MENsample.txt was written"
