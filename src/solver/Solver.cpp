@@ -261,7 +261,10 @@ class OptimalSearcher {
   // solved only when a jump leads back to it.
   void Seed() {
     closed_.push_back(Node{start_, rootLast_ >= 0 ? static_cast<std::uint32_t>(rootLast_) : 0u});
-    if (rootLast_ >= 0) slots_.Write(rank_(start_)).visited |= static_cast<std::uint16_t>(1u << rootLast_);
+    // A solved start is solved again by a jump back to it, last landing and
+    // all: that state must stay open.
+    if (rootLast_ >= 0 && !Solved(start_))
+      slots_.Write(rank_(start_)).visited |= static_cast<std::uint16_t>(1u << rootLast_);
     // The own jumps of the states taken at the current JUMPs, and of those
     // taken at one JUMP more. Both keep their memory from JUMP to JUMP.
     follow_.reserve(1u << 12);

@@ -76,11 +76,15 @@ void BruteForce(Board b, int last, int moves, int jumps, int limit, Record& best
 
 // The path is a legal run of jumps that ends solved, with the claimed counts
 // and notation.
-void ExpectValidPath(Board start, const Solution& s) {
+// From a position in play whose last jump landed on `last`, a jump from
+// there going on with that MOVE.
+void ExpectValidPath(Board start, const Solution& s, int last = -1) {
   ASSERT_TRUE(s.solvable);
   ASSERT_EQ(static_cast<int>(s.path.size()), s.optimum.jumps);
   Board b = start;
-  int moves = 0, last = -1;
+  int moves = 0;
+  // The move list gives the run that goes on an entry of its own.
+  const int goesOn = !s.path.empty() && s.path.front().from == last ? 1 : 0;
   for (const Jump& step : s.path) {
     bool legal = false;
     for (const Jump& j : ReferenceJumps(b))
@@ -92,7 +96,7 @@ void ExpectValidPath(Board start, const Solution& s) {
   }
   EXPECT_TRUE(IsSolved(b));
   EXPECT_EQ(moves, s.optimum.moves);
-  EXPECT_EQ(static_cast<int>(s.notation.size()), s.optimum.moves);
+  EXPECT_EQ(static_cast<int>(s.notation.size()), s.optimum.moves + goesOn);
 }
 
 TEST(SolverJumps, LandingCellsAndFlipsFollowTheRules) {
@@ -207,8 +211,8 @@ TEST(Solver, MatchesExhaustiveSearchUnderJumpLimits) {
 
 // A plain search to compare with on larger boards: for each number of
 // jumps, the fewest MOVEs that reach each (board, last landing cell).
-Record ReferenceOptimum(Board start, int limit) {
-  std::map<std::pair<Board, int>, int> layer{{{start, -1}, 0}};
+Record ReferenceOptimum(Board start, int limit, int last = -1) {
+  std::map<std::pair<Board, int>, int> layer{{{start, last}, 0}};
   Record best{1 << 20, 1 << 20};
   for (int j = 1; j <= limit && !layer.empty(); ++j) {
     std::map<std::pair<Board, int>, int> next;
@@ -244,6 +248,34 @@ TEST(Solver, MatchesPlainSearchOnLargerBoards) {
     ExpectValidPath(b, s);
   }
   EXPECT_GT(solvable, 10);
+}
+
+// Positions in play: a last landing, and boards already solved, which a
+// jump away and back solves again (a solve counts only after a jump).
+TEST(Solver, MatchesPlainSearchFromPositionsInPlay) {
+  std::mt19937 rng(testing::TestSeed(7));
+  int solvedStarts = 0;
+  for (int n = 0; n < 60; ++n) {
+    const Board b = RandomLayout(rng, 3 + static_cast<int>(rng() % 4), n % 3 == 0 ? 0 : 50);
+    int last = static_cast<int>(rng() % 16);
+    if (CodeAt(b, last) == 0) last = -1;
+    const int limit = 1 + static_cast<int>(rng() % 9);
+    const Record ref = ReferenceOptimum(b, limit, last);
+    const Solution s = SolveFrom(b, last, limit);
+    ASSERT_EQ(s.solvable, ref.moves != (1 << 20))
+        << FormatLayout(b) << " last " << last << " limit " << limit;
+    if (!s.solvable) continue;
+    solvedStarts += IsSolved(b) ? 1 : 0;
+    EXPECT_TRUE(Ties(s.optimum, ref))
+        << FormatLayout(b) << " last " << last << " limit " << limit << ": " << s.optimum.moves << "/"
+        << s.optimum.jumps << " against " << ref.moves << "/" << ref.jumps;
+    ExpectValidPath(b, s, last);
+  }
+  EXPECT_GT(solvedStarts, 5);
+  // The piece that just landed jumps away and back: no MOVE at all.
+  const Solution back = SolveFrom(Layout("2022020222020002"), 0, kJumpLimit);
+  EXPECT_EQ(back.optimum.moves, 0);
+  EXPECT_EQ(back.optimum.jumps, 2);
 }
 
 TEST(Solver, ContinuingFromALandingCellCostsNoMove) {
