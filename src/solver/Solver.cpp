@@ -16,6 +16,7 @@
 #include "solver/Solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -82,6 +83,12 @@ int FewestJumps(Planar start, int limit, std::uint64_t budget, std::uint64_t& bo
     layer.swap(next);
   }
   return kNoSolve;
+}
+
+// A jump flips at most two pieces and every face-down piece needs one: no
+// solution from p takes fewer jumps than this.
+std::uint32_t JumpsStillNeeded(Planar p) {
+  return (static_cast<std::uint32_t>(Bits32(Occupied(p) & ~(p >> 16))) + 1) / 2;
 }
 
 // A state of the optimal search and how it was reached: the board, the cell
@@ -316,8 +323,20 @@ class OptimalSearcher {
       for (std::size_t taken = 0; taken < kBatch && p < end; ++taken, ++p) {
         if (closed_[p].link & kRepeat) continue;
         const Planar b = closed_[p].board;
+        // At the bound's level the MOVE made here must finish the board:
+        // not when the jumps still needed do not fit, and only by a face-up
+        // piece (see MayReachBound), so the others are not even tried.
+        if (m == boundMoves_ && j - 1 + JumpsStillNeeded(b) > boundJumps_) continue;
         const int last = LastOf(p);
-        const std::uint32_t* begins = lists_.Begins(rank_(b) >> pieces_);
+        const std::uint32_t* begins = lists_.Begins(T().combRank[Occupied(b)]);
+        if (m == boundMoves_) {
+          std::uint32_t movers = (b >> 16) & Occupied(b) & ~(last < 0 ? 0u : 1u << last);
+          for (; movers != 0; movers &= movers - 1) {
+            const int cell = std::countr_zero(movers);
+            n += WriteListed(b, begins[cell], begins[cell + 1], p << 5, batch_ + n);
+          }
+          continue;
+        }
         // Every piece's jumps but those of the last one.
         const std::uint32_t skipBegin = last < 0 ? begins[kCells] : begins[last];
         const std::uint32_t skipEnd = last < 0 ? begins[kCells] : begins[last + 1];
@@ -345,13 +364,13 @@ class OptimalSearcher {
   }
 
   void TakeBatch(const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
-    if (m == boundMoves_) {
-      // At the bound's level, the states past the bound go before anything
-      // is looked up (see BoundByShortFinish).
+    if (boundMoves_ != ~0u && m + 1 >= boundMoves_) {
+      // Near the bound's level, the states that cannot reach the bound go
+      // before anything is looked up (see BoundByShortFinish).
       std::size_t kept = 0;
       for (std::size_t k = 0; k < n; ++k) {
         bounded_[kept] = batch[k];
-        kept += j + JumpsStillNeeded(batch[k].board) <= boundJumps_ ? 1u : 0u;
+        kept += MayReachBound(batch[k].board, batch[k].link & 15u, m, j) ? 1u : 0u;
       }
       batch = bounded_;
       n = kept;
@@ -405,22 +424,18 @@ class OptimalSearcher {
       BoundByShortFinish(node.board, begins, last, m, j);
   }
 
-  // A jump flips at most two pieces and every face-down piece needs one:
-  // no solution from p takes fewer jumps than this.
-  static std::uint32_t JumpsStillNeeded(Planar p) {
-    return (static_cast<std::uint32_t>(Bits32(Occupied(p) & ~(p >> 16))) + 1) / 2;
-  }
-
   // The bound: a solution known to exist, (boundMoves_, boundJumps_), from a
-  // taken state at (m, j) that one piece solves in one or two jumps. Once
-  // the search reaches level boundMoves_, a state there whose JUMPs plus
-  // JumpsStillNeeded exceed boundJumps_ is not taken. That is exact: the optimum is no worse
-  // than the bound, so no optimal line passes such a state (along a line
-  // that sum never falls: a jump adds one and needs at most one less), and
-  // a state it would have kept out has the same board and no better label,
-  // so it is left out too. The states taken are those taken without the
-  // bound, in the same order, less ones no optimal line needs: the same
-  // solution comes first, with the same path.
+  // taken state at (m, j) that one piece solves in one or two jumps. From
+  // then on, at the bound's level and the one before, a state that cannot
+  // reach a solution as good as the bound (MayReachBound) is not taken.
+  // That is exact: the optimum is no worse than the bound, so no optimal
+  // line passes such a state. Leaving one out may let in a later state of
+  // the same board that it would have kept out (by its landing cell, or by
+  // the board label it would have set), but that one is no better than the
+  // state left out, so it lies on no optimal line either: it is not the
+  // solution and reaches no state of an optimal line first. The states of
+  // the optimal lines are taken as without the bound, in the same order and
+  // from the same parents: the same solution comes first, with the same path.
   [[gnu::noinline]] void BoundByShortFinish(Planar p, const std::uint32_t* begins, std::uint32_t last,
                                             std::uint32_t m, std::uint32_t j) {
     const std::uint32_t down = Occupied(p) & ~(p >> 16);
@@ -444,6 +459,40 @@ class OptimalSearcher {
       }
     }
   }
+  // Whether a state at (m, j) whose last jump landed on `piece` may still
+  // lie on a line that reaches the bound, for m at the bound's level or the
+  // one before. At the bound's level every MOVE is made: only this piece
+  // jumps on, keeping its face, so it must be face-up and solve the board
+  // alone within the jumps left. One level before, another MOVE may follow,
+  // but the jumps still needed must fit unless this piece, face-up, solves
+  // the board alone, a MOVE fewer than the bound.
+  bool MayReachBound(Planar p, std::uint32_t piece, std::uint32_t m, std::uint32_t j) const {
+    const std::uint32_t need = JumpsStillNeeded(p);
+    const bool pieceUp = ((p >> (16 + piece)) & 1u) != 0;
+    if (m != boundMoves_) return pieceUp || j + need <= boundJumps_;
+    if (j + need > boundJumps_) return false;
+    if (need == 0) return true;
+    if (!pieceUp) return false;
+    const std::uint32_t left = boundJumps_ - j;
+    return left > kFinishDepth || FinishesAlone(p, piece, left);
+  }
+  // How deep FinishesAlone looks: beyond, a state is kept unlooked at.
+  static constexpr std::uint32_t kFinishDepth = 4;
+
+  // Whether the piece on `cell` solves p by itself within `jumps` (1 or
+  // more) jumps.
+  bool FinishesAlone(Planar p, std::uint32_t cell, std::uint32_t jumps) const {
+    const std::uint32_t* begins = lists_.Begins(T().combRank[Occupied(p)]);
+    const ListedJump* list = lists_.Jumps();
+    for (std::uint32_t i = begins[cell]; i < begins[cell + 1]; ++i) {
+      const Planar after = Apply(p, list[i]);
+      const std::uint32_t need = JumpsStillNeeded(after);
+      if (need == 0) return true;
+      if (need < jumps && FinishesAlone(after, list[i].to, jumps - 1)) return true;
+    }
+    return false;
+  }
+
   void Bound(std::uint32_t moves, std::uint32_t jumps) {
     if (moves < boundMoves_ || (moves == boundMoves_ && jumps < boundJumps_)) {
       boundMoves_ = moves;
