@@ -20,7 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <unordered_map>
 
 #include "solver/JumpLists.h"
 #include "solver/Planar.h"
@@ -535,6 +534,55 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out) {
   return OptimalSearcher(start, rootLast).Run(out);
 }
 
+// A map from the keys of LimitedSearch (at most 37 bits), open-addressed:
+// a node of the standard map costs an allocation and a cache miss.
+template <class V>
+class FlatMap {
+ public:
+  FlatMap() { Grow(); }
+  V* Find(std::uint64_t key) {
+    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+      if (keys_[i] == key) return &values_[i];
+      if (keys_[i] == kEmpty) return nullptr;
+    }
+  }
+  V& operator[](std::uint64_t key) {
+    if (2 * (size_ + 1) > keys_.size()) Grow();
+    std::size_t i = Home(key);
+    for (; keys_[i] != key; i = (i + 1) & mask_) {
+      if (keys_[i] == kEmpty) {
+        keys_[i] = key;
+        values_[i] = V{};
+        ++size_;
+        break;
+      }
+    }
+    return values_[i];
+  }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  std::size_t Home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  void Grow() {
+    std::vector<std::uint64_t> keys(std::max<std::size_t>(64, 2 * keys_.size()), kEmpty);
+    std::vector<V> values(keys.size());
+    keys.swap(keys_);
+    values.swap(values_);
+    mask_ = keys_.size() - 1;
+    shift_ = 64 - std::countr_zero(keys_.size());
+    size_ = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] != kEmpty) (*this)[keys[i]] = values[i];
+    }
+  }
+  std::vector<std::uint64_t> keys_;
+  std::vector<V> values_;
+  std::size_t size_ = 0, mask_ = 0;
+  int shift_ = 0;
+};
+
 // Exact search under the jump limit, for the rare layout whose optimum
 // without a limit needs more jumps than allowed: one layer per JUMP count,
 // keeping a label only when no label with as few JUMPs has as few MOVEs.
@@ -546,7 +594,7 @@ bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
     std::uint32_t parent;
   };
   auto key = [](Planar b, int last) { return (std::uint64_t{b} << 5) | static_cast<std::uint64_t>(last); };
-  std::unordered_map<std::uint64_t, int> best;
+  FlatMap<int> best;
   std::vector<std::vector<Label>> layers(1);
   const int rootKey = rootLast >= 0 ? rootLast : 16;
   layers[0].push_back(Label{start, static_cast<std::int8_t>(rootKey), 0, 0});
@@ -555,7 +603,7 @@ bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
   std::uint32_t goalIndex = 0;
   std::uint64_t expanded = 0;
   for (int j = 0; j < limit && !layers[static_cast<std::size_t>(j)].empty(); ++j) {
-    std::unordered_map<std::uint64_t, std::uint32_t> inLayer;
+    FlatMap<std::uint32_t> inLayer;
     std::vector<Label> next;
     const std::vector<Label>& layer = layers[static_cast<std::size_t>(j)];
     for (std::uint32_t li = 0; li < layer.size(); ++li) {
@@ -565,14 +613,15 @@ bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
       ForEachPieceJump(l.board, [&](int from, int to, Planar after) {
         const int m = l.moves + (from == l.last ? 0 : 1);
         if (m >= goalMoves || m > 255) return;
+        // A board that needs more jumps than are left is no step to a
+        // solution; so is the same board later, with fewer left.
+        if (j + 1 + static_cast<int>(JumpsStillNeeded(after)) > limit) return;
         const std::uint64_t k = key(after, to);
-        auto it = best.find(k);
-        if (it != best.end() && it->second <= m) return;
+        if (const int* seen = best.Find(k); seen != nullptr && *seen <= m) return;
         best[k] = m;
         const Label nl{after, static_cast<std::int8_t>(to), static_cast<std::uint8_t>(m), li};
-        auto at = inLayer.find(k);
-        if (at != inLayer.end()) {
-          next[at->second] = nl;
+        if (const std::uint32_t* at = inLayer.Find(k)) {
+          next[*at] = nl;
         } else {
           inLayer[k] = static_cast<std::uint32_t>(next.size());
           next.push_back(nl);
