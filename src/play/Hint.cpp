@@ -7,10 +7,15 @@
 
 namespace veltrix {
 
+namespace {
+constexpr int kHintThreads = 4;
+}  // namespace
+
 HintAnswer FindHint(const HintQuery& asked) {
   HintAnswer answer;
   if (!asked.valid || !asked.readable || asked.jumpsLeft < 1) return answer;
-  const Solution s = SolveFrom(asked.board, asked.lastLanding, asked.jumpsLeft);
+  // The player waits for it: a big search is shared out among a few threads.
+  const Solution s = SolveFrom(asked.board, asked.lastLanding, asked.jumpsLeft, kHintThreads);
   if (!s.solvable || s.path.empty()) return answer;
   answer.solvable = true;
   answer.from = s.path.front().from;

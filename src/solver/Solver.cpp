@@ -5,7 +5,7 @@
 // Why it is fast: a board is 32 bits in planar form (Planar.h), its jumps
 // are read from a list made once for its occupied cells (JumpLists.h), a
 // solution a jump or two away bounds the last MOVE level
-// (BoundByShortFinish), and the states of one piece count get a dense rank,
+// (KnownBound), and the states of one piece count get a dense rank,
 // so the search keeps four bytes a board in one flat table (in huge pages)
 // instead of a hash map; a cheap search on boards alone proves most
 // unsolvable layouts first. What the speed serves: the stage tool checks
@@ -20,6 +20,15 @@
 #include <memory>
 #include <mutex>
 #include <new>
+
+#ifndef __EMSCRIPTEN__
+#include <array>
+#include <atomic>
+#include <barrier>
+#include <condition_variable>
+#include <functional>
+#include <thread>
+#endif
 
 #include "solver/JumpLists.h"
 #include "solver/Planar.h"
@@ -134,7 +143,7 @@ void FillPath(Solution& s, std::vector<Jump> path) {
 // table of 12 or more pieces fits the cache better. visited has one bit per
 // last landing cell. moves and jumps hold the first (smallest) label taken
 // for the board, plus one (0: none yet, or too large to keep).
-struct Slot {
+struct alignas(4) Slot {
   std::uint16_t visited;
   std::uint8_t moves, jumps;
 };
@@ -170,6 +179,9 @@ class SlotTable {
     return slot;
   }
   void Prefetch(std::uint32_t r) const { __builtin_prefetch(&(*store_->slots)[r]); }
+  // For searches that keep their own lists of slots written, and clear
+  // them before the table goes.
+  Slot* Unlisted() { return &(*store_->slots)[0]; }
 
  private:
   struct Store {
@@ -212,6 +224,90 @@ class SlotTable {
 bool Dominated(const Slot& slot, std::uint32_t m, std::uint32_t j) {
   return slot.moves != 0 && (m >= slot.moves + 1u || (m == slot.moves && j + 1 >= slot.jumps));
 }
+
+// The bound: a solution known to exist, (moves, jumps), from a taken state
+// at (m, j) that one piece solves in one or two jumps. From then on, at the
+// bound's level and the one before, a state that cannot reach a solution as
+// good as the bound (MayReach) is not taken. That is exact: the optimum is
+// no worse than the bound, so no optimal line passes such a state. Leaving
+// one out may let in a later state of the same board that it would have
+// kept out (by its landing cell, or by the board label it would have set),
+// but that one is no better than the state left out, so it lies on no
+// optimal line either: it is not the solution and reaches no state of an
+// optimal line first. The states of the optimal lines are taken as without
+// the bound, in the same order and from the same parents: the same solution
+// comes first, with the same path.
+struct KnownBound {
+  std::uint32_t moves = ~0u, jumps = ~0u;  // ~0u: none yet
+
+  // At the bound's level or the one before: where it leaves states out.
+  bool Near(std::uint32_t m) const { return moves != ~0u && m + 1 >= moves; }
+  void Lower(std::uint32_t m, std::uint32_t j) {
+    if (m < moves || (m == moves && j < jumps)) moves = m, jumps = j;
+  }
+
+  // The finishes of p in one or two jumps by one face-up piece, from a
+  // state taken at (m, j) whose last jump landed on `last`; begins are p's
+  // jump lists.
+  [[gnu::noinline]] void LowerByShortFinish(const JumpLists& lists, Planar p, const std::uint32_t* begins,
+                                            std::uint32_t last, std::uint32_t m, std::uint32_t j) {
+    const std::uint32_t down = Occupied(p) & ~(p >> 16);
+    const ListedJump* list = lists.Jumps();
+    for (std::uint32_t i = begins[0]; i < begins[kCells]; ++i) {
+      // The jumping piece keeps its face: it must be face-up already.
+      if (((p >> (16 + list[i].from)) & 1u) == 0) continue;
+      const std::uint32_t made = list[i].from == last ? m : m + 1;
+      if (list[i].flips == down) {
+        Lower(made, j + 1);
+        continue;
+      }
+      // Or two jumps by the same piece.
+      const Planar after = Apply(p, list[i]);
+      const std::uint32_t down1 = Occupied(after) & ~(after >> 16);
+      const std::uint32_t rest = down1 & (down1 - 1);
+      if ((rest & (rest - 1)) != 0) continue;
+      const std::uint32_t* next = lists.Begins(T().combRank[Occupied(after)]);
+      for (std::uint32_t k = next[list[i].to]; k < next[list[i].to + 1]; ++k) {
+        if (list[k].flips == down1) Lower(made, j + 2);
+      }
+    }
+  }
+
+  // Whether a state at (m, j) whose last jump landed on `piece` may still
+  // lie on a line that reaches the bound, for m Near it. At the bound's
+  // level every MOVE is made: only this piece jumps on, keeping its face,
+  // so it must be face-up and solve the board alone within the jumps left.
+  // One level before, another MOVE may follow, but the jumps still needed
+  // must fit unless this piece, face-up, solves the board alone, a MOVE
+  // fewer than the bound.
+  bool MayReach(const JumpLists& lists, Planar p, std::uint32_t piece, std::uint32_t m,
+                std::uint32_t j) const {
+    const std::uint32_t need = JumpsStillNeeded(p);
+    const bool pieceUp = ((p >> (16 + piece)) & 1u) != 0;
+    if (m != moves) return pieceUp || j + need <= jumps;
+    if (j + need > jumps) return false;
+    if (need == 0) return true;
+    if (!pieceUp) return false;
+    const std::uint32_t left = jumps - j;
+    return left > kFinishDepth || FinishesAlone(lists, p, piece, left);
+  }
+  // How deep FinishesAlone looks: beyond, a state is kept unlooked at.
+  static constexpr std::uint32_t kFinishDepth = 4;
+
+  // Whether the piece on `cell` solves p by itself within `left` (1 or
+  // more) jumps.
+  static bool FinishesAlone(const JumpLists& lists, Planar p, std::uint32_t cell, std::uint32_t left) {
+    const std::uint32_t* begins = lists.Begins(T().combRank[Occupied(p)]);
+    const ListedJump* list = lists.Jumps();
+    for (std::uint32_t i = begins[cell]; i < begins[cell + 1]; ++i) {
+      const Planar after = Apply(p, list[i]);
+      const std::uint32_t need = JumpsStillNeeded(after);
+      if (need == 0) return true;
+      if (need < left && FinishesAlone(lists, after, list[i].to, left - 1)) return true;
+    }
+    return false;
+  }
+};
 
 // Lexicographic Dijkstra on (MOVEs, JUMPs) over (board, last landing cell),
 // without the jump limit; the caller checks the JUMPs. The states are taken
@@ -324,11 +420,11 @@ class OptimalSearcher {
         const Planar b = closed_[p].board;
         // At the bound's level the MOVE made here must finish the board:
         // not when the jumps still needed do not fit, and only by a face-up
-        // piece (see MayReachBound), so the others are not even tried.
-        if (m == boundMoves_ && j - 1 + JumpsStillNeeded(b) > boundJumps_) continue;
+        // piece (see KnownBound::MayReach), so the others are not even tried.
+        if (m == bound_.moves && j - 1 + JumpsStillNeeded(b) > bound_.jumps) continue;
         const int last = LastOf(p);
         const std::uint32_t* begins = lists_.Begins(T().combRank[Occupied(b)]);
-        if (m == boundMoves_) {
+        if (m == bound_.moves) {
           std::uint32_t movers = (b >> 16) & Occupied(b) & ~(last < 0 ? 0u : 1u << last);
           for (; movers != 0; movers &= movers - 1) {
             const int cell = std::countr_zero(movers);
@@ -363,13 +459,13 @@ class OptimalSearcher {
   }
 
   void TakeBatch(const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
-    if (boundMoves_ != ~0u && m + 1 >= boundMoves_) {
+    if (bound_.Near(m)) {
       // Near the bound's level, the states that cannot reach the bound go
-      // before anything is looked up (see BoundByShortFinish).
+      // before anything is looked up (see KnownBound).
       std::size_t kept = 0;
       for (std::size_t k = 0; k < n; ++k) {
         bounded_[kept] = batch[k];
-        kept += MayReachBound(batch[k].board, batch[k].link & 15u, m, j) ? 1u : 0u;
+        kept += bound_.MayReach(lists_, batch[k].board, batch[k].link & 15u, m, j) ? 1u : 0u;
       }
       batch = bounded_;
       n = kept;
@@ -420,83 +516,7 @@ class OptimalSearcher {
     }
     // Two jumps flip at most four pieces: worth a look with four face-down.
     if (Bits32(Occupied(node.board) & ~(node.board >> 16)) <= 4)
-      BoundByShortFinish(node.board, begins, last, m, j);
-  }
-
-  // The bound: a solution known to exist, (boundMoves_, boundJumps_), from a
-  // taken state at (m, j) that one piece solves in one or two jumps. From
-  // then on, at the bound's level and the one before, a state that cannot
-  // reach a solution as good as the bound (MayReachBound) is not taken.
-  // That is exact: the optimum is no worse than the bound, so no optimal
-  // line passes such a state. Leaving one out may let in a later state of
-  // the same board that it would have kept out (by its landing cell, or by
-  // the board label it would have set), but that one is no better than the
-  // state left out, so it lies on no optimal line either: it is not the
-  // solution and reaches no state of an optimal line first. The states of
-  // the optimal lines are taken as without the bound, in the same order and
-  // from the same parents: the same solution comes first, with the same path.
-  [[gnu::noinline]] void BoundByShortFinish(Planar p, const std::uint32_t* begins, std::uint32_t last,
-                                            std::uint32_t m, std::uint32_t j) {
-    const std::uint32_t down = Occupied(p) & ~(p >> 16);
-    const ListedJump* jumps = lists_.Jumps();
-    for (std::uint32_t i = begins[0]; i < begins[kCells]; ++i) {
-      // The jumping piece keeps its face: it must be face-up already.
-      if (((p >> (16 + jumps[i].from)) & 1u) == 0) continue;
-      const std::uint32_t moves = jumps[i].from == last ? m : m + 1;
-      if (jumps[i].flips == down) {
-        Bound(moves, j + 1);
-        continue;
-      }
-      // Or two jumps by the same piece.
-      const Planar after = Apply(p, jumps[i]);
-      const std::uint32_t down1 = Occupied(after) & ~(after >> 16);
-      const std::uint32_t rest = down1 & (down1 - 1);
-      if ((rest & (rest - 1)) != 0) continue;
-      const std::uint32_t* next = lists_.Begins(T().combRank[Occupied(after)]);
-      for (std::uint32_t k = next[jumps[i].to]; k < next[jumps[i].to + 1]; ++k) {
-        if (jumps[k].flips == down1) Bound(moves, j + 2);
-      }
-    }
-  }
-  // Whether a state at (m, j) whose last jump landed on `piece` may still
-  // lie on a line that reaches the bound, for m at the bound's level or the
-  // one before. At the bound's level every MOVE is made: only this piece
-  // jumps on, keeping its face, so it must be face-up and solve the board
-  // alone within the jumps left. One level before, another MOVE may follow,
-  // but the jumps still needed must fit unless this piece, face-up, solves
-  // the board alone, a MOVE fewer than the bound.
-  bool MayReachBound(Planar p, std::uint32_t piece, std::uint32_t m, std::uint32_t j) const {
-    const std::uint32_t need = JumpsStillNeeded(p);
-    const bool pieceUp = ((p >> (16 + piece)) & 1u) != 0;
-    if (m != boundMoves_) return pieceUp || j + need <= boundJumps_;
-    if (j + need > boundJumps_) return false;
-    if (need == 0) return true;
-    if (!pieceUp) return false;
-    const std::uint32_t left = boundJumps_ - j;
-    return left > kFinishDepth || FinishesAlone(p, piece, left);
-  }
-  // How deep FinishesAlone looks: beyond, a state is kept unlooked at.
-  static constexpr std::uint32_t kFinishDepth = 4;
-
-  // Whether the piece on `cell` solves p by itself within `jumps` (1 or
-  // more) jumps.
-  bool FinishesAlone(Planar p, std::uint32_t cell, std::uint32_t jumps) const {
-    const std::uint32_t* begins = lists_.Begins(T().combRank[Occupied(p)]);
-    const ListedJump* list = lists_.Jumps();
-    for (std::uint32_t i = begins[cell]; i < begins[cell + 1]; ++i) {
-      const Planar after = Apply(p, list[i]);
-      const std::uint32_t need = JumpsStillNeeded(after);
-      if (need == 0) return true;
-      if (need < jumps && FinishesAlone(after, list[i].to, jumps - 1)) return true;
-    }
-    return false;
-  }
-
-  void Bound(std::uint32_t moves, std::uint32_t jumps) {
-    if (moves < boundMoves_ || (moves == boundMoves_ && jumps < boundJumps_)) {
-      boundMoves_ = moves;
-      boundJumps_ = jumps;
-    }
+      bound_.LowerByShortFinish(lists_, node.board, begins, last, m, j);
   }
 
   // The path from the solution back to the start, and its MOVEs.
@@ -524,13 +544,459 @@ class OptimalSearcher {
   NodeList closed_;  // taken states, in the order taken
   std::vector<Node> follow_, followNext_;
   std::int64_t goal_ = -1;
-  std::uint32_t boundMoves_ = ~0u, boundJumps_ = ~0u;
+  KnownBound bound_;
   std::vector<JumpRun> prevRuns_, runs_{{0, 0}};
   Node batch_[kBatchNodes], bounded_[kBatchNodes];
   std::uint32_t ranks_[kBatchNodes];
 };
 
-bool OptimalSearch(Planar start, int rootLast, Solution& out) {
+#ifndef __EMSCRIPTEN__
+// Threads kept for the searches that share out their work, started on
+// first use: the game starts a fresh thread for each hint, and starting
+// three more for each would cost more than a small search.
+class SearchCrew {
+ public:
+  static SearchCrew& Get() {
+    static SearchCrew* const crew = new SearchCrew;
+    return *crew;
+  }
+  int Size() const { return static_cast<int>(workers_.size()) + 1; }
+  // Runs job(t) for t = 0..n-1 (n at most Size()), the calling thread as 0,
+  // and waits for all; false, running nothing, while another search has the
+  // crew.
+  bool TryRun(int n, const std::function<void(int)>& job) {
+    std::unique_lock<std::mutex> mine(busy_, std::try_to_lock);
+    if (!mine.owns_lock()) return false;
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      job_ = &job;
+      wanted_ = n;
+      running_ = n - 1;
+      ++round_;
+    }
+    wake_.notify_all();
+    job(0);
+    std::unique_lock<std::mutex> hold(lock_);
+    done_.wait(hold, [&] { return running_ == 0; });
+    return true;
+  }
+
+ private:
+  static constexpr int kMost = 4;
+  SearchCrew() {
+    const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMost);
+    for (int t = 1; t < n; ++t) workers_.emplace_back([this, t] { Work(t); });
+  }
+  [[noreturn]] void Work(int t) {
+    std::uint64_t seen = 0;
+    for (;;) {
+      std::unique_lock<std::mutex> hold(lock_);
+      wake_.wait(hold, [&] { return round_ != seen; });
+      seen = round_;
+      if (t >= wanted_) continue;
+      const std::function<void(int)>* job = job_;
+      hold.unlock();
+      (*job)(t);
+      hold.lock();
+      if (--running_ == 0) done_.notify_one();
+    }
+  }
+  std::mutex busy_, lock_;
+  std::condition_variable wake_, done_;
+  const std::function<void(int)>* job_ = nullptr;
+  int wanted_ = 0, running_ = 0;
+  std::uint64_t round_ = 0;
+  std::vector<std::thread> workers_;
+};
+
+// The optimal search shared out among threads. All the states of one step,
+// one (MOVEs, JUMPs), have the same label, so the threads may take them in
+// any order: each state is taken at the label OptimalSearcher gives it
+// (the slot decides, changed by compare-and-swap), so the optimum is the
+// same; the path is one of the optimal ones, whichever thread reached a
+// state first. The steps go in OptimalSearcher's order, with a barrier
+// between them.
+class SharedSearcher {
+ public:
+  static constexpr int kMost = 8;  // a parent index keeps 3 bits for its thread
+
+  SharedSearcher(Planar start, int rootLast, int threads)
+      : start_(start),
+        rootLast_(rootLast),
+        pieces_(Bits32(Occupied(start))),
+        rank_(pieces_),
+        lists_(JumpListsOf(pieces_)),
+        table_(rank_.Size()),
+        slots_(table_.Unlisted()),
+        threads_(threads),
+        mates_(static_cast<std::size_t>(threads)) {}
+
+  // False when the crew was busy: nothing was searched.
+  bool TryRun(SearchCrew& crew, Solution& out, bool& found) {
+    Seed();
+    std::barrier<Advancer> sync(threads_, Advancer{this});
+    const std::function<void(int)> job = [&](int t) { Work(t, sync); };
+    if (!crew.TryRun(threads_, job)) {
+      ClearSlots(0);
+      return false;
+    }
+    std::uint64_t states = 0;
+    bool failed = false;
+    for (const Mate& m : mates_) {
+      states += m.closed.size();
+      failed = failed || m.failed;
+    }
+    if (failed) throw std::bad_alloc();
+    out.statesSearched = states;
+    found = goal_ >= 0;
+    if (found) Trace(out);
+    return true;
+  }
+
+ private:
+  static constexpr int kLocalBits = 24;
+  static constexpr std::uint32_t kLocalMask = (1u << kLocalBits) - 1;
+  static constexpr std::size_t kAhead = 16;
+  static constexpr std::size_t kBatchNodes = 64 * 3 * kCells;
+  static constexpr std::size_t kSeedChunk = 64, kFollowChunk = 1024;
+
+  // The states one thread took, in blocks that never move: the others read
+  // those of the steps before while it adds more.
+  class Taken {
+   public:
+    std::uint32_t size() const { return size_; }
+    void push_back(Node n) {
+      if ((size_ & kMask) == 0) {
+        if ((size_ >> kShift) == kBlocks) throw std::bad_alloc();
+        blocks_[size_ >> kShift] = std::make_unique<Node[]>(kMask + 1);
+      }
+      blocks_[size_ >> kShift][size_ & kMask] = n;
+      ++size_;
+    }
+    const Node& operator[](std::uint32_t i) const { return blocks_[i >> kShift][i & kMask]; }
+
+   private:
+    static constexpr int kShift = 16;
+    static constexpr std::uint32_t kMask = (1u << kShift) - 1;
+    static constexpr std::uint32_t kBlocks = 1u << (kLocalBits - kShift);
+    std::unique_ptr<std::unique_ptr<Node[]>[]> blocks_ = std::make_unique<std::unique_ptr<Node[]>[]>(kBlocks);
+    std::uint32_t size_ = 0;
+  };
+
+  // What one thread keeps.
+  struct Mate {
+    Taken closed;
+    std::vector<Node> follow, followNext;  // own jumps for this step and the next
+    std::vector<std::uint32_t> dirty;      // slots it wrote first
+    std::unique_ptr<Node[]> batch = std::make_unique<Node[]>(kBatchNodes);
+    std::unique_ptr<Node[]> kept = std::make_unique<Node[]>(kBatchNodes);
+    std::unique_ptr<std::uint32_t[]> ranks = std::make_unique<std::uint32_t[]>(kBatchNodes);
+    bool failed = false;
+  };
+  // One step: its label, and where each thread's states of it begin.
+  struct Step {
+    std::uint32_t m, j;
+    std::array<std::uint32_t, kMost> begin;
+  };
+  struct Segment {
+    std::uint32_t mate, begin, end;
+  };
+  struct Advancer {
+    SharedSearcher* search;
+    void operator()() noexcept { search->Advance(); }
+  };
+
+  static std::uint32_t Global(std::uint32_t mate, std::uint32_t local) {
+    return (mate << kLocalBits) | local;
+  }
+  const Node& At(std::uint32_t global) const {
+    return mates_[global >> kLocalBits].closed[global & kLocalMask];
+  }
+  int LastOf(std::uint32_t global) const {
+    return global == 0 && rootLast_ < 0 ? -1 : static_cast<int>(At(global).link & 15u);
+  }
+
+  void Seed() {
+    Mate& first = mates_[0];
+    first.closed.push_back(Node{start_, rootLast_ >= 0 ? static_cast<std::uint32_t>(rootLast_) : 0u});
+    if (rootLast_ >= 0 && !Solved(start_)) {
+      const std::uint32_t r = rank_(start_);
+      slots_[r].visited = static_cast<std::uint16_t>(1u << rootLast_);
+      first.dirty.push_back(r);
+    }
+    if (rootLast_ >= 0) {
+      ForEachJump(start_, rootLast_, [&](int, int to, Planar after) {
+        first.followNext.push_back(Node{after, static_cast<std::uint32_t>(to)});
+      });
+    }
+    Step root{0, 0, {}};
+    steps_.push_back(root);
+    levelFirst_.push_back(0);
+    Advance();
+  }
+
+  void Work(int t, std::barrier<Advancer>& sync) {
+    while (!done_) {
+      try {
+        RunStep(static_cast<std::uint32_t>(t));
+      } catch (const std::bad_alloc&) {
+        mates_[static_cast<std::size_t>(t)].failed = true;
+      }
+      sync.arrive_and_wait();
+    }
+    ClearSlots(t);
+  }
+
+  void ClearSlots(int t) {
+    for (std::uint32_t r : mates_[static_cast<std::size_t>(t)].dirty) slots_[r] = Slot{};
+  }
+
+  // The index of level's step at JUMPs j, or -1.
+  std::int64_t StepAt(std::uint32_t level, std::uint32_t j) const {
+    const std::size_t first = levelFirst_[level];
+    const std::size_t end = level + 1 < levelFirst_.size() ? levelFirst_[level + 1] : steps_.size();
+    if (j < steps_[first].j || first + (j - steps_[first].j) >= end) return -1;
+    return static_cast<std::int64_t>(first + (j - steps_[first].j));
+  }
+
+  // Between steps, on one thread while the others wait: the next step, or
+  // the end.
+  void Advance() {
+    bool followers = false, failed = false;
+    for (Mate& mate : mates_) {
+      mate.follow.swap(mate.followNext);
+      mate.followNext.clear();
+      followers = followers || !mate.follow.empty();
+      failed = failed || mate.failed;
+    }
+    if (failed || goal_ >= 0) {
+      done_ = true;
+      return;
+    }
+    const Step& now = steps_.back();
+    const std::uint32_t m = now.m, j = now.j;
+    if ((m >= 1 && StepAt(m - 1, j) >= 0) || followers) {
+      Start(m, j + 1);
+      return;
+    }
+    // The level is over; with nothing taken in it, so is the search.
+    const Step& first = steps_[levelFirst_[m]];
+    std::uint64_t taken = 0;
+    for (std::size_t t = 0; t < mates_.size(); ++t) taken += mates_[t].closed.size() - first.begin[t];
+    if (taken == 0) {
+      done_ = true;
+      return;
+    }
+    const std::uint32_t firstJ = first.j;
+    levelFirst_.push_back(steps_.size());
+    Start(m + 1, firstJ + 1);
+  }
+
+  void Start(std::uint32_t m, std::uint32_t j) {
+    Step step{m, j, {}};
+    for (std::size_t t = 0; t < mates_.size(); ++t) step.begin[t] = mates_[t].closed.size();
+    seeds_.clear();
+    follows_.clear();
+    seedTotal_ = followTotal_ = 0;
+    if (m >= 1 && j >= 1) {
+      const std::int64_t k = StepAt(m - 1, j - 1);
+      if (k >= 0) {
+        const Step& from = steps_[static_cast<std::size_t>(k)];
+        for (std::size_t t = 0; t < mates_.size(); ++t) {
+          const std::uint32_t end = static_cast<std::size_t>(k) + 1 < steps_.size()
+                                        ? steps_[static_cast<std::size_t>(k) + 1].begin[t]
+                                        : step.begin[t];
+          if (end > from.begin[t]) {
+            seeds_.push_back(Segment{static_cast<std::uint32_t>(t), from.begin[t], end});
+            seedTotal_ += end - from.begin[t];
+          }
+        }
+      }
+    }
+    for (std::size_t t = 0; t < mates_.size(); ++t) {
+      const auto n = static_cast<std::uint32_t>(mates_[t].follow.size());
+      if (n != 0) follows_.push_back(Segment{static_cast<std::uint32_t>(t), 0, n});
+      followTotal_ += n;
+    }
+    steps_.push_back(step);
+    seedNext_.store(0, std::memory_order_relaxed);
+    followNext_.store(0, std::memory_order_relaxed);
+    const std::uint64_t b = bound_.load(std::memory_order_relaxed);
+    stepBound_ = KnownBound{static_cast<std::uint32_t>(b >> 32), static_cast<std::uint32_t>(b)};
+  }
+
+  // Item i of the segments: (mate, index).
+  static std::pair<std::uint32_t, std::uint32_t> Locate(const std::vector<Segment>& segments,
+                                                        std::uint64_t i) {
+    for (const Segment& s : segments) {
+      if (i < s.end - s.begin) return {s.mate, s.begin + static_cast<std::uint32_t>(i)};
+      i -= s.end - s.begin;
+    }
+    return {0, 0};
+  }
+
+  void RunStep(std::uint32_t t) {
+    Mate& me = mates_[t];
+    const std::uint32_t m = steps_.back().m, j = steps_.back().j;
+    KnownBound bound = stepBound_;
+    const std::uint64_t before = (std::uint64_t{bound.moves} << 32) | bound.jumps;
+    Node* batch = me.batch.get();
+    for (;;) {
+      if (goal_.load(std::memory_order_relaxed) >= 0) break;
+      const std::uint64_t at = seedNext_.fetch_add(kSeedChunk, std::memory_order_relaxed);
+      if (at >= seedTotal_) break;
+      const std::uint64_t end = std::min<std::uint64_t>(at + kSeedChunk, seedTotal_);
+      std::size_t n = 0;
+      for (std::uint64_t i = at; i < end; ++i) {
+        const auto [mate, local] = Locate(seeds_, i);
+        const Node& parent = mates_[mate].closed[local];
+        if (parent.link & kRepeat) continue;
+        const Planar b = parent.board;
+        if (m == bound.moves && j - 1 + JumpsStillNeeded(b) > bound.jumps) continue;
+        const std::uint32_t global = Global(mate, local);
+        const int last = LastOf(global);
+        const std::uint32_t* begins = lists_.Begins(T().combRank[Occupied(b)]);
+        std::uint32_t movers = Occupied(b) & ~(last < 0 ? 0u : 1u << last);
+        if (m == bound.moves) movers &= b >> 16;
+        if (n + 3 * kCells > kBatchNodes) {
+          TakeBatch(me, t, batch, n, m, j, bound);
+          n = 0;
+        }
+        const ListedJump* list = lists_.Jumps();
+        for (; movers != 0; movers &= movers - 1) {
+          const int cell = std::countr_zero(movers);
+          for (std::uint32_t k = begins[cell]; k < begins[cell + 1]; ++k)
+            batch[n++] = Node{Apply(b, list[k]), (global << 5) | list[k].to};
+        }
+      }
+      TakeBatch(me, t, batch, n, m, j, bound);
+    }
+    for (;;) {
+      if (goal_.load(std::memory_order_relaxed) >= 0) break;
+      const std::uint64_t at = followNext_.fetch_add(kFollowChunk, std::memory_order_relaxed);
+      if (at >= followTotal_) break;
+      const std::uint64_t end = std::min<std::uint64_t>(at + kFollowChunk, followTotal_);
+      // A chunk may span two threads' lists.
+      for (std::uint64_t i = at; i < end;) {
+        const auto [mate, local] = Locate(follows_, i);
+        const std::uint64_t n = std::min<std::uint64_t>(end - i, mates_[mate].follow.size() - local);
+        TakeBatch(me, t, mates_[mate].follow.data() + local, static_cast<std::size_t>(n), m, j, bound);
+        i += n;
+      }
+    }
+    const std::uint64_t after = (std::uint64_t{bound.moves} << 32) | bound.jumps;
+    if (after < before) {
+      std::uint64_t seen = bound_.load(std::memory_order_relaxed);
+      while (after < seen && !bound_.compare_exchange_weak(seen, after, std::memory_order_relaxed)) {
+      }
+    }
+  }
+
+  void TakeBatch(Mate& me, std::uint32_t t, const Node* batch, std::size_t n, std::uint32_t m,
+                 std::uint32_t j, KnownBound& bound) {
+    if (bound.Near(m)) {
+      std::size_t kept = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        me.kept[kept] = batch[k];
+        kept += bound.MayReach(lists_, batch[k].board, batch[k].link & 15u, m, j) ? 1u : 0u;
+      }
+      batch = me.kept.get();
+      n = kept;
+    }
+    std::uint32_t* ranks = me.ranks.get();
+    for (std::size_t k = 0; k < n; ++k) {
+      ranks[k] = rank_(batch[k].board);
+      if (k < kAhead) __builtin_prefetch(&slots_[ranks[k]]);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) __builtin_prefetch(&slots_[ranks[k + kAhead]]);
+      Take(me, t, batch[k], ranks[k], m, j, bound);
+    }
+  }
+
+  // As OptimalSearcher::Take, the slot changed in one compare-and-swap.
+  void Take(Mate& me, std::uint32_t t, const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j,
+            KnownBound& bound) {
+    const std::uint32_t last = node.link & 15u;
+    std::atomic_ref<Slot> slot(slots_[r]);
+    Slot old = slot.load(std::memory_order_relaxed), now{};
+    do {
+      if ((old.visited >> last) & 1u) return;
+      if (Dominated(old, m, j)) return;
+      now = old;
+      now.visited = static_cast<std::uint16_t>(now.visited | (1u << last));
+      if (now.moves == 0 && m < 255 && j < 255) {
+        now.moves = static_cast<std::uint8_t>(m + 1);
+        now.jumps = static_cast<std::uint8_t>(j + 1);
+      }
+    } while (!slot.compare_exchange_weak(old, now, std::memory_order_relaxed));
+    if ((old.visited | old.moves) == 0) me.dirty.push_back(r);
+    const bool repeat = old.moves == m + 1;
+    const std::uint32_t index = Global(t, me.closed.size());
+    me.closed.push_back(Node{node.board, node.link | (repeat ? kRepeat : 0u)});
+    if (Solved(node.board)) {
+      std::int64_t none = -1;
+      goal_.compare_exchange_strong(none, index);
+      return;
+    }
+    const std::uint32_t* begins = lists_.Begins(r >> pieces_);
+    const ListedJump* jumps = lists_.Jumps();
+    for (std::uint32_t i = begins[last]; i < begins[last + 1]; ++i) {
+      me.followNext.push_back(Node{Apply(node.board, jumps[i]), (index << 5) | jumps[i].to});
+    }
+    if (Bits32(Occupied(node.board) & ~(node.board >> 16)) <= 4)
+      bound.LowerByShortFinish(lists_, node.board, begins, last, m, j);
+  }
+
+  void Trace(Solution& out) const {
+    std::uint32_t moves = 0;
+    std::vector<Jump> path;
+    for (auto k = static_cast<std::uint32_t>(goal_.load()); k != 0;) {
+      const Node& n = At(k);
+      const std::uint32_t parent = n.link >> 5;
+      const int from = FromCell(At(parent).board, n.board);
+      if (from != LastOf(parent)) ++moves;
+      path.push_back(Jump{from, static_cast<int>(n.link & 15u), FromPlanar(n.board)});
+      k = parent;
+    }
+    out.optimum.moves = static_cast<std::int32_t>(moves);
+    FillPath(out, std::move(path));
+  }
+
+  const Planar start_;
+  const int rootLast_;
+  const int pieces_;
+  const Ranker rank_;
+  const JumpLists& lists_;
+  SlotTable table_;
+  Slot* const slots_;
+  const int threads_;
+  std::vector<Mate> mates_;
+  // Written between steps only.
+  std::vector<Step> steps_;
+  std::vector<std::size_t> levelFirst_;  // each level's first step
+  std::vector<Segment> seeds_, follows_;
+  std::uint64_t seedTotal_ = 0, followTotal_ = 0;
+  KnownBound stepBound_;
+  bool done_ = false;
+  // Shared within a step.
+  std::atomic<std::uint64_t> seedNext_{0}, followNext_{0};
+  std::atomic<std::uint64_t> bound_{~std::uint64_t{0}};
+  std::atomic<std::int64_t> goal_{-1};
+};
+#endif
+
+bool OptimalSearch(Planar start, int rootLast, Solution& out, int threads = 1) {
+#ifndef __EMSCRIPTEN__
+  if (threads > 1) {
+    SearchCrew& crew = SearchCrew::Get();
+    const int n = std::min({threads, crew.Size(), SharedSearcher::kMost});
+    bool found = false;
+    if (n > 1 && SharedSearcher(start, rootLast, n).TryRun(crew, out, found)) return found;
+  }
+#else
+  (void)threads;
+#endif
   return OptimalSearcher(start, rootLast).Run(out);
 }
 
@@ -659,16 +1125,18 @@ bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
 // would often see most of the boards the optimal search sees anyway. So it
 // gives up after kBoardBudget boards and leaves the proof to the optimal
 // search, which also searches every reachable state when there is none.
-constexpr std::uint64_t kBoardBudget = 200000;
+constexpr std::uint64_t kBoardBudget = 50000;
 
-Solution SolveFrom(Board start, int lastLanding, int jumpLimit) {
+Solution SolveFrom(Board start, int lastLanding, int jumpLimit, int threads) {
   const Planar p = ToPlanar(start);
   std::uint64_t boards = 0;
   int fewest = FewestJumps(p, jumpLimit, kBoardBudget, boards);
   Solution found;
   found.boardsSearched = boards;
   if (fewest == kNoSolve) return found;
-  if (!OptimalSearch(p, lastLanding, found)) return found;
+  // Sharing a search out costs a wait at every step: worth it only when the
+  // search on boards alone already gave up as too big.
+  if (!OptimalSearch(p, lastLanding, found, fewest == kOverBudget ? threads : 1)) return found;
   found.solvable = found.optimum.jumps <= jumpLimit;
   if (found.solvable) return found;
   // The optimum needs more jumps than allowed: the limit decides.

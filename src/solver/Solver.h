@@ -27,7 +27,11 @@ Solution Solve(Board start, int jumpLimit = kJumpLimit);
 // The same from a position in play whose last jump landed on lastLanding
 // (-1 for none): a jump from there continues that MOVE for free. The counts
 // and the path are of the jumps still to make; at least one is made.
-Solution SolveFrom(Board start, int lastLanding, int jumpLimit);
+// threads > 1 shares the search out among up to that many threads (kept
+// for it, one search at a time; a search that finds them busy runs alone):
+// the same optimum, sooner on a big search, and one of the optimal paths,
+// not always the same one.
+Solution SolveFrom(Board start, int lastLanding, int jumpLimit, int threads = 1);
 
 // Stars 1..5 by the optimum: one more from each of these optima on. The
 // atlas measured them (StarBands): from each, a quarter, three quarters, 97 %

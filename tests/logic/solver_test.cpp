@@ -278,6 +278,36 @@ TEST(Solver, MatchesPlainSearchFromPositionsInPlay) {
   EXPECT_EQ(back.optimum.jumps, 2);
 }
 
+// Shared out among threads, the search finds the same optimum and an
+// optimal path, on positions big and small, solvable or not.
+TEST(Solver, SharedSearchFindsTheSameOptimum) {
+  std::mt19937 rng(testing::TestSeed(31));
+  struct Position {
+    Board board;
+    int last;
+  };
+  std::vector<Position> positions{{Layout("1222202122101111"), -1},
+                                  {Layout("1021221112111111"), -1},
+                                  {Layout("2022020222020002"), 0},
+                                  {Layout("1200000000000000"), -1}};
+  for (int n = 0; n < 40; ++n) {
+    const Board b = RandomLayout(rng, 4 + static_cast<int>(rng() % 11), 30 + static_cast<int>(rng() % 70));
+    int last = static_cast<int>(rng() % 16);
+    if (CodeAt(b, last) == 0) last = -1;
+    positions.push_back({b, last});
+  }
+  for (const Position& p : positions) {
+    const Solution alone = SolveFrom(p.board, p.last, kJumpLimit);
+    const Solution shared = SolveFrom(p.board, p.last, kJumpLimit, 4);
+    ASSERT_EQ(shared.solvable, alone.solvable) << FormatLayout(p.board) << " last " << p.last;
+    if (!alone.solvable) continue;
+    EXPECT_TRUE(Ties(shared.optimum, alone.optimum))
+        << FormatLayout(p.board) << " last " << p.last << ": " << shared.optimum.moves << "/"
+        << shared.optimum.jumps << " against " << alone.optimum.moves << "/" << alone.optimum.jumps;
+    ExpectValidPath(p.board, shared, p.last);
+  }
+}
+
 TEST(Solver, ContinuingFromALandingCellCostsNoMove) {
   // After A-C the piece on C can jump on over G: that finishes the move.
   const Board afterFirst = Layout("0220001000000000");
