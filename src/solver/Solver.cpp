@@ -1061,6 +1061,7 @@ bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
   };
   auto key = [](Planar b, int last) { return (std::uint64_t{b} << 5) | static_cast<std::uint64_t>(last); };
   FlatMap<int> best;
+  FlatMap<int> fewestMoves;  // by board: the fewest MOVEs of its labels so far, plus one
   std::vector<std::vector<Label>> layers(1);
   const int rootKey = rootLast >= 0 ? rootLast : 16;
   layers[0].push_back(Label{start, static_cast<std::int8_t>(rootKey), 0, 0});
@@ -1082,9 +1083,14 @@ bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
         // A board that needs more jumps than are left is no step to a
         // solution; so is the same board later, with fewer left.
         if (j + 1 + static_cast<int>(JumpsStillNeeded(after)) > limit) return;
+        // The same board with a MOVE fewer, from any landing cell, at no
+        // more JUMPs, does all this state could: its own piece's next jump
+        // costs that one a MOVE at most.
+        if (const int* board = fewestMoves.Find(after); board != nullptr && *board <= m) return;
         const std::uint64_t k = key(after, to);
         if (const int* seen = best.Find(k); seen != nullptr && *seen <= m) return;
         best[k] = m;
+        if (int& board = fewestMoves[after]; board == 0 || board > m + 1) board = m + 1;
         const Label nl{after, static_cast<std::int8_t>(to), static_cast<std::uint8_t>(m), li};
         if (const std::uint32_t* at = inLayer.Find(k)) {
           next[*at] = nl;
