@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -170,20 +171,28 @@ HintQuery Position(Board b, int last, int jumpsLeft) {
   return q;
 }
 
-// Every position in turn; the slowest single one is the figure that counts.
+// Every position in turn, each iteration; a position's figure is the median
+// of its times (one run alone catches the machine's hiccups), and the
+// slowest position's is the figure that counts.
 // freshThreads: each search on a thread of its own, as the game runs it.
 void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions, bool freshThreads = false) {
-  double slowest = 0;
+  std::vector<std::vector<double>> times(positions.size());
   for (auto _ : state) {
-    for (const HintQuery& q : positions) {
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const HintQuery& q = positions[i];
       const auto start = std::chrono::steady_clock::now();
       if (freshThreads) {
         std::thread([&q] { benchmark::DoNotOptimize(FindHint(q)); }).join();
       } else {
         benchmark::DoNotOptimize(FindHint(q));
       }
-      slowest = std::max(slowest, Seconds(start));
+      times[i].push_back(Seconds(start));
     }
+  }
+  double slowest = 0;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    if (!t.empty()) slowest = std::max(slowest, t[t.size() / 2]);
   }
   state.counters["positions"] = static_cast<double>(positions.size());
   state.counters["slowest_ms"] = slowest * 1e3;
@@ -203,7 +212,7 @@ void HintOnOptimalLines(benchmark::State& state) {
   TimeHints(state, positions, freshThreads);
   state.counters["fresh_threads"] = freshThreads ? 1 : 0;
 }
-BENCHMARK(HintOnOptimalLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HintOnOptimalLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 // The hint from random positions of the heaviest piece counts (the most
 // states to search), with a random last landing, and from the hard layouts
@@ -222,6 +231,21 @@ void HintHeavyPositions(benchmark::State& state) {
   TimeHints(state, positions);
 }
 BENCHMARK(HintHeavyPositions)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Near the jump limit (4 to 20 jumps left) the optimum from here may need
+// more jumps than are left, and the search under the limit decides.
+void HintNearTheLimit(benchmark::State& state) {
+  std::mt19937 rng(5);
+  std::vector<HintQuery> positions;
+  for (int n = 0; n < 200; ++n) {
+    const Board b = RandomLayout(rng, 8 + static_cast<int>(rng() % 7), 50 + static_cast<int>(rng() % 50));
+    int last = static_cast<int>(rng() % 16);
+    if (CodeAt(b, last) == 0) last = -1;
+    positions.push_back(Position(b, last, 4 + static_cast<int>(rng() % 17)));
+  }
+  TimeHints(state, positions);
+}
+BENCHMARK(HintNearTheLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
