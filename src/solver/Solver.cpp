@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 #ifndef __EMSCRIPTEN__
 #include <array>
@@ -146,6 +147,18 @@ void FillPath(Solution& s, std::vector<Jump> path) {
 struct alignas(4) Slot {
   std::uint16_t visited;
   std::uint8_t moves, jumps;
+  bool operator==(const Slot&) const = default;
+};
+
+// A board's slot in the search under the jump limit, where a state may be
+// taken again at a later MOVE level with fewer JUMPs. visited holds the
+// landing cells of the board's states taken at MOVE level `level`; jumps
+// are kept plus one (0: none): the first state's at that level, and the
+// fewest of the board's states at the levels before.
+struct LimitSlot {
+  std::uint16_t visited;
+  std::uint8_t level, levelJumps, belowJumps;
+  bool operator==(const LimitSlot&) const = default;
 };
 
 // The slot tables, kept between searches and shared by all threads: the
@@ -153,39 +166,40 @@ struct alignas(4) Slot {
 // (or faulting them in afresh) for every search would cost more than most
 // searches. Only the slots a search wrote are cleared after it. A few
 // tables stay for the next searches; more are let go.
-class SlotTable {
+template <class S>
+class SlotTableOf {
  public:
-  explicit SlotTable(std::uint64_t size) : store_(Take()) {
+  explicit SlotTableOf(std::uint64_t size) : store_(Take()) {
     if (store_->size < size) {
       store_->slots.reset();
-      store_->slots = std::make_unique<ZeroArray<Slot>>(size);
+      store_->slots = std::make_unique<ZeroArray<S>>(size);
       store_->size = size;
     }
   }
-  ~SlotTable() {
-    ZeroArray<Slot>& slots = *store_->slots;
-    for (std::uint32_t r : store_->dirty) slots[r] = Slot{};
+  ~SlotTableOf() {
+    ZeroArray<S>& slots = *store_->slots;
+    for (std::uint32_t r : store_->dirty) slots[r] = S{};
     store_->dirty.clear();
     Give(std::move(store_));
   }
-  SlotTable(const SlotTable&) = delete;
-  SlotTable& operator=(const SlotTable&) = delete;
+  SlotTableOf(const SlotTableOf&) = delete;
+  SlotTableOf& operator=(const SlotTableOf&) = delete;
 
-  const Slot& operator[](std::uint32_t r) const { return (*store_->slots)[r]; }
+  const S& operator[](std::uint32_t r) const { return (*store_->slots)[r]; }
   // For writing: remembers the slot for clearing.
-  Slot& Write(std::uint32_t r) {
-    Slot& slot = (*store_->slots)[r];
-    if ((slot.visited | slot.moves) == 0) store_->dirty.push_back(r);
+  S& Write(std::uint32_t r) {
+    S& slot = (*store_->slots)[r];
+    if (slot == S{}) store_->dirty.push_back(r);
     return slot;
   }
   void Prefetch(std::uint32_t r) const { __builtin_prefetch(&(*store_->slots)[r]); }
   // For searches that keep their own lists of slots written, and clear
   // them before the table goes.
-  Slot* Unlisted() { return &(*store_->slots)[0]; }
+  S* Unlisted() { return &(*store_->slots)[0]; }
 
  private:
   struct Store {
-    std::unique_ptr<ZeroArray<Slot>> slots;
+    std::unique_ptr<ZeroArray<S>> slots;
     std::uint64_t size = 0;
     std::vector<std::uint32_t> dirty;
   };
@@ -217,6 +231,8 @@ class SlotTable {
   }
   std::unique_ptr<Store> store_;
 };
+
+using SlotTable = SlotTableOf<Slot>;
 
 // A state one MOVE worse than its board's first label and with no fewer
 // JUMPs, or two MOVEs worse, can do nothing that first state could not do
@@ -322,11 +338,14 @@ struct KnownBound {
 // 0, the start's piece going on), NextLevel (one MOVE more: new moves from
 // the level before, then their own pieces going on), Trace (the path back
 // from the solution).
+template <bool kUnderLimit>
 class OptimalSearcher {
  public:
-  OptimalSearcher(Planar start, int rootLast)
+  // limit: the jumps allowed, kept to only under the limit.
+  OptimalSearcher(Planar start, int rootLast, int limit = 0)
       : start_(start),
         rootLast_(rootLast),
+        limit_(static_cast<std::uint32_t>(limit)),
         pieces_(Bits32(Occupied(start))),
         rank_(pieces_),
         lists_(JumpListsOf(pieces_)),
@@ -365,8 +384,18 @@ class OptimalSearcher {
     closed_.push_back(Node{start_, rootLast_ >= 0 ? static_cast<std::uint32_t>(rootLast_) : 0u});
     // A solved start is solved again by a jump back to it, last landing and
     // all: that state must stay open.
-    if (rootLast_ >= 0 && !Solved(start_))
+    if constexpr (kUnderLimit) {
+      // The start itself does all a later state of its board could, but
+      // for a solved start, which a jump back solves again.
+      if (!Solved(start_)) {
+        LimitSlot& slot = slots_.Write(rank_(start_));
+        slot.visited = static_cast<std::uint16_t>(rootLast_ >= 0 ? 1u << rootLast_ : 0u);
+        slot.level = 1;
+        slot.levelJumps = 1;
+      }
+    } else if (rootLast_ >= 0 && !Solved(start_)) {
       slots_.Write(rank_(start_)).visited |= static_cast<std::uint16_t>(1u << rootLast_);
+    }
     // The own jumps of the states taken at the current JUMPs, and of those
     // taken at one JUMP more. Both keep their memory from JUMP to JUMP.
     follow_.reserve(1u << 12);
@@ -459,7 +488,16 @@ class OptimalSearcher {
   }
 
   void TakeBatch(const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
-    if (bound_.Near(m)) {
+    if constexpr (kUnderLimit) {
+      // A board that needs more jumps than are left leads to no solution.
+      std::size_t kept = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        bounded_[kept] = batch[k];
+        kept += j + JumpsStillNeeded(batch[k].board) <= limit_ ? 1u : 0u;
+      }
+      batch = bounded_;
+      n = kept;
+    } else if (bound_.Near(m)) {
       // Near the bound's level, the states that cannot reach the bound go
       // before anything is looked up (see KnownBound).
       std::size_t kept = 0;
@@ -487,6 +525,14 @@ class OptimalSearcher {
   // One state at (m, j), unless its board was taken with this last landing
   // cell or it is dominated; a solved board ends the search.
   [[gnu::always_inline]] void Take(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
+    if constexpr (kUnderLimit) {
+      TakeUnderLimit(node, r, m, j);
+    } else {
+      TakeUnlimited(node, r, m, j);
+    }
+  }
+
+  void TakeUnlimited(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
     const std::uint32_t last = node.link & 15u;
     if ((slots_[r].visited >> last) & 1u) return;
     if (Dominated(slots_[r], m, j)) return;
@@ -503,20 +549,57 @@ class OptimalSearcher {
       slot.moves = static_cast<std::uint8_t>(m + 1);
       slot.jumps = static_cast<std::uint8_t>(j + 1);
     }
+    const std::uint32_t* begins = Keep(node, r, repeat);
+    // Two jumps flip at most four pieces: worth a look with four face-down.
+    if (begins != nullptr && Bits32(Occupied(node.board) & ~(node.board >> 16)) <= 4)
+      bound_.LowerByShortFinish(lists_, node.board, begins, last, m, j);
+  }
+
+  // Under the limit a state taken at one MOVE level may be taken again at a
+  // later one with fewer JUMPs: with more MOVEs it may be the one that
+  // still fits. A state is left out when its board was taken at a level
+  // before with no more JUMPs (a MOVE more is all that one pays to go on
+  // as this one would), or taken at this level with this landing cell.
+  void TakeUnderLimit(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
+    const std::uint32_t last = node.link & 15u;
+    LimitSlot seen = slots_[r];
+    if (seen.level != 0 && seen.level < m + 1) {
+      // The first look at this level: the level before counts as before.
+      if (seen.belowJumps == 0 || seen.levelJumps < seen.belowJumps) seen.belowJumps = seen.levelJumps;
+      seen.visited = 0;
+      seen.levelJumps = 0;
+      seen.level = 0;
+    }
+    if (seen.belowJumps != 0 && seen.belowJumps <= j + 1) return;
+    if (seen.level != 0 && ((seen.visited >> last) & 1u)) return;
+    // As in TakeUnlimited: a state of this board taken at this level, with
+    // no more JUMPs, made the new MOVEs.
+    const bool repeat = seen.level != 0;
+    if (!repeat) {
+      seen.level = static_cast<std::uint8_t>(m + 1);
+      seen.levelJumps = static_cast<std::uint8_t>(j + 1);
+    }
+    seen.visited = static_cast<std::uint16_t>(seen.visited | (1u << last));
+    slots_.Write(r) = seen;
+    Keep(node, r, repeat);
+  }
+
+  // Takes the state: the solution, or its own jumps to follow; returns
+  // their lists (nullptr for the solution).
+  const std::uint32_t* Keep(const Node& node, std::uint32_t r, bool repeat) {
+    const std::uint32_t last = node.link & 15u;
     const auto index = static_cast<std::uint32_t>(closed_.size());
     closed_.push_back(Node{node.board, node.link | (repeat ? kRepeat : 0u)});
     if (Solved(node.board)) {
       goal_ = index;
-      return;
+      return nullptr;
     }
     const std::uint32_t* begins = lists_.Begins(r >> pieces_);
     const ListedJump* jumps = lists_.Jumps();
     for (std::uint32_t i = begins[last]; i < begins[last + 1]; ++i) {
       followNext_.push_back(Node{Apply(node.board, jumps[i]), (index << 5) | jumps[i].to});
     }
-    // Two jumps flip at most four pieces: worth a look with four face-down.
-    if (Bits32(Occupied(node.board) & ~(node.board >> 16)) <= 4)
-      bound_.LowerByShortFinish(lists_, node.board, begins, last, m, j);
+    return begins;
   }
 
   // The path from the solution back to the start, and its MOVEs.
@@ -537,10 +620,11 @@ class OptimalSearcher {
 
   const Planar start_;
   const int rootLast_;
+  const std::uint32_t limit_;
   const int pieces_;
   const Ranker rank_;
   const JumpLists& lists_;
-  SlotTable slots_;
+  SlotTableOf<std::conditional_t<kUnderLimit, LimitSlot, Slot>> slots_;
   NodeList closed_;  // taken states, in the order taken
   std::vector<Node> follow_, followNext_;
   std::int64_t goal_ = -1;
@@ -997,131 +1081,7 @@ bool OptimalSearch(Planar start, int rootLast, Solution& out, int threads = 1) {
 #else
   (void)threads;
 #endif
-  return OptimalSearcher(start, rootLast).Run(out);
-}
-
-// A map from the keys of LimitedSearch (at most 37 bits), open-addressed:
-// a node of the standard map costs an allocation and a cache miss.
-template <class V>
-class FlatMap {
- public:
-  FlatMap() { Grow(); }
-  V* Find(std::uint64_t key) {
-    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
-      if (keys_[i] == key) return &values_[i];
-      if (keys_[i] == kEmpty) return nullptr;
-    }
-  }
-  V& operator[](std::uint64_t key) {
-    if (2 * (size_ + 1) > keys_.size()) Grow();
-    std::size_t i = Home(key);
-    for (; keys_[i] != key; i = (i + 1) & mask_) {
-      if (keys_[i] == kEmpty) {
-        keys_[i] = key;
-        values_[i] = V{};
-        ++size_;
-        break;
-      }
-    }
-    return values_[i];
-  }
-
- private:
-  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-  std::size_t Home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
-  }
-  void Grow() {
-    std::vector<std::uint64_t> keys(std::max<std::size_t>(64, 2 * keys_.size()), kEmpty);
-    std::vector<V> values(keys.size());
-    keys.swap(keys_);
-    values.swap(values_);
-    mask_ = keys_.size() - 1;
-    shift_ = 64 - std::countr_zero(keys_.size());
-    size_ = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] != kEmpty) (*this)[keys[i]] = values[i];
-    }
-  }
-  std::vector<std::uint64_t> keys_;
-  std::vector<V> values_;
-  std::size_t size_ = 0, mask_ = 0;
-  int shift_ = 0;
-};
-
-// Exact search under the jump limit, for the rare layout whose optimum
-// without a limit needs more jumps than allowed: one layer per JUMP count,
-// keeping a label only when no label with as few JUMPs has as few MOVEs.
-bool LimitedSearch(Planar start, int rootLast, int limit, Solution& out) {
-  struct Label {
-    Planar board;
-    std::int8_t last;  // 16: none
-    std::uint8_t moves;
-    std::uint32_t parent;
-  };
-  auto key = [](Planar b, int last) { return (std::uint64_t{b} << 5) | static_cast<std::uint64_t>(last); };
-  FlatMap<int> best;
-  FlatMap<int> fewestMoves;  // by board: the fewest MOVEs of its labels so far, plus one
-  std::vector<std::vector<Label>> layers(1);
-  const int rootKey = rootLast >= 0 ? rootLast : 16;
-  layers[0].push_back(Label{start, static_cast<std::int8_t>(rootKey), 0, 0});
-  best[key(start, rootKey)] = 0;
-  int goalMoves = 1 << 30, goalLayer = -1;
-  std::uint32_t goalIndex = 0;
-  std::uint64_t expanded = 0;
-  for (int j = 0; j < limit && !layers[static_cast<std::size_t>(j)].empty(); ++j) {
-    FlatMap<std::uint32_t> inLayer;
-    std::vector<Label> next;
-    const std::vector<Label>& layer = layers[static_cast<std::size_t>(j)];
-    for (std::uint32_t li = 0; li < layer.size(); ++li) {
-      const Label l = layer[li];
-      if (l.moves >= goalMoves) continue;
-      ++expanded;
-      ForEachPieceJump(l.board, [&](int from, int to, Planar after) {
-        const int m = l.moves + (from == l.last ? 0 : 1);
-        if (m >= goalMoves || m > 255) return;
-        // A board that needs more jumps than are left is no step to a
-        // solution; so is the same board later, with fewer left.
-        if (j + 1 + static_cast<int>(JumpsStillNeeded(after)) > limit) return;
-        // The same board with a MOVE fewer, from any landing cell, at no
-        // more JUMPs, does all this state could: its own piece's next jump
-        // costs that one a MOVE at most.
-        if (const int* board = fewestMoves.Find(after); board != nullptr && *board <= m) return;
-        const std::uint64_t k = key(after, to);
-        if (const int* seen = best.Find(k); seen != nullptr && *seen <= m) return;
-        best[k] = m;
-        if (int& board = fewestMoves[after]; board == 0 || board > m + 1) board = m + 1;
-        const Label nl{after, static_cast<std::int8_t>(to), static_cast<std::uint8_t>(m), li};
-        if (const std::uint32_t* at = inLayer.Find(k)) {
-          next[*at] = nl;
-        } else {
-          inLayer[k] = static_cast<std::uint32_t>(next.size());
-          next.push_back(nl);
-        }
-      });
-    }
-    for (std::uint32_t i = 0; i < next.size(); ++i) {
-      if (Solved(next[i].board) && next[i].moves < goalMoves) {
-        goalMoves = next[i].moves;
-        goalLayer = j + 1;
-        goalIndex = i;
-      }
-    }
-    layers.push_back(std::move(next));
-  }
-  out.statesSearched = expanded;
-  if (goalLayer < 0) return false;
-  std::vector<Jump> path;
-  std::uint32_t index = goalIndex;
-  for (int j = goalLayer; j > 0; --j) {
-    const Label& l = layers[static_cast<std::size_t>(j)][index];
-    const Label& p = layers[static_cast<std::size_t>(j - 1)][l.parent];
-    path.push_back(Jump{FromCell(p.board, l.board), l.last, FromPlanar(l.board)});
-    index = l.parent;
-  }
-  out.optimum.moves = goalMoves;
-  FillPath(out, std::move(path));
-  return true;
+  return OptimalSearcher<false>(start, rootLast).Run(out);
 }
 
 }  // namespace
@@ -1136,7 +1096,7 @@ constexpr std::uint64_t kBoardBudget = 50000;
 Solution SolveFrom(Board start, int lastLanding, int jumpLimit, int threads) {
   const Planar p = ToPlanar(start);
   std::uint64_t boards = 0;
-  int fewest = FewestJumps(p, jumpLimit, kBoardBudget, boards);
+  const int fewest = FewestJumps(p, jumpLimit, kBoardBudget, boards);
   Solution found;
   found.boardsSearched = boards;
   if (fewest == kNoSolve) return found;
@@ -1145,12 +1105,12 @@ Solution SolveFrom(Board start, int lastLanding, int jumpLimit, int threads) {
   if (!OptimalSearch(p, lastLanding, found, fewest == kOverBudget ? threads : 1)) return found;
   found.solvable = found.optimum.jumps <= jumpLimit;
   if (found.solvable) return found;
-  // The optimum needs more jumps than allowed: the limit decides.
+  // The optimum needs more jumps than allowed: the limit decides, and the
+  // search under it also proves that nothing fits.
   const std::uint64_t states = found.statesSearched;
-  if (fewest == kOverBudget) fewest = FewestJumps(p, jumpLimit, ~std::uint64_t{0}, boards);
   found = Solution{};
   found.boardsSearched = boards;
-  if (fewest != kNoSolve) found.solvable = LimitedSearch(p, lastLanding, jumpLimit, found);
+  found.solvable = OptimalSearcher<true>(p, lastLanding, jumpLimit).Run(found);
   found.statesSearched += states;
   if (!found.solvable) found.optimum = Record{kNoRecord, kNoRecord};
   return found;

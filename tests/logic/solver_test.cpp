@@ -218,6 +218,9 @@ Record ReferenceOptimum(Board start, int limit, int last = -1) {
     std::map<std::pair<Board, int>, int> next;
     for (const auto& [state, moves] : layer) {
       for (const Jump& jump : ReferenceJumps(state.first)) {
+        // A jump turns over two pieces at most: this board cannot be
+        // solved with the jumps left.
+        if (j + (FaceDownCount(jump.after) + 1) / 2 > limit) continue;
         const int m = moves + (jump.from == state.second ? 0 : 1);
         auto [it, fresh] = next.try_emplace({jump.after, jump.to}, m);
         if (!fresh && m < it->second) it->second = m;
@@ -276,6 +279,38 @@ TEST(Solver, MatchesPlainSearchFromPositionsInPlay) {
   const Solution back = SolveFrom(Layout("2022020222020002"), 0, kJumpLimit);
   EXPECT_EQ(back.optimum.moves, 0);
   EXPECT_EQ(back.optimum.jumps, 2);
+}
+
+// Where the optimum needs more jumps than are left, the search under the
+// limit decides: a line with more MOVEs, or none at all.
+TEST(Solver, UnderABindingLimitMatchesPlainSearch) {
+  std::mt19937 rng(testing::TestSeed(13));
+  int found = 0, none = 0;
+  for (int n = 0; n < 2000 && found + none < 300; ++n) {
+    const Board b = RandomLayout(rng, 5 + static_cast<int>(rng() % 5), 40 + static_cast<int>(rng() % 60));
+    int last = static_cast<int>(rng() % 16);
+    if (CodeAt(b, last) == 0) last = -1;
+    const Solution free = SolveFrom(b, last, kJumpLimit);
+    // Short lines, so that the plain search stays quick.
+    if (!free.solvable || free.optimum.jumps < 3 || free.optimum.jumps > 9) continue;
+    const int limit = free.optimum.jumps - 1 - static_cast<int>(rng() % 2);
+    const Record ref = ReferenceOptimum(b, limit, last);
+    const Solution s = SolveFrom(b, last, limit);
+    ASSERT_EQ(s.solvable, ref.moves != (1 << 20))
+        << FormatLayout(b) << " last " << last << " limit " << limit;
+    if (!s.solvable) {
+      ++none;
+      continue;
+    }
+    ++found;
+    EXPECT_TRUE(Ties(s.optimum, ref))
+        << FormatLayout(b) << " last " << last << " limit " << limit << ": " << s.optimum.moves << "/"
+        << s.optimum.jumps << " against " << ref.moves << "/" << ref.jumps;
+    EXPECT_GT(s.optimum.moves, free.optimum.moves);
+    ExpectValidPath(b, s, last);
+  }
+  EXPECT_GT(found, 40);
+  EXPECT_GT(none, 10);
 }
 
 // Shared out among threads, the search finds the same optimum and an
