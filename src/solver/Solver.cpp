@@ -139,6 +139,24 @@ void FillPath(Solution& s, std::vector<Jump> path) {
   s.optimum.jumps = static_cast<std::int32_t>(s.path.size());
 }
 
+// The path from the solution (state `goal`) back to the start (state 0),
+// and its MOVEs: at(i) is state i, lastOf(i) where its last jump landed.
+template <class At, class LastOf>
+void TracePath(std::uint32_t goal, At at, LastOf lastOf, Solution& out) {
+  std::uint32_t moves = 0;
+  std::vector<Jump> path;
+  for (std::uint32_t k = goal; k != 0;) {
+    const Node& n = at(k);
+    const std::uint32_t parent = n.link >> 5;
+    const int from = FromCell(at(parent).board, n.board);
+    if (from != lastOf(parent)) ++moves;
+    path.push_back(Jump{from, static_cast<int>(n.link & 15u), FromPlanar(n.board)});
+    k = parent;
+  }
+  out.optimum.moves = static_cast<std::int32_t>(moves);
+  FillPath(out, std::move(path));
+}
+
 // Everything the optimal search keeps about a board in one place, so that
 // looking at a new board costs one cache miss, and four bytes so that the
 // table of 12 or more pieces fits the cache better. visited has one bit per
@@ -604,18 +622,9 @@ class OptimalSearcher {
 
   // The path from the solution back to the start, and its MOVEs.
   void Trace(Solution& out) const {
-    std::uint32_t moves = 0;
-    std::vector<Jump> path;
-    for (auto k = static_cast<std::uint32_t>(goal_); k != 0;) {
-      const Node& n = closed_[k];
-      const std::uint32_t parent = n.link >> 5;
-      const int from = FromCell(closed_[parent].board, n.board);
-      if (from != LastOf(parent)) ++moves;
-      path.push_back(Jump{from, static_cast<int>(n.link & 15u), FromPlanar(n.board)});
-      k = parent;
-    }
-    out.optimum.moves = static_cast<std::int32_t>(moves);
-    FillPath(out, std::move(path));
+    TracePath(
+        static_cast<std::uint32_t>(goal_), [this](std::uint32_t i) -> const Node& { return closed_[i]; },
+        [this](std::uint32_t i) { return LastOf(i); }, out);
   }
 
   const Planar start_;
@@ -1033,18 +1042,9 @@ class SharedSearcher {
   }
 
   void Trace(Solution& out) const {
-    std::uint32_t moves = 0;
-    std::vector<Jump> path;
-    for (auto k = static_cast<std::uint32_t>(goal_.load()); k != 0;) {
-      const Node& n = At(k);
-      const std::uint32_t parent = n.link >> 5;
-      const int from = FromCell(At(parent).board, n.board);
-      if (from != LastOf(parent)) ++moves;
-      path.push_back(Jump{from, static_cast<int>(n.link & 15u), FromPlanar(n.board)});
-      k = parent;
-    }
-    out.optimum.moves = static_cast<std::int32_t>(moves);
-    FillPath(out, std::move(path));
+    TracePath(
+        static_cast<std::uint32_t>(goal_.load()), [this](std::uint32_t i) -> const Node& { return At(i); },
+        [this](std::uint32_t i) { return LastOf(i); }, out);
   }
 
   const Planar start_;
