@@ -314,7 +314,8 @@ TEST(Solver, UnderABindingLimitMatchesPlainSearch) {
 }
 
 // Shared out among threads, the search finds the same optimum and an
-// optimal path, on positions big and small, solvable or not.
+// optimal path, solvable or not. Only a big search is shared out (one the
+// search on boards alone gave up on): most of these are.
 TEST(Solver, SharedSearchFindsTheSameOptimum) {
   std::mt19937 rng(testing::TestSeed(31));
   struct Position {
@@ -325,8 +326,8 @@ TEST(Solver, SharedSearchFindsTheSameOptimum) {
                                   {Layout("1021221112111111"), -1},
                                   {Layout("2022020222020002"), 0},
                                   {Layout("1200000000000000"), -1}};
-  for (int n = 0; n < 40; ++n) {
-    const Board b = RandomLayout(rng, 4 + static_cast<int>(rng() % 11), 30 + static_cast<int>(rng() % 70));
+  for (int n = 0; n < 12; ++n) {
+    const Board b = RandomLayout(rng, 11 + static_cast<int>(rng() % 4), 30 + static_cast<int>(rng() % 70));
     int last = static_cast<int>(rng() % 16);
     if (CodeAt(b, last) == 0) last = -1;
     positions.push_back({b, last});
