@@ -343,6 +343,34 @@ struct KnownBound {
   }
 };
 
+// The new MOVEs of state `parent` (board b, its last jump landed on `last`,
+// -1 for none) taken at (m - 1, j - 1): every piece's jumps but the last
+// one's, written to out; their count. At the bound's level the MOVE made
+// must finish the board: none when the jumps still needed do not fit, and
+// only a face-up piece's (see KnownBound::MayReach).
+std::size_t WriteNewMoves(const JumpLists& lists, const KnownBound& bound, Planar b, int last,
+                          std::uint32_t parent, std::uint32_t m, std::uint32_t j, Node* out) {
+  const std::uint32_t* begins = lists.Begins(T().combRank[Occupied(b)]);
+  const ListedJump* list = lists.Jumps();
+  std::size_t n = 0;
+  auto write = [&](std::uint32_t from, std::uint32_t to) {
+    for (std::uint32_t k = from; k < to; ++k) out[n++] = Node{Apply(b, list[k]), (parent << 5) | list[k].to};
+  };
+  if (m == bound.moves) {
+    if (j - 1 + JumpsStillNeeded(b) > bound.jumps) return 0;
+    std::uint32_t movers = (b >> 16) & Occupied(b) & ~(last < 0 ? 0u : 1u << last);
+    for (; movers != 0; movers &= movers - 1) {
+      const int cell = std::countr_zero(movers);
+      write(begins[cell], begins[cell + 1]);
+    }
+    return n;
+  }
+  // The lists run in cell order: all but the last piece's are two runs.
+  write(begins[0], last < 0 ? begins[kCells] : begins[last]);
+  if (last >= 0) write(begins[last + 1], begins[kCells]);
+  return n;
+}
+
 // Lexicographic Dijkstra on (MOVEs, JUMPs) over (board, last landing cell),
 // without the jump limit; the caller checks the JUMPs. The states are taken
 // MOVE level by MOVE level and within a level by rising JUMPs. A state taken
@@ -464,26 +492,7 @@ class OptimalSearcher {
       std::size_t n = 0;
       for (std::size_t taken = 0; taken < kBatch && p < end; ++taken, ++p) {
         if (closed_[p].link & kRepeat) continue;
-        const Planar b = closed_[p].board;
-        // At the bound's level the MOVE made here must finish the board:
-        // not when the jumps still needed do not fit, and only by a face-up
-        // piece (see KnownBound::MayReach), so the others are not even tried.
-        if (m == bound_.moves && j - 1 + JumpsStillNeeded(b) > bound_.jumps) continue;
-        const int last = LastOf(p);
-        const std::uint32_t* begins = lists_.Begins(T().combRank[Occupied(b)]);
-        if (m == bound_.moves) {
-          std::uint32_t movers = (b >> 16) & Occupied(b) & ~(last < 0 ? 0u : 1u << last);
-          for (; movers != 0; movers &= movers - 1) {
-            const int cell = std::countr_zero(movers);
-            n += WriteListed(b, begins[cell], begins[cell + 1], p << 5, batch_ + n);
-          }
-          continue;
-        }
-        // Every piece's jumps but those of the last one.
-        const std::uint32_t skipBegin = last < 0 ? begins[kCells] : begins[last];
-        const std::uint32_t skipEnd = last < 0 ? begins[kCells] : begins[last + 1];
-        n += WriteListed(b, begins[0], skipBegin, p << 5, batch_ + n);
-        n += WriteListed(b, skipEnd, begins[kCells], p << 5, batch_ + n);
+        n += WriteNewMoves(lists_, bound_, closed_[p].board, LastOf(p), p, m, j, batch_ + n);
       }
       TakeBatch(batch_, n, m, j);
     }
@@ -496,13 +505,6 @@ class OptimalSearcher {
     }
     follow_.swap(followNext_);
     followNext_.clear();
-  }
-
-  std::size_t WriteListed(Planar b, std::uint32_t begin, std::uint32_t end, std::uint32_t base,
-                          Node* out) const {
-    const ListedJump* jumps = lists_.Jumps();
-    for (std::uint32_t i = begin; i < end; ++i) out[i - begin] = Node{Apply(b, jumps[i]), base | jumps[i].to};
-    return end - begin;
   }
 
   void TakeBatch(const Node* batch, std::size_t n, std::uint32_t m, std::uint32_t j) {
@@ -944,23 +946,12 @@ class SharedSearcher {
         const auto [mate, local] = Locate(seeds_, i);
         const Node& parent = mates_[mate].closed[local];
         if (parent.link & kRepeat) continue;
-        const Planar b = parent.board;
-        if (m == bound.moves && j - 1 + JumpsStillNeeded(b) > bound.jumps) continue;
-        const std::uint32_t global = Global(mate, local);
-        const int last = LastOf(global);
-        const std::uint32_t* begins = lists_.Begins(T().combRank[Occupied(b)]);
-        std::uint32_t movers = Occupied(b) & ~(last < 0 ? 0u : 1u << last);
-        if (m == bound.moves) movers &= b >> 16;
         if (n + 3 * kCells > kBatchNodes) {
           TakeBatch(me, t, batch, n, m, j, bound);
           n = 0;
         }
-        const ListedJump* list = lists_.Jumps();
-        for (; movers != 0; movers &= movers - 1) {
-          const int cell = std::countr_zero(movers);
-          for (std::uint32_t k = begins[cell]; k < begins[cell + 1]; ++k)
-            batch[n++] = Node{Apply(b, list[k]), (global << 5) | list[k].to};
-        }
+        const std::uint32_t global = Global(mate, local);
+        n += WriteNewMoves(lists_, bound, parent.board, LastOf(global), global, m, j, batch + n);
       }
       TakeBatch(me, t, batch, n, m, j, bound);
     }
