@@ -30,6 +30,18 @@ std::int32_t SolvedStages(const Library& lib, std::int32_t stageCount) {
   return n;
 }
 
+void RemoveStage(Library& lib, std::int32_t& stageCount, int s) {
+  if (s < 1 || s > stageCount) return;
+  for (int t = s; t < kMaxStages; ++t) CopyStage(lib, t + 1, lib, t);
+  for (int x = 0; x <= 4; ++x)
+    for (int y = 0; y <= 4; ++y) lib.StageCells[kMaxStages][x][y] = 0;
+  lib.Difficulty[kMaxStages] = lib.BestMoves[kMaxStages] = lib.BestJumps[kMaxStages] = 0;
+  lib.YourMoves[kMaxStages] = lib.YourJumps[kMaxStages] = lib.Solved[kMaxStages] = 0;
+  for (std::string& line : lib.YourNotation[kMaxStages]) line.clear();
+  --stageCount;
+  lib.SolvedCount = SolvedStages(lib, stageCount);
+}
+
 int MergeLibrary(const Library& disk, std::int32_t diskCount, const Library& mine, std::int32_t mineCount,
                  std::int32_t baseCount, Library& out, std::int32_t& outCount) {
   bool flagsChanged = false;
@@ -66,7 +78,8 @@ int MergeLibrary(const Library& disk, std::int32_t diskCount, const Library& min
 }
 
 SavePlan PlanMergedSave(const std::string (&onDisk)[3], bool loads, const Library& lib,
-                        std::int32_t stageCount, std::int32_t baseCount, unsigned files) {
+                        std::int32_t stageCount, std::int32_t baseCount, unsigned files,
+                        const StageRemoval* removal) {
   SavePlan plan;
   plan.merged = std::make_unique<Library>();
   auto disk = std::make_unique<Library>();
@@ -77,6 +90,18 @@ SavePlan PlanMergedSave(const std::string (&onDisk)[3], bool loads, const Librar
     } catch (const DataFileError&) {
       loads = false;  // what this copy holds is the library that loads
     }
+  }
+  if (loads && removal) {
+    auto holds = [&](int s) {
+      for (int x = 1; x <= 4; ++x)
+        for (int y = 1; y <= 4; ++y)
+          if (disk->StageCells[s][x][y] != removal->cells[x][y]) return false;
+      return true;
+    };
+    int at = removal->stage >= 1 && removal->stage <= diskCount && holds(removal->stage) ? removal->stage : 0;
+    for (int s = 1; s <= diskCount && at == 0; ++s)
+      if (holds(s)) at = s;
+    if (at != 0) RemoveStage(*disk, diskCount, at);
   }
   if (loads) {
     plan.result.otherStages = diskCount;

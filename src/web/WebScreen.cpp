@@ -317,6 +317,9 @@ void WebScreen::OpenDialog(Dialog dialog) {
     case Dialog::Rules: Rules(); break;
     case Dialog::PieceSet: PieceSet(); break;
     case Dialog::Version: vx_message(design::version::kCaption, design::version::kText); break;
+    // No item of the page opens these yet.
+    case Dialog::Overview:
+    case Dialog::NewStage: break;
   }
 }
 

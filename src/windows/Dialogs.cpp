@@ -58,6 +58,9 @@ void RunDialog(Dialog dialog, QWidget* mainWindow) {
     case Dialog::Rules: Run<Form3>(mainWindow); break;
     case Dialog::PieceSet: Run<Form4>(mainWindow); break;
     case Dialog::Version: ShowVersion(mainWindow); break;
+    // No item of the window opens these yet.
+    case Dialog::Overview:
+    case Dialog::NewStage: break;
   }
 }
 

@@ -81,7 +81,7 @@ class Form1 : public QMainWindow, public Screen {
   QWidget* client_ = nullptr;
   // The controls by Ctl: those without an index here, Label2, Label17 and
   // Image1 in the arrays below.
-  QWidget* single_[static_cast<int>(Ctl::Command2) + 1] = {};
+  QWidget* single_[static_cast<int>(Ctl::Command4) + 1] = {};
   ClickLabel* label2_[kCells] = {};
   ClickLabel* label17_[kMoveListLabels] = {};
   PixelPicture* image1_[kCells] = {};

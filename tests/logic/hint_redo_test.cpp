@@ -118,7 +118,8 @@ TEST_F(HintRedo, HintedJumpKeepsTheOptimumFromRandomPositions) {
       if (!(game->HintPosition() == q)) continue;  // the limit was made up
       game->ShowHint(q, a);
       ASSERT_EQ(screen.messages.size(), 1u);
-      EXPECT_EQ(screen.messages[0], kMsgNoHint);
+      // The limit is to blame only where the stage can be solved at all.
+      EXPECT_EQ(screen.messages[0], Solve(layout).solvable ? kMsgNoHint : "この面はスタートから解けません");
       EXPECT_EQ(game->HintUsed, 0);
       continue;
     }
