@@ -8,6 +8,7 @@
 #include "play/Settings.h"
 #include "shared/Keys.h"
 #include "shared/Screen.h"
+#include "shared/Texts.h"
 #include "shared/cells.h"
 #include "stages/Library.h"
 
@@ -202,18 +203,5 @@ class Game {
   SettingsStore* settings_ = nullptr;
   bool replaying_ = false;  // a redo is clicking: its jump keeps the other undone steps
 };
-
-// Messages, word for word.
-inline constexpr const char* kMsgCannotJump =
-    "この駒は他の駒を飛び越せません\r\n\r\n飛び越せる駒を選んで下さい";
-inline constexpr const char* kMsgBadLanding = "この駒はそこには行けません\r\n\r\n他の駒を飛び越して下さい";
-inline constexpr const char* kMsgJumpLimit = "いい加減にして\r\n\r\nやり直して下さい！";
-inline constexpr const char* kMsgEditorFull = "これ以上面を作れません";
-inline constexpr const char* kTextCleared = "クリア　おめでとう！";
-inline constexpr const char* kTextBest = "Best solution!";
-inline constexpr const char* kTextYourRecord = "あなたの記録更新！";
-inline constexpr const char* kMsgNoHint =
-    "ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい";
-inline constexpr const char* kTextHintUsed = "ヒントを使いました";
 
 }  // namespace veltrix

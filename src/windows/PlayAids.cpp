@@ -77,7 +77,8 @@ PlayAids::PlayAids(Form1& form) : form_(form), hints_(std::make_unique<HintRunne
   marks_ = new SelectionFrame(form_.ClientArea(), TwipRect(720, 1800, 4 * 960, 4 * 960));
   AddItems();
   AddKeys();
-  if (QWidget* mark = form_.Control(Ctl::Image3)) mark->setAccessibleName(QStringLiteral("クリア済み"));
+  if (QWidget* mark = form_.Control(Ctl::Image3))
+    mark->setAccessibleName(QString::fromUtf8(Text(Txt::A11ySolved)));
 }
 
 PlayAids::~PlayAids() = default;
@@ -108,11 +109,11 @@ void PlayAids::AddItems() {
     QAction* before = nullptr;
     for (QAction* a : menu->actions())
       if (added.before && a->objectName() == QString::fromUtf8(added.before)) before = a;
-    if (!added.caption) {
+    if (!added.caption.some) {
       menu->insertSeparator(before)->setObjectName(QString::fromUtf8(added.name));
       continue;
     }
-    auto* action = new QAction(QString::fromUtf8(added.caption), menu);
+    auto* action = new QAction(QString::fromUtf8(added.caption.Read()), menu);
     action->setObjectName(QString::fromUtf8(added.name));
     QList<QKeySequence> keys;
     for (const char* k : added.keys)
