@@ -8,7 +8,7 @@ namespace veltrix {
 
 void Game::メニューエディタ_Click() {
   if (Module1::StageCount == kMaxStages) {
-    screen_.Message(kMsgEditorFull);
+    screen_.Message(Text(Txt::MsgEditorFull));
     return;
   }
   EditorMode = 1;
@@ -54,19 +54,19 @@ void Game::EditorToggleCell() {
 // elsewhere, so a click never waits for it.
 void Game::ShowEditorFigures() {
   const int cs = Module1::CurrentStage;
-  screen_.SetText(Ctl::Label28, "面コード " + StageCode(lib.StageCells[cs]));
+  screen_.SetText(Ctl::Label28, Text(Txt::EditorCode, {{"code", StageCode(lib.StageCells[cs])}}));
   std::uint32_t board = 0;
   const bool readable = BoardFromCells(lib.StageCells[cs], board);
   const auto known = readable ? KnownFigures.find(board) : KnownFigures.end();
   if (known == KnownFigures.end()) {
-    screen_.SetText(Ctl::Label25, readable && searches_ ? kTextChecking : "");
+    screen_.SetText(Ctl::Label25, readable && searches_ ? Text(Txt::EditorChecking) : "");
     screen_.SetText(Ctl::Label26, "");
     screen_.SetText(Ctl::Label27, "");
     if (readable) AskFigures(board, SearchJob::kEditor);
     return;
   }
   const StageFigures& f = known->second;
-  screen_.SetText(Ctl::Label25, f.solvable ? kTextSolvable : kTextUnsolvable);
+  screen_.SetText(Ctl::Label25, Text(f.solvable ? Txt::EditorSolvable : Txt::EditorUnsolvable));
   screen_.SetText(Ctl::Label26, f.solvable ? OptimumText(f.moves, f.jumps) : "");
   screen_.SetText(Ctl::Label27, f.solvable ? StarsGuideText(f.stars) : "");
 }
@@ -87,7 +87,7 @@ void Game::Command4_Click() {
   }
   std::int32_t cells[5][5] = {};
   if (!ParseStageCode(screen_.PasteText(), cells)) {
-    screen_.Message(kMsgBadCode);
+    screen_.Message(Text(Txt::MsgBadCode));
     return;
   }
   const int cs = Module1::CurrentStage;
@@ -125,7 +125,9 @@ void Game::Command1_Click() {
       AskFigures(board, SearchJob::kWaited);
       return;
     }
-    if (!known->second.solvable && !screen_.Ask(kMsgAddUnsolvable, kTextAdd, kTextBackToDrawing)) return;
+    if (!known->second.solvable &&
+        !screen_.Ask(Text(Txt::MsgAddUnsolvable), Text(Txt::ButtonAdd), Text(Txt::ButtonKeepDrawing)))
+      return;
   }
   ++Module1::StageCount;
   lib.BestMoves[cs] = kNoRecord;

@@ -10,7 +10,9 @@
 #include "play/Overview.h"
 #include "play/Search.h"
 #include "play/Settings.h"
+#include "shared/Keys.h"
 #include "shared/Screen.h"
+#include "shared/Texts.h"
 #include "shared/cells.h"
 #include "stages/Library.h"
 #include "stages/Merge.h"
@@ -131,8 +133,9 @@ class Game {
   void メニュー進め_Click();      // １手進め: the last step undone, again
   void メニューやり直し_Click();  // やり直し from the menu or a key
   void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
-  void PageBack();                // BACK from a key
-  void PageNext();                // NEXT from a key
+  // A board key (shared/Keys.h): what a click on its control does; in the
+  // editor a key whose control is hidden only beeps. cell: ClickCell's.
+  void Key(KeyAction action, int cell = 0);
   // The keyboard cursor: the first arrow shows it, the next ones move it
   // (dx, dy -1..1; it stops at the edges). CursorClick clicks its cell.
   void MoveCursor(int dx, int dy);
@@ -267,31 +270,5 @@ class Game {
 // editor only.
 inline constexpr Ctl kEditorFigureControls[] = {Ctl::Label25, Ctl::Label26,  Ctl::Label27,
                                                 Ctl::Label28, Ctl::Command3, Ctl::Command4};
-
-// Messages, word for word.
-inline constexpr const char* kMsgCannotJump =
-    "この駒は他の駒を飛び越せません\r\n\r\n飛び越せる駒を選んで下さい";
-inline constexpr const char* kMsgBadLanding = "この駒はそこには行けません\r\n\r\n他の駒を飛び越して下さい";
-inline constexpr const char* kMsgJumpLimit = "いい加減にして\r\n\r\nやり直して下さい！";
-inline constexpr const char* kMsgEditorFull = "これ以上面を作れません";
-inline constexpr const char* kTextCleared = "クリア　おめでとう！";
-inline constexpr const char* kTextBest = "Best solution!";
-inline constexpr const char* kTextYourRecord = "あなたの記録更新！";
-inline constexpr const char* kMsgNoHint =
-    "ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい";
-inline constexpr const char* kTextHintUsed = "ヒントを使いました";
-inline constexpr const char* kMsgHintUnsolvable = "この面はスタートから解けません";
-inline constexpr const char* kMsgAddUnsolvable = "この面は解けません。それでも追加しますか？";
-inline constexpr const char* kTextAdd = "追加する";
-inline constexpr const char* kTextBackToDrawing = "戻る";
-inline constexpr const char* kTextCancel = "やめる";
-inline constexpr const char* kTextDelete = "削除する";
-inline constexpr const char* kTextChecking = "調べています…";
-inline constexpr const char* kTextSolvable = "解けます";
-inline constexpr const char* kTextUnsolvable = "解けません";
-inline constexpr const char* kMsgBadCode = "面コードは 0 から 2 の数字 16 桁です";
-inline constexpr const char* kMsgCodeUnsolvable = "この面コードの面は解けません";
-inline constexpr const char* kMsgAddCode = "この面をライブラリに追加しますか？";
-inline constexpr const char* kMsgNoNewStage = "新しい面が見つかりませんでした";
 
 }  // namespace veltrix

@@ -53,7 +53,7 @@ HintQuery Game::HintPosition() const {
 void Game::ShowHint(const HintQuery& asked, const HintAnswer& answer) {
   if (!asked.valid || !(HintPosition() == asked)) return;
   if (!answer.solvable) {
-    screen_.Message(answer.why == HintAnswer::kUnsolvable ? kMsgHintUnsolvable : kMsgNoHint);
+    screen_.Message(Text(answer.why == HintAnswer::kUnsolvable ? Txt::MsgHintUnsolvable : Txt::MsgNoHint));
     return;
   }
   HintUsed = 1;
@@ -80,9 +80,9 @@ void Game::メニューヒント_Click() {
 // In place of the record lines: no record is compared, kept or saved. The
 // third line may still hold an earlier solve's of the same play.
 void Game::ShowHintedSolve() {
-  screen_.SetText(Ctl::Label22, kTextCleared);
+  screen_.SetText(Ctl::Label22, Text(Txt::ResultCleared));
   screen_.SetVisible(Ctl::Label22, true);
-  screen_.SetText(Ctl::Label23, kTextHintUsed);
+  screen_.SetText(Ctl::Label23, Text(Txt::ResultHintUsed));
   screen_.SetVisible(Ctl::Label23, true);
   screen_.SetText(Ctl::Label24, "");
 }

@@ -23,38 +23,44 @@ bool MayBeOptimal(const Library& lib, int s) {
 }
 }  // namespace
 
+namespace {
+std::string Stars(std::int32_t stars) {
+  std::string text;
+  for (std::int32_t n = 0; n < stars && n < 5; ++n) text += "★";
+  return text;
+}
+}  // namespace
+
 std::string SolvedCountText(int solved, int stages) {
-  return std::to_string(solved) + " / " + std::to_string(stages) + " 面クリア";
+  return Text(Txt::OverviewSolvedCount, {{"solved", solved}, {"stages", stages}});
 }
 
-std::string OptimumCountText(int atOptimum) { return "最短 " + std::to_string(atOptimum) + " 面"; }
+std::string OptimumCountText(int atOptimum) {
+  return Text(Txt::OverviewOptimalCount, {{"count", atOptimum}});
+}
 
 std::string StandingText(Standing standing) {
   switch (standing) {
-    case Standing::NotSolved: return "未クリア";
-    case Standing::Solved: return "クリア";
-    case Standing::AtOptimum: return "最短でクリア";
+    case Standing::NotSolved: return Text(Txt::OverviewNotSolved);
+    case Standing::Solved: return Text(Txt::OverviewSolved);
+    case Standing::AtOptimum: return Text(Txt::OverviewAtOptimum);
   }
   return "";
 }
 
 std::string OverviewEntryName(const OverviewEntry& entry) {
-  std::string stars;
-  for (std::int32_t n = 0; n < entry.stars && n < 5; ++n) stars += "★";
-  return "第" + std::to_string(entry.stage) + "問 " + stars + " " + StandingText(entry.standing);
+  return Text(
+      Txt::OverviewEntry,
+      {{"number", entry.stage}, {"stars", Stars(entry.stars)}, {"standing", StandingText(entry.standing)}});
 }
 
 std::string OptimumText(std::int32_t moves, std::int32_t jumps) {
-  return "最短 " + std::to_string(moves) + " MOVE・" + std::to_string(jumps) + " JUMP";
+  return Text(Txt::EditorOptimum, {{"moves", moves}, {"jumps", jumps}});
 }
 
-std::string StarsGuideText(int stars) {
-  std::string text = "難易度の目安 ";
-  for (int n = 0; n < stars && n < 5; ++n) text += "★";
-  return text;
-}
+std::string StarsGuideText(int stars) { return Text(Txt::EditorStars, {{"stars", Stars(stars)}}); }
 
-std::string DeleteQuestion(int stage) { return "第" + std::to_string(stage) + "問を記録ごと削除しますか？"; }
+std::string DeleteQuestion(int stage) { return Text(Txt::OverviewDeleteQuestion, {{"number", stage}}); }
 
 void Game::UseSearches(SearchRunner* runner) { searches_ = runner; }
 
@@ -142,7 +148,7 @@ void Game::OverviewDelete(int s) {
     screen_.Beep();
     return;
   }
-  if (!screen_.Ask(DeleteQuestion(s), kTextDelete, kTextCancel)) return;
+  if (!screen_.Ask(DeleteQuestion(s), Text(Txt::ButtonDelete), Text(Txt::ButtonCancel))) return;
   StageRemoval removal;
   removal.stage = s;
   for (int x = 0; x <= 4; ++x)
@@ -158,7 +164,7 @@ void Game::OverviewDelete(int s) {
   RemoveStage(lib, Module1::StageCount, s);
   if (s <= SyncedCount) --SyncedCount;
   if (EditorMode == 1 || cs > s) Module1::CurrentStage = cs - 1;
-  SaveMerged(kSaveAllFiles, 0, "面は削除されていません。", &removal);
+  SaveMerged(kSaveAllFiles, 0, Text(Txt::MsgDeleteNotSaved), &removal);
   if (EditorMode == 1 && Module1::StageCount < kMaxStages) {
     Module1::CurrentStage = Module1::StageCount + 1;
     for (int x = 0; x <= 4; ++x)
@@ -184,7 +190,7 @@ void Game::SearchDone(const SearchJob& job, const SearchAnswer& answer) {
     if (PendingNewStars == 0 || job.pick.stars != PendingNewStars) return;
     PendingNewStars = 0;
     if (!answer.found.found) {
-      screen_.Message(kMsgNoNewStage);
+      screen_.Message(Text(Txt::MsgNoNewStage));
       return;
     }
     // Another copy of the game may have added it meanwhile.

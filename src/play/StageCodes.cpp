@@ -32,7 +32,7 @@ void Game::OpenStageCode(const std::string& text) {
   std::int32_t cells[5][5] = {};
   std::uint32_t board = 0;
   if (!ParseStageCode(text, cells) || !BoardFromCells(cells, board)) {
-    screen_.Message(kMsgBadCode);
+    screen_.Message(Text(Txt::MsgBadCode));
     return;
   }
   if (const int there = StageHolding(board); there != 0) {
@@ -42,7 +42,7 @@ void Game::OpenStageCode(const std::string& text) {
     return;
   }
   if (Module1::StageCount == kMaxStages) {
-    screen_.Message(kMsgEditorFull);
+    screen_.Message(Text(Txt::MsgEditorFull));
     return;
   }
   if (const auto known = KnownFigures.find(board); known != KnownFigures.end()) {
@@ -62,7 +62,7 @@ void Game::OpenStageCode(const std::string& text) {
 // again what it showed.
 void Game::FinishStageCode(std::uint32_t board, const StageFigures& figures) {
   if (!figures.solvable) {
-    screen_.Message(kMsgCodeUnsolvable);
+    screen_.Message(Text(Txt::MsgCodeUnsolvable));
     return;
   }
   if (const int there = StageHolding(board); there != 0) {
@@ -72,14 +72,14 @@ void Game::FinishStageCode(std::uint32_t board, const StageFigures& figures) {
     return;
   }
   if (Module1::StageCount == kMaxStages) {
-    screen_.Message(kMsgEditorFull);
+    screen_.Message(Text(Txt::MsgEditorFull));
     return;
   }
   std::int32_t cells[5][5] = {};
   BoardToCells(board, cells);
   for (int i = 0; i < kCells; ++i)
     screen_.SetPicture(i, PictureFor(Module1::PieceSet, cells[ColumnOf(i)][RowOf(i)]));
-  if (!screen_.Ask(kMsgAddCode, kTextAdd, kTextCancel)) {
+  if (!screen_.Ask(Text(Txt::MsgAddCode), Text(Txt::ButtonAdd), Text(Txt::ButtonCancel))) {
     const int cs = Module1::CurrentStage;
     for (int i = 0; i < kCells; ++i) {
       if (EditorMode == 1)
@@ -97,7 +97,7 @@ void Game::FinishStageCode(std::uint32_t board, const StageFigures& figures) {
 // optimum earns.
 void Game::AddFoundStage(const std::int32_t (&cells)[5][5], const StageFigures& figures) {
   if (Module1::StageCount == kMaxStages) {
-    screen_.Message(kMsgEditorFull);
+    screen_.Message(Text(Txt::MsgEditorFull));
     return;
   }
   const int cs = Module1::StageCount + 1;
@@ -115,7 +115,7 @@ void Game::AddFoundStage(const std::int32_t (&cells)[5][5], const StageFigures& 
 
 void Game::メニュー新しい面_Click() {
   if (Module1::StageCount == kMaxStages) {
-    screen_.Message(kMsgEditorFull);
+    screen_.Message(Text(Txt::MsgEditorFull));
     return;
   }
   if (!searches_) {

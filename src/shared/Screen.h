@@ -45,6 +45,16 @@ enum class Ctl {
   Command4,  // the editor's 貼り付け: a code from the clipboard drawn
 };
 
+// The designer's names of the controls, in Ctl's order: the desktop's widget
+// names and the page's contract say them.
+inline constexpr const char* kControlNames[] = {
+    "Label1",   "Label2",  "Label3",  "Label4",  "Label5",  "Label6",   "Label7",   "Label8",  "Label9",
+    "Label10",  "Label11", "Label12", "Label13", "Label14", "Label15",  "Label16",  "Label17", "Label18",
+    "Label19",  "Label20", "Label21", "Label22", "Label23", "Label24",  "Image1",   "Image3",  "Command1",
+    "Command2", "Label25", "Label26", "Label27", "Label28", "Command3", "Command4",
+};
+static_assert(sizeof kControlNames / sizeof *kControlNames == static_cast<int>(Ctl::Command4) + 1);
+
 // Overview: the library's stages; NewStage: the difficulty of a new stage
 // (Module1::NewStageStars).
 enum class Dialog { StageSelect, Rules, PieceSet, Version, Overview, NewStage };
@@ -56,6 +66,15 @@ enum CellMark : int {
   kMarkHint = 4,      // the landing cell of the hint shown
   kMarkCursor = 8,    // the keyboard cursor
   kMarkFramed = 16,   // 選択を枠で示す is on: selection and landing cells are drawn
+};
+// Their names in the page's contract.
+struct CellMarkName {
+  CellMark mark;
+  const char* name;
+};
+inline constexpr CellMarkName kCellMarkNames[] = {
+    {kMarkSelected, "selected"}, {kMarkLanding, "landing"}, {kMarkHint, "hint"},
+    {kMarkCursor, "cursor"},     {kMarkFramed, "framed"},
 };
 
 // Everything the game logic may do to the window. The logic never reads a

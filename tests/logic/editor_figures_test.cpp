@@ -200,7 +200,7 @@ TEST(JumpLimitBox, ShowsTheMarksOfTheBoardAsItStands) {
   game.Form_Load();
   game.メニュー枠表示_Click();
   Shuttle(game, kJumpLimit);
-  ASSERT_EQ(screen.messages, std::vector<std::string>{kMsgJumpLimit});
+  ASSERT_EQ(screen.messages, std::vector<std::string>{"いい加減にして\r\n\r\nやり直して下さい！"});
   // The piece has left L: no frame round it, no ring on J where it landed.
   for (int i = 0; i < 16; ++i) EXPECT_EQ(screen.marksAtBox[i], 0) << i;
   EXPECT_EQ(game.JumpCount, 0);  // and then the restart
