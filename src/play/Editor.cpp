@@ -57,15 +57,15 @@ void Game::ShowEditorFigures() {
   screen_.SetText(Ctl::Label28, Text(Txt::EditorCode, {{"code", StageCode(lib.StageCells[cs])}}));
   std::uint32_t board = 0;
   const bool readable = BoardFromCells(lib.StageCells[cs], board);
-  const auto known = readable ? KnownFigures.find(board) : KnownFigures.end();
-  if (known == KnownFigures.end()) {
-    screen_.SetText(Ctl::Label25, readable && searches_ ? Text(Txt::EditorChecking) : "");
+  const StageFigures* known = readable ? FiguresKnown(board) : nullptr;
+  if (!known) {
+    screen_.SetText(Ctl::Label25, readable && searches_ ? Text(Txt::EditorSolving) : "");
     screen_.SetText(Ctl::Label26, "");
     screen_.SetText(Ctl::Label27, "");
     if (readable) AskFigures(board, SearchJob::kEditor);
     return;
   }
-  const StageFigures& f = known->second;
+  const StageFigures& f = *known;
   screen_.SetText(Ctl::Label25, Text(f.solvable ? Txt::EditorSolvable : Txt::EditorUnsolvable));
   screen_.SetText(Ctl::Label26, f.solvable ? OptimumText(f.moves, f.jumps) : "");
   screen_.SetText(Ctl::Label27, f.solvable ? StarsGuideText(f.stars) : "");
@@ -119,13 +119,13 @@ void Game::Command1_Click() {
   PendingOK = 0;
   std::uint32_t board = 0;
   if (searches_ && BoardFromCells(lib.StageCells[cs], board)) {
-    const auto known = KnownFigures.find(board);
-    if (known == KnownFigures.end()) {
+    const StageFigures* known = FiguresKnown(board);
+    if (!known) {
       PendingOK = 1;
       AskFigures(board, SearchJob::kWaited);
       return;
     }
-    if (!known->second.solvable &&
+    if (!known->solvable &&
         !screen_.Ask(Text(Txt::MsgAddUnsolvable), Text(Txt::ButtonAdd), Text(Txt::ButtonKeepDrawing)))
       return;
   }

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play/Hint.h"
@@ -232,13 +231,16 @@ class Game {
   // data directory's kShippedFile says how many, else what the front end
   // set before start-up.
   std::int32_t ShippedCount = kMaxStages;
-  std::map<std::uint32_t, StageFigures> KnownFigures;  // what the searches found, by layout
-  std::set<std::uint32_t> FiguresAsked;                // layouts asked and not answered yet
-  std::int32_t OverviewChoice = 0;                     // the stage the overview chose, 0 for none
-  std::uint64_t NewStageSeed = 1;                      // the next new stage's seed; the front end sets it
-  std::int32_t PendingNewStars = 0;                    // a new stage of these stars is being picked
-  std::int32_t PendingOK = 0;                          // the editor's OK waits for its drawing's figures
-  std::int32_t PendingCode = 0;                        // a code waits for its figures, PendingCodeBoard
+  // What the searches found, by layout (a plain list: the page's module
+  // stays small), and the layouts asked and not answered yet.
+  std::vector<std::pair<std::uint32_t, StageFigures>> KnownFigures;
+  std::vector<std::uint32_t> FiguresAsked;
+  const StageFigures* FiguresKnown(std::uint32_t board) const;  // null while not known
+  std::int32_t OverviewChoice = 0;                              // the stage the overview chose, 0 for none
+  std::uint64_t NewStageSeed = 1;    // the next new stage's seed; the front end sets it
+  std::int32_t PendingNewStars = 0;  // a new stage of these stars is being picked
+  std::int32_t PendingOK = 0;        // the editor's OK waits for its drawing's figures
+  std::int32_t PendingCode = 0;      // a code waits for its figures, PendingCodeBoard
   std::uint32_t PendingCodeBoard = 0;
 
  private:

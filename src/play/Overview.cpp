@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The overview of the library: each stage's standing against its proven
 // optimum, the counts, choosing, deleting and copying a stage.
+#include <algorithm>
+
 #include "play/Game.h"
 #include "play/StageCode.h"
 #include "shared/Module1.h"
@@ -64,12 +66,19 @@ std::string DeleteQuestion(int stage) { return Text(Txt::OverviewDeleteQuestion,
 
 void Game::UseSearches(SearchRunner* runner) { searches_ = runner; }
 
+const StageFigures* Game::FiguresKnown(std::uint32_t board) const {
+  for (const auto& [b, f] : KnownFigures)
+    if (b == board) return &f;
+  return nullptr;
+}
+
 void Game::AskFigures(std::uint32_t board, SearchJob::Purpose purpose) {
-  if (!searches_ || KnownFigures.count(board)) return;
+  if (!searches_ || FiguresKnown(board)) return;
   // The overview asks once; the editor's job may have been dropped for a
   // newer one, and a waited one goes before what is queued.
-  if (purpose == SearchJob::kOverview && FiguresAsked.count(board)) return;
-  FiguresAsked.insert(board);
+  const bool asked = std::find(FiguresAsked.begin(), FiguresAsked.end(), board) != FiguresAsked.end();
+  if (purpose == SearchJob::kOverview && asked) return;
+  if (!asked) FiguresAsked.push_back(board);
   SearchJob job;
   job.kind = SearchJob::kFigures;
   job.purpose = purpose;
@@ -88,13 +97,12 @@ OverviewEntry Game::OverviewOf(int s) const {
   e.standing = Standing::Solved;
   std::uint32_t board = 0;
   if (!MayBeOptimal(lib, s) || !LayoutOf(lib, s, board)) return e;
-  const auto known = KnownFigures.find(board);
-  if (known == KnownFigures.end()) {
+  const StageFigures* known = FiguresKnown(board);
+  if (!known) {
     e.pending = searches_ != nullptr;
     return e;
   }
-  if (known->second.solvable &&
-      Ties({lib.YourMoves[s], lib.YourJumps[s]}, {known->second.moves, known->second.jumps}))
+  if (known->solvable && Ties({lib.YourMoves[s], lib.YourJumps[s]}, {known->moves, known->jumps}))
     e.standing = Standing::AtOptimum;
   return e;
 }
@@ -206,8 +214,8 @@ void Game::SearchDone(const SearchJob& job, const SearchAnswer& answer) {
     AddFoundStage(cells, answer.found.figures);
     return;
   }
-  FiguresAsked.erase(job.board);
-  KnownFigures[job.board] = answer.figures;
+  FiguresAsked.erase(std::remove(FiguresAsked.begin(), FiguresAsked.end(), job.board), FiguresAsked.end());
+  if (!FiguresKnown(job.board)) KnownFigures.emplace_back(job.board, answer.figures);
   std::uint32_t drawing = 0;
   if (EditorMode == 1 && LayoutOf(lib, Module1::CurrentStage, drawing) && drawing == job.board) {
     ShowEditorFigures();

@@ -45,8 +45,8 @@ void Game::OpenStageCode(const std::string& text) {
     screen_.Message(Text(Txt::MsgEditorFull));
     return;
   }
-  if (const auto known = KnownFigures.find(board); known != KnownFigures.end()) {
-    FinishStageCode(board, known->second);
+  if (const StageFigures* known = FiguresKnown(board)) {
+    FinishStageCode(board, *known);
     return;
   }
   if (!searches_) {

@@ -52,7 +52,7 @@ TEST_F(EditorFigures, TheDrawingsFiguresComeAsItChanges) {
     SCOPED_TRACE(c.code);
     Paste(c.code);
     EXPECT_EQ(screen.Text(Ctl::Label28), std::string("面コード ") + c.code);
-    EXPECT_EQ(Figures(), "調べています…||");  // the click did not wait for the search
+    EXPECT_EQ(Figures(), "解いています…||");  // the click did not wait for the search
     searches.Run(*game);
     EXPECT_EQ(Figures(), c.figures);
     game->Command3_Click();
@@ -62,12 +62,12 @@ TEST_F(EditorFigures, TheDrawingsFiguresComeAsItChanges) {
   // when it comes back.
   Click("A");
   EXPECT_EQ(screen.Text(Ctl::Label28), "面コード 1101102102021121");
-  EXPECT_EQ(Figures(), "調べています…||");
+  EXPECT_EQ(Figures(), "解いています…||");
   Click("A");
   EXPECT_EQ(Figures(), "解けます|最短 19 MOVE・19 JUMP|難易度の目安 ★★★★★");
   // A bad code changes nothing.
   Paste("12345");
-  EXPECT_EQ(screen.messages, std::vector<std::string>{"面コードは 0 から 2 の数字 16 桁です"});
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"面コードは 0 から 2 の数字 16 文字です"});
   EXPECT_EQ(screen.Text(Ctl::Label28), "面コード 0101102102021121");
   game->Command2_Click();
   for (Ctl c : kEditorFigureControls) EXPECT_FALSE(screen.Visible(c));

@@ -114,8 +114,8 @@ TEST_F(NewStages, ABadCodeAnUnsolvableOneAndAFullLibraryAreRefused) {
     const char* message;
   };
   const Case cases[] = {
-      {"not sixteen digits", 1, "000000100020001", "面コードは 0 から 2 の数字 16 桁です"},
-      {"a digit past 2", 1, "0000001000200003", "面コードは 0 から 2 の数字 16 桁です"},
+      {"not sixteen digits", 1, "000000100020001", "面コードは 0 から 2 の数字 16 文字です"},
+      {"a digit past 2", 1, "0000001000200003", "面コードは 0 から 2 の数字 16 文字です"},
       {"unsolvable", 1, "0000011000000000", "この面コードの面は解けません"},
       {"a full library", 100, "0000001000200001", "これ以上面を作れません"},
   };
