@@ -110,7 +110,8 @@ std::vector<ArchiveFile> ReadArchive(std::string_view b, const std::string& show
     if (end == lowest) throw broken("zip 書庫ではないか、途中で切れています");
     --end;
   }
-  const std::uint32_t count = Get16(b, end + 10), centralSize = Get32(b, end + 12), centralAt = Get32(b, end + 16);
+  const std::uint32_t count = Get16(b, end + 10), centralSize = Get32(b, end + 12),
+                      centralAt = Get32(b, end + 16);
   if (Get16(b, end + 4) != 0 || Get16(b, end + 6) != 0 || Get16(b, end + 8) != count ||
       std::size_t{centralAt} + centralSize > end)
     throw broken("zip 書庫の目録が壊れています");
@@ -129,11 +130,14 @@ std::vector<ArchiveFile> ReadArchive(std::string_view b, const std::string& show
     if (name.empty() || name.back() == '/') continue;  // a folder
     name = name.substr(name.find_last_of("/\\") + 1);
     if (flags & 1) throw broken(name + " は暗号化されています");
-    if (method != 0) throw broken(name + " は圧縮されています。圧縮せずに書庫にするか、３つのファイルを選んで下さい");
+    if (method != 0)
+      throw broken(name + " は圧縮されています。圧縮せずに書庫にするか、３つのファイルを選んで下さい");
     if (packed != size) throw broken("zip 書庫の目録が壊れています");
     if (size > kMaxDataFileSize)
-      throw broken(name + " が大きすぎます。データファイルは " + std::to_string(kMaxDataFileSize) + " バイトまでです");
-    if (local + 30 > centralAt || Get32(b, local) != kLocalHeader) throw broken("zip 書庫の " + name + " が壊れています");
+      throw broken(name + " が大きすぎます。データファイルは " + std::to_string(kMaxDataFileSize) +
+                   " バイトまでです");
+    if (local + 30 > centralAt || Get32(b, local) != kLocalHeader)
+      throw broken("zip 書庫の " + name + " が壊れています");
     const std::size_t data = local + 30 + Get16(b, local + 26) + Get16(b, local + 28);
     if (data + size > centralAt) throw broken("zip 書庫の " + name + " が途中で切れています");
     std::string bytes(b.substr(data, size));

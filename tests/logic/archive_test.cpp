@@ -32,11 +32,11 @@ TEST(Archive, AZipToolReadsTheFilesBackByteForByte) {
   TestDir dir;
   dir.Write("backup.zip", WriteArchive(kSet, {2024, 5, 17, 13, 45, 30}));
   ASSERT_EQ(Shell("cd " + dir.path() +
-                " && python3 -c \"import zipfile,sys; z=zipfile.ZipFile('backup.zip'); "
-                "assert z.testzip() is None; "
-                "assert [i.compress_type for i in z.infolist()] == [0,0,0]; "
-                "assert z.infolist()[0].date_time == (2024,5,17,13,45,30), z.infolist()[0].date_time; "
-                "z.extractall('out')\""),
+                  " && python3 -c \"import zipfile,sys; z=zipfile.ZipFile('backup.zip'); "
+                  "assert z.testzip() is None; "
+                  "assert [i.compress_type for i in z.infolist()] == [0,0,0]; "
+                  "assert z.infolist()[0].date_time == (2024,5,17,13,45,30), z.infolist()[0].date_time; "
+                  "z.extractall('out')\""),
             0);
   for (const ArchiveFile& f : kSet) EXPECT_EQ(dir.Read("out/" + f.name), f.bytes) << f.name;
 }
@@ -59,13 +59,14 @@ TEST(Archive, ReadsBackWhatItWrites) {
 TEST(Archive, TakesAnotherToolsStoredArchiveAndRefusesACompressedOne) {
   TestDir dir;
   for (const ArchiveFile& f : kSet) dir.Write(f.name, f.bytes);
-  ASSERT_EQ(Shell("cd " + dir.path() +
-                " && python3 -c \"import zipfile as Z\n"
-                "for name, kind in (('stored.zip', Z.ZIP_STORED), ('deflated.zip', Z.ZIP_DEFLATED)):\n"
-                "  z = Z.ZipFile(name, 'w', kind); z.comment = b'my records'; z.mkdir('veltrix')\n"
-                "  for f in ('MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'): z.write(f, 'veltrix/' + f)\n"
-                "  z.close()\""),
-            0);
+  ASSERT_EQ(
+      Shell("cd " + dir.path() +
+            " && python3 -c \"import zipfile as Z\n"
+            "for name, kind in (('stored.zip', Z.ZIP_STORED), ('deflated.zip', Z.ZIP_DEFLATED)):\n"
+            "  z = Z.ZipFile(name, 'w', kind); z.comment = b'my records'; z.mkdir('veltrix')\n"
+            "  for f in ('MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'): z.write(f, 'veltrix/' + f)\n"
+            "  z.close()\""),
+      0);
   const std::vector<ArchiveFile> back = ReadArchive(dir.Read("stored.zip"), "stored.zip");
   ASSERT_EQ(back.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) {
@@ -108,7 +109,8 @@ TEST(Archive, EveryBrokenArchiveIsReportedByTheNameThePlayerChose) {
        "a.zip を読めません（zip 書庫ではないか、途中で切れています）。"},
       {"a byte of a file changed", changed(firstData + 3, 'X'),
        "a.zip を読めません（zip 書庫の MENsample.txt が壊れています）。"},
-      {"the directory's first header changed", changed(central, 'Q'), "a.zip を読めません（zip 書庫の目録が壊れています）。"},
+      {"the directory's first header changed", changed(central, 'Q'),
+       "a.zip を読めません（zip 書庫の目録が壊れています）。"},
       {"encrypted", changed(central + 8, 1), "a.zip を読めません（MENsample.txt は暗号化されています）。"},
       {"a file larger than a data file may be",
        [&] {
