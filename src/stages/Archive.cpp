@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "shared/Texts.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
 
@@ -99,50 +100,50 @@ bool LooksLikeArchive(std::string_view bytes) {
 
 std::vector<ArchiveFile> ReadArchive(std::string_view b, const std::string& shownName) {
   auto broken = [&](const std::string& why) {
-    return DataFileError(shownName + " を読めません（" + why + "）。");
+    return DataFileError(Text(Txt::FileCannotRead, {{"path", shownName}, {"why", why}}));
   };
+  auto about = [](Txt why, const std::string& name) { return Text(why, {{"name", name}}); };
   // The end record lies in the last 22 bytes, or before a comment of at
   // most 65535.
-  if (b.size() < 22) throw broken("zip 書庫ではないか、途中で切れています");
+  if (b.size() < 22) throw broken(Text(Txt::ArchiveNotZip));
   std::size_t end = b.size() - 22;
   const std::size_t lowest = b.size() > 22 + 0xffff ? b.size() - 22 - 0xffff : 0;
   while (Get32(b, end) != kEnd || end + 22 + Get16(b, end + 20) != b.size()) {
-    if (end == lowest) throw broken("zip 書庫ではないか、途中で切れています");
+    if (end == lowest) throw broken(Text(Txt::ArchiveNotZip));
     --end;
   }
   const std::uint32_t count = Get16(b, end + 10), centralSize = Get32(b, end + 12),
                       centralAt = Get32(b, end + 16);
   if (Get16(b, end + 4) != 0 || Get16(b, end + 6) != 0 || Get16(b, end + 8) != count ||
       std::size_t{centralAt} + centralSize > end)
-    throw broken("zip 書庫の目録が壊れています");
+    throw broken(Text(Txt::ArchiveBadDirectory));
   std::vector<ArchiveFile> files;
   std::set<std::string> seen;
   std::size_t at = centralAt;
   for (std::uint32_t k = 0; k < count; ++k) {
-    if (at + 46 > end || Get32(b, at) != kCentralHeader) throw broken("zip 書庫の目録が壊れています");
+    if (at + 46 > end || Get32(b, at) != kCentralHeader) throw broken(Text(Txt::ArchiveBadDirectory));
     const std::uint32_t flags = Get16(b, at + 8), method = Get16(b, at + 10), crc = Get32(b, at + 16);
     const std::uint32_t packed = Get32(b, at + 20), size = Get32(b, at + 24);
     const std::size_t nameLength = Get16(b, at + 28), extra = Get16(b, at + 30), comment = Get16(b, at + 32);
     const std::size_t local = Get32(b, at + 42);
-    if (at + 46 + nameLength + extra + comment > end) throw broken("zip 書庫の目録が壊れています");
+    if (at + 46 + nameLength + extra + comment > end) throw broken(Text(Txt::ArchiveBadDirectory));
     std::string name(b.substr(at + 46, nameLength));
     at += 46 + nameLength + extra + comment;
     if (name.empty() || name.back() == '/') continue;  // a folder
     name = name.substr(name.find_last_of("/\\") + 1);
-    if (flags & 1) throw broken(name + " は暗号化されています");
-    if (method != 0)
-      throw broken(name + " は圧縮されています。圧縮せずに書庫にするか、３つのファイルを選んで下さい");
-    if (packed != size) throw broken("zip 書庫の目録が壊れています");
+    if (flags & 1) throw broken(about(Txt::ArchiveEncrypted, name));
+    if (method != 0) throw broken(about(Txt::ArchiveCompressed, name));
+    if (packed != size) throw broken(Text(Txt::ArchiveBadDirectory));
     if (size > kMaxDataFileSize)
-      throw broken(name + " が大きすぎます。データファイルは " + std::to_string(kMaxDataFileSize) +
-                   " バイトまでです");
+      throw broken(
+          Text(Txt::ArchiveTooLarge, {{"name", name}, {"size", static_cast<long long>(kMaxDataFileSize)}}));
     if (local + 30 > centralAt || Get32(b, local) != kLocalHeader)
-      throw broken("zip 書庫の " + name + " が壊れています");
+      throw broken(about(Txt::ArchiveFileBroken, name));
     const std::size_t data = local + 30 + Get16(b, local + 26) + Get16(b, local + 28);
-    if (data + size > centralAt) throw broken("zip 書庫の " + name + " が途中で切れています");
+    if (data + size > centralAt) throw broken(about(Txt::ArchiveFileCut, name));
     std::string bytes(b.substr(data, size));
-    if (Crc32(bytes) != crc) throw broken("zip 書庫の " + name + " が壊れています");
-    if (!seen.insert(name).second) throw broken(name + " が２つあります");
+    if (Crc32(bytes) != crc) throw broken(about(Txt::ArchiveFileBroken, name));
+    if (!seen.insert(name).second) throw broken(about(Txt::ArchiveTwice, name));
     files.push_back({std::move(name), std::move(bytes)});
   }
   return files;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestDir.h"
+#include "shared/Texts.h"
 #include "stages/Archive.h"
 #include "stages/Library.h"
 
@@ -137,6 +138,14 @@ TEST(Archive, EveryBrokenArchiveIsReportedByTheNameThePlayerChose) {
       EXPECT_STREQ(e.what(), c.report) << c.what;
     }
   }
+  SetLanguage(Language::English);
+  try {
+    ReadArchive(twice(), "a.zip");
+    ADD_FAILURE() << "one name twice: read";
+  } catch (const DataFileError& e) {
+    EXPECT_STREQ(e.what(), "Cannot read a.zip (MENsample.txt is in it twice).");
+  }
+  SetLanguage(Language::Japanese);
 }
 
 }  // namespace
