@@ -54,21 +54,21 @@ void Game::EditorToggleCell() {
 // elsewhere, so a click never waits for it.
 void Game::ShowEditorFigures() {
   const int cs = Module1::CurrentStage;
-  screen_.SetText(Ctl::Label28, Text(Txt::EditorCode, {{"code", StageCode(lib.StageCells[cs])}}));
+  std::string texts[4];  // Label25..Label28
+  texts[3] = Text(Txt::EditorCode, {{"code", StageCode(lib.StageCells[cs])}});
   std::uint32_t board = 0;
   const bool readable = BoardFromCells(lib.StageCells[cs], board);
-  const StageFigures* known = readable ? FiguresKnown(board) : nullptr;
-  if (!known) {
-    screen_.SetText(Ctl::Label25, readable && searches_ ? Text(Txt::EditorSolving) : "");
-    screen_.SetText(Ctl::Label26, "");
-    screen_.SetText(Ctl::Label27, "");
-    if (readable) AskFigures(board, SearchJob::kEditor);
-    return;
+  if (const StageFigures* f = readable ? FiguresKnown(board) : nullptr) {
+    texts[0] = Text(f->solvable ? Txt::EditorSolvable : Txt::EditorUnsolvable);
+    if (f->solvable) {
+      texts[1] = OptimumText(f->moves, f->jumps);
+      texts[2] = StarsGuideText(f->stars);
+    }
+  } else if (readable && searches_) {
+    texts[0] = Text(Txt::EditorSolving);
+    AskFigures(board, SearchJob::kEditor);
   }
-  const StageFigures& f = *known;
-  screen_.SetText(Ctl::Label25, Text(f.solvable ? Txt::EditorSolvable : Txt::EditorUnsolvable));
-  screen_.SetText(Ctl::Label26, f.solvable ? OptimumText(f.moves, f.jumps) : "");
-  screen_.SetText(Ctl::Label27, f.solvable ? StarsGuideText(f.stars) : "");
+  for (int k = 0; k < 4; ++k) screen_.SetText(kEditorFigureControls[k], texts[k]);
 }
 
 void Game::Command3_Click() {

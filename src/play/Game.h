@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "play/Hint.h"
@@ -231,10 +230,14 @@ class Game {
   // data directory's kShippedFile says how many, else what the front end
   // set before start-up.
   std::int32_t ShippedCount = kMaxStages;
-  // What the searches found, by layout (a plain list: the page's module
-  // stays small), and the layouts asked and not answered yet.
-  std::vector<std::pair<std::uint32_t, StageFigures>> KnownFigures;
-  std::vector<std::uint32_t> FiguresAsked;
+  // The layouts asked of the searches and what they found (a plain list:
+  // the page's module stays small).
+  struct AskedLayout {
+    std::uint32_t board;
+    bool answered;
+    StageFigures figures;
+  };
+  std::vector<AskedLayout> AskedLayouts;
   const StageFigures* FiguresKnown(std::uint32_t board) const;  // null while not known
   std::int32_t OverviewChoice = 0;                              // the stage the overview chose, 0 for none
   std::uint64_t NewStageSeed = 1;    // the next new stage's seed; the front end sets it

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The overview of the library: each stage's standing against its proven
 // optimum, the counts, choosing, deleting and copying a stage.
-#include <algorithm>
-
 #include "play/Game.h"
 #include "play/StageCode.h"
 #include "shared/Module1.h"
@@ -67,8 +65,8 @@ std::string DeleteQuestion(int stage) { return Text(Txt::OverviewDeleteQuestion,
 void Game::UseSearches(SearchRunner* runner) { searches_ = runner; }
 
 const StageFigures* Game::FiguresKnown(std::uint32_t board) const {
-  for (const auto& [b, f] : KnownFigures)
-    if (b == board) return &f;
+  for (const AskedLayout& a : AskedLayouts)
+    if (a.board == board) return a.answered ? &a.figures : nullptr;
   return nullptr;
 }
 
@@ -76,9 +74,10 @@ void Game::AskFigures(std::uint32_t board, SearchJob::Purpose purpose) {
   if (!searches_ || FiguresKnown(board)) return;
   // The overview asks once; the editor's job may have been dropped for a
   // newer one, and a waited one goes before what is queued.
-  const bool asked = std::find(FiguresAsked.begin(), FiguresAsked.end(), board) != FiguresAsked.end();
+  bool asked = false;
+  for (const AskedLayout& a : AskedLayouts) asked = asked || a.board == board;
   if (purpose == SearchJob::kOverview && asked) return;
-  if (!asked) FiguresAsked.push_back(board);
+  if (!asked) AskedLayouts.push_back({board, false, {}});
   SearchJob job;
   job.kind = SearchJob::kFigures;
   job.purpose = purpose;
@@ -214,8 +213,8 @@ void Game::SearchDone(const SearchJob& job, const SearchAnswer& answer) {
     AddFoundStage(cells, answer.found.figures);
     return;
   }
-  FiguresAsked.erase(std::remove(FiguresAsked.begin(), FiguresAsked.end(), job.board), FiguresAsked.end());
-  if (!FiguresKnown(job.board)) KnownFigures.emplace_back(job.board, answer.figures);
+  for (AskedLayout& a : AskedLayouts)
+    if (a.board == job.board) a = {job.board, true, answer.figures};
   std::uint32_t drawing = 0;
   if (EditorMode == 1 && LayoutOf(lib, Module1::CurrentStage, drawing) && drawing == job.board) {
     ShowEditorFigures();

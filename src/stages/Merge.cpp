@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "stages/Merge.h"
 
+#include <cstring>
+
 #include "shared/record.h"
 
 namespace veltrix {
@@ -33,8 +35,7 @@ std::int32_t SolvedStages(const Library& lib, std::int32_t stageCount) {
 void RemoveStage(Library& lib, std::int32_t& stageCount, int s) {
   if (s < 1 || s > stageCount) return;
   for (int t = s; t < kMaxStages; ++t) CopyStage(lib, t + 1, lib, t);
-  for (int x = 0; x <= 4; ++x)
-    for (int y = 0; y <= 4; ++y) lib.StageCells[kMaxStages][x][y] = 0;
+  std::memset(lib.StageCells[kMaxStages], 0, sizeof lib.StageCells[kMaxStages]);
   lib.Difficulty[kMaxStages] = lib.BestMoves[kMaxStages] = lib.BestJumps[kMaxStages] = 0;
   lib.YourMoves[kMaxStages] = lib.YourJumps[kMaxStages] = lib.Solved[kMaxStages] = 0;
   for (std::string& line : lib.YourNotation[kMaxStages]) line.clear();
@@ -92,16 +93,14 @@ SavePlan PlanMergedSave(const std::string (&onDisk)[3], bool loads, const Librar
     }
   }
   if (loads && removal) {
-    auto holds = [&](int s) {
-      for (int x = 1; x <= 4; ++x)
-        for (int y = 1; y <= 4; ++y)
-          if (disk->StageCells[s][x][y] != removal->cells[x][y]) return false;
-      return true;
-    };
-    int at = removal->stage >= 1 && removal->stage <= diskCount && holds(removal->stage) ? removal->stage : 0;
-    for (int s = 1; s <= diskCount && at == 0; ++s)
-      if (holds(s)) at = s;
-    if (at != 0) RemoveStage(*disk, diskCount, at);
+    // Its number first, then anywhere.
+    for (int n = 0, s = removal->stage; n <= diskCount; s = ++n) {
+      if (s >= 1 && s <= diskCount &&
+          std::memcmp(disk->StageCells[s], removal->cells, sizeof removal->cells) == 0) {
+        RemoveStage(*disk, diskCount, s);
+        break;
+      }
+    }
   }
   if (loads) {
     plan.result.otherStages = diskCount;
