@@ -29,7 +29,7 @@ void AddQtOptions(QCommandLineParser& parser) {
 
 }  // namespace
 
-std::optional<int> HandleCommandLine(int argc, char** argv) {
+std::optional<int> HandleCommandLine(int argc, char** argv, std::string* stageCode) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QCommandLineParser parser;
@@ -41,8 +41,18 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
                                 QStringLiteral("Print this help and exit."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Print the version and exit."));
+  const QCommandLineOption stage(
+      QStringLiteral("stage"),
+      QStringLiteral("Start on the stage of this code: its sixteen cells row by row from the "
+                     "top left, 0 empty, 1 face-down, 2 face-up (as the overview and the "
+                     "editor copy it). A stage the library holds, up to the eight symmetries "
+                     "of the board, starts; a new one is added after asking, with its proven "
+                     "optimum as its best-known record. A bad code or a stage that cannot be "
+                     "solved is refused with a message, and the game starts as usual."),
+      QStringLiteral("DIGITS"));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(stage);
   AddQtOptions(parser);
   if (!parser.parse(arguments)) {
     std::fprintf(stderr, "veltrix: %s\nTry 'veltrix --help' for more information.\n",
@@ -68,6 +78,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
                  qPrintable(parser.positionalArguments().constFirst()));
     return 2;
   }
+  if (stageCode && parser.isSet(stage)) *stageCode = parser.value(stage).toStdString();
   return std::nullopt;
 }
 

@@ -5,9 +5,12 @@
 #include <QPointer>
 
 #include "windows/DialogParts.h"
+#include "windows/Form1.h"
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
+#include "windows/Form5.h"
+#include "windows/Form6.h"
 #include "windows/Units.h"
 
 namespace veltrix {
@@ -50,6 +53,19 @@ void ShowVersion(QWidget* mainWindow) {
   delete box.data();
 }
 
+// The overview talks to the game the main window holds.
+void RunOverview(QWidget* mainWindow) {
+  auto* form = dynamic_cast<Form1*>(mainWindow);
+  if (!form) return;
+  QPointer<Form5> overview = new Form5(form->game(), mainWindow);
+  // Too wide for the placement of the others: centred over the window.
+  overview->move(mainWindow->frameGeometry().center() - overview->rect().center());
+  form->overview = overview.data();
+  overview->exec();
+  form->overview = nullptr;
+  delete overview.data();
+}
+
 }  // namespace
 
 void RunDialog(Dialog dialog, QWidget* mainWindow) {
@@ -58,9 +74,8 @@ void RunDialog(Dialog dialog, QWidget* mainWindow) {
     case Dialog::Rules: Run<Form3>(mainWindow); break;
     case Dialog::PieceSet: Run<Form4>(mainWindow); break;
     case Dialog::Version: ShowVersion(mainWindow); break;
-    // No item of the window opens these yet.
-    case Dialog::Overview:
-    case Dialog::NewStage: break;
+    case Dialog::Overview: RunOverview(mainWindow); break;
+    case Dialog::NewStage: Run<Form6>(mainWindow); break;
   }
 }
 

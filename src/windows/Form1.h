@@ -42,6 +42,10 @@ class Form1 : public QMainWindow, public Screen {
   void SetPicture(int cell, long long picture) override;
   void SetCellMarks(int cell, int marks) override;
   void Message(const std::string& text) override;
+  bool Ask(const std::string& text, const std::string& yes, const std::string& no) override;
+  void CopyText(const std::string& text) override;
+  std::string PasteText() override;
+  void StandingsChanged() override;
   void Beep() override;
   void OpenDialog(Dialog dialog) override;
   void Quit() override;
@@ -60,12 +64,17 @@ class Form1 : public QMainWindow, public Screen {
   QAction* メニュールール = nullptr;
   QAction* メニューバージョン = nullptr;
   // Added for players who want them (windows/PlayAids.cpp).
+  QAction* メニュー一覧 = nullptr;
+  QAction* メニュー新しい面 = nullptr;
   QAction* メニューヒント = nullptr;
   QAction* メニュー戻し = nullptr;
   QAction* メニュー進め = nullptr;
   QAction* メニューやり直し = nullptr;
   QAction* メニュー枠表示 = nullptr;
   PlayAids& aids() { return *aids_; }
+  // The overview while it is open (Dialogs.cpp sets it), to show the
+  // standings as the searches find them.
+  class Form5* overview = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -53,7 +53,7 @@ TEST_F(Overview, StandingGoesByTheRecordsAndTheProvenOptimum) {
   EXPECT_EQ(game->SolvedStageCount(), 3);
   EXPECT_EQ(game->OptimalStageCount(), 1);
   EXPECT_EQ(SolvedCountText(3, 4), "3 / 4 面クリア");
-  EXPECT_EQ(OptimumCountText(1), "最短 1 面");
+  EXPECT_EQ(OptimumCountText(1), "最短クリア 1 面");
   EXPECT_EQ(OverviewEntryName(game->OverviewOf(2)), "第2問 ★ 最短でクリア");
   EXPECT_EQ(OverviewEntryName(game->OverviewOf(1)), "第1問 ★ 未クリア");
   EXPECT_EQ(OverviewEntryName(game->OverviewOf(4)), "第4問 ★★ クリア");
