@@ -33,7 +33,8 @@ write_library "$dir"
 start_with "$dir" --stage 0000001000200001
 wait_main
 answer_box add-code
-added() { [ "$(head -c 3 "$dir/MENsample.txt")" = $'3\r\n' ] && [ "$(head -c 3 "$dir/BESTsample.txt")" = $'3\r\n' ]; }
+count() { head -n 1 "$1" | tr -d '\r'; }
+added() { [ "$(count "$dir/MENsample.txt")" = 3 ] && [ "$(count "$dir/BESTsample.txt")" = 3 ]; }
 wait_for 15 "the library to hold the new stage" added
 [ "$(tail -n 5 "$dir/MENsample.txt" | tr -d '\r' | tr '\n' ' ')" = "2 0,0,0,0 0,0,1,0 0,0,2,0 0,0,0,1 " ] ||
   fail "MENsample.txt: $(tail -n 5 "$dir/MENsample.txt" | od -c | head -4)"
