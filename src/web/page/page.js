@@ -5,10 +5,10 @@
 // calls the page as VX.<name> (web/WebScreen.cpp, web/Storage.cpp).
 import * as boxes from './boxes.js';
 import {end} from './end.js';
-import {isBusy} from './game.js';
-import {hint} from './hint-search.js';
+import {isBusy, openStage, takeAnswersMeanwhile} from './game.js';
+import {answerWaiting, hint, search, takeAnswer} from './hint-search.js';
 import {cellMarks} from './marks.js';
-import {keydown, menu, menuCheck, menuItem} from './menus.js';
+import {keydown, menu, menuCheck, menuItem, paste} from './menus.js';
 import {lock, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
 import * as win from './window.js';
 
@@ -19,10 +19,30 @@ globalThis.VX = {
   dialogTextBox: boxes.dialogTextBox, dialogEntry: boxes.dialogEntry, dialogGroup: boxes.dialogGroup,
   dialogOption: boxes.dialogOption, dialogOk: boxes.dialogOk, dialogRun: boxes.dialogRun,
   dialogEntryText: boxes.dialogEntryText, dialogOptionChosen: boxes.dialogOptionChosen, beep: boxes.beep, end,
+  dialogOptionName: boxes.dialogOptionName, ask: boxes.ask, copy: boxes.copy, paste: boxes.paste,
+  search, takeAnswer,
+  // The overview, loaded when first opened: it is no part of the first board.
+  async overviewOpen(...args) {
+    overview = overview || await import('./overview.js');
+    overview.open(...args, {answerWaiting, takeAnswersMeanwhile});
+  },
+  overviewCounts: (...args) => overview.counts(...args),
+  overviewEntry: (...args) => overview.entry(...args),
+  overviewRun: () => overview.run(),
+  overviewClose: () => overview.close(),
   storageOpen, storageReread, storagePersist, lock, unlock, ready: win.ready,
   get busy() { return isBusy(); },
 };
+let overview = null;
 document.addEventListener('keydown', keydown);
+document.addEventListener('paste', paste);
+// A link to a stage given while the page is open.
+window.addEventListener('hashchange', () => {
+  if (!location.hash.startsWith('#stage=')) return;
+  const link = location.hash;
+  history.replaceState(null, '', location.pathname + location.search);
+  openStage(link);
+});
 
 // Emscripten's script takes its settings from the global Module.
 globalThis.Module = {
