@@ -9,7 +9,8 @@ derived font to carry the original's name.
     tools/font-subset.py --check    list every character of a text that the
                                     shipped font lacks; exit 1 if there is one
 
-The texts are those of the catalogue (po/*.po, every language) and the
+The texts are those of the catalogue (po/*.po, every language, but the
+help a terminal prints) and the
 string literals of the sources under src/ (C++ and the browser edition's
 script and pages), together with all of printable ASCII
 for numbers, move lists and typed input. Needs fontTools and brotli
@@ -56,9 +57,13 @@ def game_characters():
             token = m.group(0)
             if token[0] in "\"'`":
                 chars.update(c for c in unescape(token[1:-1]) if c >= " " and c != "\x7f")
+    # The catalogue's texts, but those only a terminal shows (cli.*).
     for path in sorted((ROOT / "po").glob("*.po")):
+        key = ""
         for line in path.read_text(encoding="utf-8").splitlines():
-            if re.match(r'(msgid|msgstr) "|"', line):
+            if line.startswith("msgctxt "):
+                key = line[len('msgctxt "') : -1]
+            if not key.startswith("cli.") and re.match(r'(msgid|msgstr) "|"', line):
                 body = line[line.index('"') + 1 : line.rindex('"')]
                 chars.update(c for c in unescape(body) if c >= " " and c != "\x7f")
     return sorted(chars)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ class Game {
   void メニュー進め_Click();      // １手進め: the last step undone, again
   void メニューやり直し_Click();  // やり直し from the menu or a key
   void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
+  void メニュー言語_Click();      // 言語 / Language: the other language, at once, remembered
   void PageBack();                // BACK from a key
   void PageNext();                // NEXT from a key
   // The keyboard cursor: the first arrow shows it, the next ones move it
@@ -141,6 +143,9 @@ class Game {
   void NoteUndoneStep();
   // The result lines of a solve after a hint: no record is kept or saved.
   void ShowHintedSolve();
+  // Result line Label22, Label23 or Label24 shows `text`, in the language
+  // in force then and after every change of language.
+  void ShowResultLine(Ctl line, Txt text);
 
   // A step taken back: a selection (to < 0) or a jump from `from` to `to`.
   struct UndoneStep {
@@ -187,6 +192,7 @@ class Game {
   std::int32_t CursorCell = 0;        // the keyboard cursor's cell
   std::int32_t CursorShown = 0;       // 1 once an arrow key was pressed
   std::int32_t SelectionFrame = 0;    // 1: the selection and landing cells are framed
+  std::optional<Txt> ResultLine[3];   // what Label22..Label24 show; none while empty
 
  private:
   void DrawCell(int index, std::int32_t code);

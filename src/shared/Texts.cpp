@@ -2,6 +2,7 @@
 #include "shared/Texts.h"
 
 #include <atomic>
+#include <cstdlib>
 
 namespace veltrix {
 
@@ -64,6 +65,27 @@ Language LanguageFor(const std::vector<std::string>& preferred) {
     if (code == "en") return Language::English;
   }
   return Language::English;
+}
+
+std::vector<std::string> EnvironmentLanguages() {
+  std::vector<std::string> languages;
+  const char* list = std::getenv("LANGUAGE");
+  if (list && *list) {
+    std::string tag;
+    for (const char* c = list;; ++c) {
+      if (*c == ':' || *c == '\0') {
+        if (!tag.empty()) languages.push_back(tag);
+        tag.clear();
+        if (*c == '\0') break;
+      } else {
+        tag += *c;
+      }
+    }
+    return languages;
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return {value};
+  return languages;
 }
 
 const char* LanguageCode(Language language) { return language == Language::Japanese ? "ja" : "en"; }

@@ -48,6 +48,11 @@ std::string TextList(const std::vector<std::string>& items);
 // game speaks; English when it speaks none of them.
 Language LanguageFor(const std::vector<std::string>& preferred);
 
+// The preferred languages the environment names, as Qt's
+// QLocale::uiLanguages() reads them: the list in LANGUAGE ("fr:ja"), else
+// the first of LC_ALL, LC_MESSAGES and LANG that is set.
+std::vector<std::string> EnvironmentLanguages();
+
 // "ja" or "en": for <html lang> and the settings.
 const char* LanguageCode(Language language);
 

@@ -107,6 +107,7 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
     if (item == "メニュー戻し") g.メニュー戻し_Click();
     if (item == "メニュー進め") g.メニュー進め_Click();
     if (item == "メニューやり直し") g.メニューやり直し_Click();
+    if (item == "メニュー言語") g.メニュー言語_Click();
     if (item == "メニュー枠表示") {
       g.メニュー枠表示_Click();
       screen.ShowOption(g.SelectionFrame == 1);
@@ -146,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE int vx_import() {
 }  // extern "C"
 
 int main() {
+  SetLanguage(StartLanguage(&settings, BrowserLanguages()));
   screen.BuildWindow();
   try {
     OpenRecords();

@@ -46,6 +46,7 @@ class Form1 : public QMainWindow, public Screen {
   void OpenDialog(Dialog dialog) override;
   void Quit() override;
   [[noreturn]] void Fatal(const std::string& report) override;
+  void Relabel() override;
 
   QMenu* メニューパズル = nullptr;
   QAction* メニュー最初 = nullptr;
@@ -65,6 +66,7 @@ class Form1 : public QMainWindow, public Screen {
   QAction* メニュー進め = nullptr;
   QAction* メニューやり直し = nullptr;
   QAction* メニュー枠表示 = nullptr;
+  QAction* メニュー言語 = nullptr;
   PlayAids& aids() { return *aids_; }
 
  protected:

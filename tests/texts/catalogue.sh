@@ -33,6 +33,23 @@ while read -r name key; do
 done < <(sed -nE 's|^  ([A-Za-z0-9]+),  // (.*)$|\1 \2|p' "$scratch/out/shared/TextKeys.h")
 [ "$count" -gt 100 ] || fail "only $count keys read from the generated header"
 
+# English shows no Japanese character but in the language item's caption,
+# which names both languages (and wherever a text names that item).
+python3 - "$root/po/en.po" <<'PY' || fail "a Japanese character in an English text"
+import re, sys
+japanese = re.compile("[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]")
+key, field, found = None, None, False
+for line in open(sys.argv[1], encoding="utf-8"):
+    if line.startswith("msgctxt "):
+        key = line.split('"')[1]
+    if line.startswith(("msgctxt", "msgid", "msgstr")):
+        field = line.split()[0]
+    if field == "msgstr" and japanese.search(line.replace("言語 / Language", "")):
+        print(f"{key}: {line.strip()}")
+        found = True
+sys.exit(1 if found else 0)
+PY
+
 # Faults planted one at a time in a copy: each must stop the generator.
 plant() {  # what, file, sed script
   rm -rf "$scratch/po" && cp -r "$root/po" "$scratch/po"

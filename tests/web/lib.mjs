@@ -64,7 +64,9 @@ export function findChromium() {
 
 // Puppeteer from tests/web/node_modules (scripts/install-deps web puts it
 // there); the browser is the system's own.
-export async function launch() {
+// The browser's language: the page speaks Japanese in the tests unless one
+// asks for another ('en-US').
+export async function launch(language = 'ja-JP') {
   let puppeteer;
   try {
     puppeteer = (await import('puppeteer-core')).default;
@@ -76,7 +78,8 @@ export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'veltrix-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-                '--window-size=800,700', '--force-color-profile=srgb'];
+                '--window-size=800,700', '--force-color-profile=srgb', `--lang=${language}`,
+                `--accept-lang=${language},${language.split('-')[0]}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath, args, headless: true,
                                           defaultViewport: {width: 800, height: 700}});

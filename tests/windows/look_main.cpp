@@ -3,7 +3,7 @@
 // it, as PNG files: the main window's client area (with the longest texts
 // the game writes into it), the stage select, the rules and the piece sets.
 // The fonts-alone test compares the pictures made under different fonts and
-// locales; a person looks at them.
+// locales; a person looks at them. The language follows the locale.
 //
 //   veltrix-look OUT_DIR DATA_DIR
 #include <QApplication>
@@ -54,9 +54,10 @@ int main(int argc, char** argv) {
   form.SetText(Ctl::Label8, 0, "★★★★★");
   form.SetText(Ctl::Label20, 0, "99");
   form.SetText(Ctl::Label17, 0, "A-CK");
-  form.SetText(Ctl::Label22, 0, "クリア　おめでとう！");
-  form.SetText(Ctl::Label23, 0, "Best solution!");
-  form.SetText(Ctl::Label24, 0, "あなたの記録更新！");
+  // In the language of the locale (LANGUAGE=en for the English windows).
+  form.SetText(Ctl::Label22, 0, veltrix::Text(veltrix::Txt::ResultCleared));
+  form.SetText(Ctl::Label23, 0, veltrix::Text(veltrix::Txt::ResultBest));
+  form.SetText(Ctl::Label24, 0, veltrix::Text(veltrix::Txt::ResultYourRecord));
   for (Ctl shown : {Ctl::Label17, Ctl::Command1, Ctl::Command2}) form.SetVisible(shown, 0, true);
   bool ok = Save(form.ClientArea(), QStringLiteral("form1"), out);
   Module1::StageCount = 100;

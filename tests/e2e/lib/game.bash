@@ -3,6 +3,11 @@
 # end makes it, so a missing one is a fault, not a reason to skip; only a
 # build configured without the front end skips. Sourced after setting
 # `build`.
+#
+# The game and the stage tool speak Japanese here whatever the machine's
+# locale: the scripts read the Japanese texts. The English game is asked
+# for by LANGUAGE=en.
+export LANGUAGE=ja
 need_game() {
   [ -x "$build/veltrix" ] && return 0
   if grep -Eqix 'VELTRIX_GUI:BOOL=(OFF|0|FALSE|NO|N)' "$build/CMakeCache.txt" 2>/dev/null; then
