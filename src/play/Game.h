@@ -7,6 +7,7 @@
 
 #include "play/Hint.h"
 #include "play/Settings.h"
+#include "shared/Keys.h"
 #include "shared/Screen.h"
 #include "shared/Texts.h"
 #include "shared/cells.h"
@@ -129,8 +130,9 @@ class Game {
   void メニューやり直し_Click();  // やり直し from the menu or a key
   void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
   void メニュー言語_Click();      // 言語 / Language: the other language, at once, remembered
-  void PageBack();                // BACK from a key
-  void PageNext();                // NEXT from a key
+  // A board key (shared/Keys.h): what a click on its control does; in the
+  // editor a key whose control is hidden only beeps. cell: ClickCell's.
+  void Key(KeyAction action, int cell = 0);
   // The keyboard cursor: the first arrow shows it, the next ones move it
   // (dx, dy -1..1; it stops at the edges). CursorClick clicks its cell.
   void MoveCursor(int dx, int dy);

@@ -16,7 +16,7 @@
 #include "shared/Module1.h"
 #include "shared/cells.h"
 
-// The page's side of each call is in page.js, as VX.<name>.
+// The page's side of each call is in its script (page/page.js gathers it), as VX.<name>.
 
 // clang-format off
 EM_JS(void, vx_label, (int ctl, int index, int left, int top, int width, int height, const char* text,

@@ -34,16 +34,7 @@ namespace {
 using design::LabelDesign;
 
 // The designer's names, for finding a control from outside (tests, tools).
-QString NameOf(Ctl control) {
-  static const char* const kNames[] = {
-      "Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",   "Label7",
-      "Label8",  "Label9",  "Label10", "Label11", "Label12", "Label13",  "Label14",
-      "Label15", "Label16", "Label17", "Label18", "Label19", "Label20",  "Label21",
-      "Label22", "Label23", "Label24", "Image1",  "Image3",  "Command1", "Command2",
-  };
-  static_assert(std::size(kNames) == static_cast<size_t>(Ctl::Command2) + 1);
-  return QString::fromLatin1(kNames[static_cast<int>(control)]);
-}
+QString NameOf(Ctl control) { return QString::fromLatin1(kControlNames[static_cast<int>(control)]); }
 
 ClickLabel* MakeLabel(QWidget* parent, const LabelDesign& design) {
   auto* label = new ClickLabel(parent, design.button);

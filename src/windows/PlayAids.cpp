@@ -12,6 +12,7 @@
 
 #include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
+#include "shared/Keys.h"
 #include "windows/Form1.h"
 #include "windows/SelectionFrame.h"
 #include "windows/Units.h"
@@ -156,15 +157,12 @@ void PlayAids::AddKeys() {
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, &form_, [this, call] { call(form_.game()); });
   };
-  for (int i = 0; i < kCells; ++i) key(QKeySequence(Qt::Key_A + i), [i](Game& g) { g.Image1_Click(i); });
-  key(QKeySequence(Qt::Key_Left), [](Game& g) { g.MoveCursor(-1, 0); });
-  key(QKeySequence(Qt::Key_Right), [](Game& g) { g.MoveCursor(1, 0); });
-  key(QKeySequence(Qt::Key_Up), [](Game& g) { g.MoveCursor(0, -1); });
-  key(QKeySequence(Qt::Key_Down), [](Game& g) { g.MoveCursor(0, 1); });
-  for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
-    key(QKeySequence(k), [](Game& g) { g.CursorClick(); });
-  key(QKeySequence(Qt::Key_PageUp), [](Game& g) { g.PageBack(); });
-  key(QKeySequence(Qt::Key_PageDown), [](Game& g) { g.PageNext(); });
+  for (const KeyBinding& binding : kBoardKeys) {
+    const KeyAction action = binding.action;
+    const int cell = binding.cell;
+    key(QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText),
+        [action, cell](Game& g) { g.Key(action, cell); });
+  }
   // F10 opens the first menu, as desktop programs do.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &form_);
   QObject::connect(f10, &QShortcut::activated, &form_, [this] {

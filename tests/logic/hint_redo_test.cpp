@@ -327,8 +327,8 @@ TEST_F(HintRedo, CursorAndOption) {
   marking.beeps = 0;
   game->メニュー戻し_Click();
   game->メニューやり直し_Click();
-  game->PageBack();
-  game->PageNext();
+  game->Key(KeyAction::PageBack);
+  game->Key(KeyAction::PageNext);
   EXPECT_EQ(marking.beeps, 4);
   game->CursorClick();
   EXPECT_EQ(game->lib.StageCells[2][3][1], kFaceDown);
