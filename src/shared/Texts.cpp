@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shared/Texts.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -12,6 +13,24 @@ extern const char* const kTable[kLanguages][kTextCount];
 
 namespace {
 std::atomic<Language> current{Language::Japanese};
+// The texts handed over by LoadTexts, and where each begins.
+std::string loaded[kLanguages];
+std::vector<const char*> loadedAt[kLanguages];
+}  // namespace
+
+bool HasTexts(Language language) {
+  const int l = static_cast<int>(language);
+  return texts::kTable[l][0] != nullptr || !loadedAt[l].empty();
+}
+
+void LoadTexts(Language language, std::string all) {
+  if (std::count(all.begin(), all.end(), '\x1e') != kTextCount || all.back() != '\x1e') return;  // not ours
+  const int l = static_cast<int>(language);
+  std::replace(all.begin(), all.end(), '\x1e', '\0');
+  loaded[l] = std::move(all);
+  loadedAt[l].clear();
+  for (std::size_t begin = 0; begin < loaded[l].size(); begin = loaded[l].find('\0', begin) + 1)
+    loadedAt[l].push_back(loaded[l].data() + begin);
 }
 
 Language CurrentLanguage() { return current.load(std::memory_order_relaxed); }
@@ -19,7 +38,11 @@ Language CurrentLanguage() { return current.load(std::memory_order_relaxed); }
 void SetLanguage(Language language) { current.store(language, std::memory_order_relaxed); }
 
 const char* Text(Txt key, Language language) {
-  return texts::kTable[static_cast<int>(language)][static_cast<int>(key)];
+  const int l = static_cast<int>(language), k = static_cast<int>(key);
+  if (const char* text = texts::kTable[l][k]) return text;
+  if (!loadedAt[l].empty()) return loadedAt[l][k];
+  if (language != Language::Japanese) return Text(key, Language::Japanese);
+  return "";
 }
 
 const char* Text(Txt key) { return Text(key, CurrentLanguage()); }

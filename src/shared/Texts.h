@@ -21,6 +21,14 @@ inline constexpr int kLanguages = 2;
 Language CurrentLanguage();
 void SetLanguage(Language language);
 
+// Whether the texts of a language are there: always, but in the browser
+// edition, whose page fetches each language's texts when it first needs
+// them and hands them over with LoadTexts (every text, in the keys' order,
+// each ended by U+001E). Until then a text of that language is Japanese's,
+// or "".
+bool HasTexts(Language language);
+void LoadTexts(Language language, std::string texts);
+
 // The text of `key`, UTF-8, exactly as the catalogue holds it (line breaks
 // included); in the current language unless one is named.
 const char* Text(Txt key);

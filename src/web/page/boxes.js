@@ -2,6 +2,7 @@
 // Boxes and dialogs: a modal layer over the window that resolves when the
 // player closes it, while the game waits inside Message or OpenDialog.
 import {el, font, place, px, rgb} from './dom.js';
+import {text as pageText} from './texts.js';
 import {setPictureOf, textElement} from './window.js';
 
 let dialogBox = null, dialogBody = null, okButton = null, entry = null, options = [];
@@ -12,7 +13,7 @@ function shell(caption, closable) {
   const bar = el('div', 'caption', box);
   el('span', '', bar).textContent = caption;
   const close = el('button', 'close', bar);
-  close.type = 'button'; close.textContent = '×'; close.title = '閉じる';
+  close.type = 'button'; close.textContent = '×'; close.title = pageText('page.close');
   close.hidden = !closable;
   return {layer, box, close};
 }
@@ -24,7 +25,7 @@ export function message(caption, text) {
     body.textContent = text.replace(/\r\n/g, '\n');
     const row = el('div', 'buttons', box);
     const ok = el('button', 'push', row);
-    ok.type = 'button'; ok.textContent = 'OK';
+    ok.type = 'button'; ok.textContent = pageText('page.ok');
     const done = () => { layer.remove(); document.removeEventListener('keydown', keys, true); resolve(); };
     const keys = ev => {
       if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); ev.stopPropagation(); done(); }
