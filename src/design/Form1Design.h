@@ -148,8 +148,10 @@ inline constexpr MenuDesign kMenus[] = {
      2},
     {"メニューヘルプ",
      Txt::MenuHelp,
-     {{"メニュールール", Txt::MenuHelpRules}, {"メニューバージョン", Txt::MenuHelpVersion}},
-     2},
+     {{"メニュー遊び方", Txt::MenuHelpGuide},
+      {"メニュールール", Txt::MenuHelpRules},
+      {"メニューバージョン", Txt::MenuHelpVersion}},
+     3},
 };
 
 // The caption of the main window and of every message box.

@@ -19,9 +19,8 @@ struct AddedMenuItem {
   bool checkable;
 };
 
-// The play commands above the separator before the exit item; 言語 /
-// Language first in オプション, where a player who reads neither language
-// finds it, the option last.
+// The play commands above the separator before the exit item; the option
+// and, apart, 言語 / Language last in オプション.
 inline constexpr AddedMenuItem kAddedMenuItems[] = {
     {"メニューパズル", "区分線", "区分線2", {}, {nullptr, nullptr}, false},
     {"メニューパズル", "区分線", "メニューヒント", Txt::MenuPuzzleHint, {"Ctrl+H", nullptr}, false},
@@ -29,13 +28,8 @@ inline constexpr AddedMenuItem kAddedMenuItems[] = {
     {"メニューパズル", "区分線", "メニュー進め", Txt::MenuPuzzleRedo, {"Ctrl+Y", "Ctrl+Shift+Z"}, false},
     {"メニューパズル", "区分線", "メニューやり直し", Txt::PlayRestart, {"Ctrl+R", nullptr}, false},
     {"メニューオプション", nullptr, "メニュー枠表示", Txt::MenuOptionsFrame, {nullptr, nullptr}, true},
-    {"メニューオプション",
-     "メニューエディタ",
-     "メニュー言語",
-     Txt::MenuOptionsLanguage,
-     {nullptr, nullptr},
-     false},
-    {"メニューオプション", "メニューエディタ", "区分線言語", {}, {nullptr, nullptr}, false},
+    {"メニューオプション", nullptr, "区分線言語", {}, {nullptr, nullptr}, false},
+    {"メニューオプション", nullptr, "メニュー言語", Txt::MenuOptionsLanguage, {nullptr, nullptr}, false},
 };
 
 }  // namespace veltrix::design

@@ -130,6 +130,11 @@ class Game {
   void メニューやり直し_Click();  // やり直し from the menu or a key
   void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
   void メニュー言語_Click();      // 言語 / Language: the other language, at once, remembered
+  void メニュー遊び方_Click();    // 遊び方: the guide, its frame option in place
+  // The guide, by itself, at a start that finds no record of the player (a
+  // fresh library: no stage solved, no record of the player's) and no sign
+  // in the settings that it was ever closed. After start-up.
+  void ShowGuideOnFirstStart();
   // A board key (shared/Keys.h): what a click on its control does; in the
   // editor a key whose control is hidden only beeps. cell: ClickCell's.
   void Key(KeyAction action, int cell = 0);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "play/Game.h"
 #include "play/Settings.h"
+#include "shared/Module1.h"
+#include "shared/record.h"
 
 namespace veltrix {
 
@@ -33,6 +35,20 @@ void Game::メニュー言語_Click() {
   for (int k = 0; k < 3; ++k)
     if (ResultLine[k])
       screen_.SetText(static_cast<Ctl>(static_cast<int>(Ctl::Label22) + k), Text(*ResultLine[k]));
+}
+
+// The check box stands for the menu item: a change is the item's click.
+void Game::メニュー遊び方_Click() {
+  const bool framed = screen_.ShowGuide(SelectionFrame == 1);
+  if (settings_) settings_->WriteFlag(kGuideSeenKey, true);
+  if (framed != (SelectionFrame == 1)) メニュー枠表示_Click();
+}
+
+void Game::ShowGuideOnFirstStart() {
+  if (!settings_ || settings_->ReadFlag(kGuideSeenKey, false) || lib.SolvedCount != 0) return;
+  for (int s = 1; s <= Module1::StageCount; ++s)
+    if (lib.Solved[s] != 0 || lib.YourMoves[s] != kNoRecord) return;
+  メニュー遊び方_Click();
 }
 
 }  // namespace veltrix

@@ -97,6 +97,11 @@ class Screen {
   // names) is drawn again in it, in its layout. The game then writes its
   // own texts again.
   virtual void Relabel() {}
+  // Runs the guide 遊び方 modally, its check box showing whether the
+  // selection is framed; returns the check box as the player left it.
+  virtual bool ShowGuide(bool framed) { return framed; }
+  // The menu item of the selection frame shows whether it is on.
+  virtual void ShowOption(bool on) { (void)on; }
   // Shows an error report and ends the program with status 1. Must not
   // return normally (a test screen throws).
   [[noreturn]] virtual void Fatal(const std::string& report) = 0;

@@ -10,6 +10,7 @@
 
 #include "design/DialogDesign.h"
 #include "design/Form1Design.h"
+#include "design/GuideDesign.h"
 #include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
 #include "play/StageEntry.h"
@@ -106,6 +107,18 @@ EM_JS(void, vx_dialog_picture, (const char* name, int left, int top, int width, 
                                 const char* url), {
   VX.dialogPicture(UTF8ToString(name), left, top, width, height, UTF8ToString(url));
 });
+// A cell of a picture, framed as on the board; label (or null) names the
+// picture for a screen reader.
+EM_JS(void, vx_dialog_cell, (const char* name, int left, int top, int width, int height, const char* url,
+                             const char* label), {
+  VX.dialogPicture(UTF8ToString(name), left, top, width, height, UTF8ToString(url),
+                   label ? UTF8ToString(label) : null, true);
+});
+EM_JS(void, vx_dialog_check, (const char* name, int left, int top, int width, int height, const char* text,
+                              double pointSize, int checked), {
+  VX.dialogCheck(UTF8ToString(name), left, top, width, height, UTF8ToString(text), pointSize, checked);
+});
+EM_JS(int, vx_dialog_checked, (), { return VX.dialogChecked(); });
 EM_JS(void, vx_dialog_text_box, (const char* name, int left, int top, int width, int height,
                                  const char* text, double pointSize, int ground), {
   VX.dialogTextBox(UTF8ToString(name), left, top, width, height, UTF8ToString(text), pointSize, ground);
@@ -330,6 +343,40 @@ void WebScreen::NameCell(int cell) {
 }
 
 void WebScreen::ShowOption(bool on) { vx_menu_check("メニュー枠表示", on); }
+
+// The guide: each board of a picture cell by cell in set 1's pictures, the
+// first cell naming the picture for a screen reader.
+bool WebScreen::ShowGuide(bool framed) {
+  namespace d = design::guide;
+  Frame(d::kFrame);
+  for (const d::Section& s : d::kSections)
+    vx_dialog_label(s.name, Px(s.place.left), Px(s.place.top), Px(s.place.width), Px(s.place.height),
+                    Text(s.text), d::kPointSize, false, -1);
+  for (const d::Board& b : d::kBoards) {
+    const auto board = [&b](const design::Place& p, const char* codes, const char* side) {
+      for (int row = 0; row < b.rows; ++row)
+        for (int column = 0; column < b.columns; ++column) {
+          const std::string url = PictureUrl(PictureFor(1, codes[row * b.columns + column] - '0'));
+          const std::string name = std::string(b.name) + side;
+          const int cell = Px(b.cell);
+          const int left = Px(p.left) + column * cell, top = Px(p.top) + row * cell;
+          vx_dialog_cell(name.c_str(), left, top, cell, cell, url.c_str(),
+                         row == 0 && column == 0 ? Text(b.caption) : nullptr);
+        }
+    };
+    board(d::BeforePlace(b), b.before, "Before");
+    const design::Place a = d::ArrowPlace(b);
+    vx_dialog_label((std::string(b.name) + "Arrow").c_str(), Px(a.left), Px(a.top), Px(a.width), Px(a.height),
+                    Text(Txt::GuideArrow), d::kPointSize, true, -1);
+    board(d::AfterPlace(b), b.after, "After");
+  }
+  const design::Place& c = d::kFrameOption;
+  vx_dialog_check("FrameOption", Px(c.left), Px(c.top), Px(c.width), Px(c.height),
+                  Text(Txt::MenuOptionsFrame), d::kOptionPointSize, framed);
+  Ok(d::kOk);
+  vx_dialog_run();
+  return vx_dialog_checked() != 0;
+}
 
 void WebScreen::Relabel() {
   vx_language(LanguageCode(CurrentLanguage()));

@@ -36,7 +36,8 @@ class WebScreen : public Screen {
   void Relabel() override;
 
   // Ticks 選択を枠で示す in the menu as the game has it.
-  void ShowOption(bool on);
+  void ShowOption(bool on) override;
+  bool ShowGuide(bool framed) override;
 
  private:
   void NameCell(int cell);

@@ -121,6 +121,7 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
     if (item == "メニュー駒変更") g.メニュー駒変更_Click();
     if (item == "メニュールール") g.メニュールール_Click();
     if (item == "メニューバージョン") g.メニューバージョン_Click();
+    if (item == "メニュー遊び方") g.メニュー遊び方_Click();
     if (item == "メニューヒント") Hint(g);
     if (item == "メニュー戻し") g.メニュー戻し_Click();
     if (item == "メニュー進め") g.メニュー進め_Click();
@@ -183,5 +184,7 @@ int main() {
   EM_ASM({ VX.ready(); });
   // What an upgrade of the shipped library changed, told once, over the window.
   Run([](Game&) { TellUpgrade(); });
+  // A new player meets the guide, once.
+  Run([](Game& g) { g.ShowGuideOnFirstStart(); });
   return 0;
 }

@@ -178,6 +178,7 @@ void Form1::BuildMenus() {
       {"メニュー終了", &Form1::メニュー終了, &Game::メニュー終了_Click},
       {"メニューエディタ", &Form1::メニューエディタ, &Game::メニューエディタ_Click},
       {"メニュー駒変更", &Form1::メニュー駒変更, &Game::メニュー駒変更_Click},
+      {"メニュー遊び方", &Form1::メニュー遊び方, &Game::メニュー遊び方_Click},
       {"メニュールール", &Form1::メニュールール, &Game::メニュールール_Click},
       {"メニューバージョン", &Form1::メニューバージョン, &Game::メニューバージョン_Click},
   };
@@ -278,6 +279,12 @@ void Form1::Fatal(const std::string& report) {
   PlainButtons(box);
   box.exec();
   std::exit(1);
+}
+
+bool Form1::ShowGuide(bool framed) { return RunGuide(this, framed); }
+
+void Form1::ShowOption(bool on) {
+  if (メニュー枠表示) メニュー枠表示->setChecked(on);
 }
 
 void Form1::Relabel() {

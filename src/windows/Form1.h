@@ -47,6 +47,9 @@ class Form1 : public QMainWindow, public Screen {
   void Quit() override;
   [[noreturn]] void Fatal(const std::string& report) override;
   void Relabel() override;
+  bool ShowGuide(bool framed) override;
+  void ShowOption(bool on) override;
+  QAction* メニュー遊び方 = nullptr;
 
   QMenu* メニューパズル = nullptr;
   QAction* メニュー最初 = nullptr;

@@ -29,7 +29,7 @@ while read -r name key; do
   if [[ $key == desktop.* ]]; then
     continue  # the desktop files, compared below
   elif [[ $key == page.* ]]; then
-    grep -rqE "'$key'|:$key\}" "$root/src/web/page" || fail "$key: the page never uses it"
+    grep -rqE "'$key'|:$key\}" "$root/src/web/page" "$root/src/web/main.cpp" || fail "$key: the page never uses it"
   else
     grep -rqE "Txt::$name\b" "$root/src" --include=*.h --include=*.cpp || fail "$key (Txt::$name) is never used"
   fi

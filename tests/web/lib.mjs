@@ -104,8 +104,16 @@ export async function launch({profile: kept, firefox = false, downloads, languag
   return browser;
 }
 
-// Opens the game and waits until the board is drawn.
-export async function openGame(page, url) {
+// Opens the game and waits until the board is drawn. A first visit is a new
+// player's, whom the guide greets by itself: the page's settings say it was
+// seen, as a player's would after closing it (`guide` lets it open).
+export async function openGame(page, url, {guide = false} = {}) {
+  if (!guide && !page.guideSeen) {
+    page.guideSeen = true;
+    await page.evaluateOnNewDocument(() => {
+      try { if (location.protocol.startsWith('http')) localStorage.setItem('veltrix.GuideSeen', '1'); } catch { /* none */ }
+    });
+  }
   const errors = [];
   page.on('pageerror', e => errors.push(String(e)));
   page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });

@@ -21,6 +21,7 @@
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
+#include "windows/Form5.h"
 
 #include "WindowTestSupport.h"
 
@@ -153,13 +154,16 @@ TEST_F(LanguageTest, DialogsInEnglishShowNoJapanese) {
   Form2 form2(nullptr);
   Form3 form3(nullptr);
   Form4 form4(nullptr);
+  Form5 guide(nullptr, false);
   QStringList texts;
-  for (QWidget* window : std::initializer_list<QWidget*>{&form2, &form3, &form4}) texts << TextsOf(window);
+  for (QWidget* window : std::initializer_list<QWidget*>{&form2, &form3, &form4, &guide})
+    texts << TextsOf(window);
   EXPECT_TRUE(texts.contains(QStringLiteral("Stage number, 1 to 30:")) &&
               texts.contains(QStringLiteral("Coins")));
   for (const QString& text : texts) EXPECT_FALSE(HasJapanese(text)) << text.toStdString();
   EXPECT_EQ(form3.windowTitle(), QStringLiteral("Rules"));
   EXPECT_EQ(form4.windowTitle(), QStringLiteral("Change Pieces"));
+  EXPECT_EQ(guide.windowTitle(), QStringLiteral("How to play"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Saves every window of the game, as a screen of scale 1, 1.5 and 2 shows
 // it, as PNG files: the main window's client area (with the longest texts
-// the game writes into it), the stage select, the rules and the piece sets.
+// the game writes into it), the stage select, the rules, the piece sets and
+// the guide.
 // The fonts-alone test compares the pictures made under different fonts and
 // locales; a person looks at them. The language follows the locale.
 //
@@ -18,6 +19,7 @@
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
+#include "windows/Form5.h"
 
 namespace {
 
@@ -67,5 +69,7 @@ int main(int argc, char** argv) {
   ok = Save(&form3, QStringLiteral("form3"), out) && ok;
   veltrix::Form4 form4(nullptr);
   ok = Save(&form4, QStringLiteral("form4"), out) && ok;
+  veltrix::Form5 form5(nullptr, true);
+  ok = Save(&form5, QStringLiteral("form5"), out) && ok;
   return ok ? 0 : 1;
 }

@@ -30,6 +30,7 @@
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
+#include "windows/Form5.h"
 
 #include "WindowTestSupport.h"
 
@@ -215,6 +216,8 @@ void TextLookTest::ExpectEveryWindowsTextsWhole() {
   ExpectEveryTextWhole(&form3, "Form3");
   Form4 form4(nullptr);
   ExpectEveryTextWhole(&form4, "Form4");
+  Form5 guide(nullptr, true);
+  ExpectEveryTextWhole(&guide, "Form5");
 
   // The rules' text boxes: every line inside the box, clear of its edges.
   for (QTextEdit* box : form3.findChildren<QTextEdit*>()) {

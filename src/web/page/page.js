@@ -31,6 +31,7 @@ globalThis.VX = {
   dialogTextBox: boxes.dialogTextBox, dialogEntry: boxes.dialogEntry, dialogGroup: boxes.dialogGroup,
   dialogOption: boxes.dialogOption, dialogOk: boxes.dialogOk, dialogRun: boxes.dialogRun,
   dialogEntryText: boxes.dialogEntryText, dialogOptionChosen: boxes.dialogOptionChosen, beep: boxes.beep, end,
+  dialogCheck: boxes.dialogCheck, dialogChecked: boxes.dialogChecked,
   storageOpen, storageReread, storagePersist, lock, unlock, ready: win.ready, texts, text,
   get busy() { return isBusy(); },
 };
