@@ -44,7 +44,7 @@ HintQuery Game::HintPosition() const {
 void Game::ShowHint(const HintQuery& asked, const HintAnswer& answer) {
   if (!asked.valid || !(HintPosition() == asked)) return;
   if (!answer.solvable) {
-    screen_.Message(kMsgNoHint);
+    screen_.Message(Text(Txt::MsgNoHint));
     return;
   }
   HintUsed = 1;
@@ -70,9 +70,9 @@ void Game::メニューヒント_Click() {
 
 // In place of the record lines: no record is compared, kept or saved.
 void Game::ShowHintedSolve() {
-  screen_.SetText(Ctl::Label22, kTextCleared);
+  screen_.SetText(Ctl::Label22, Text(Txt::ResultCleared));
   screen_.SetVisible(Ctl::Label22, true);
-  screen_.SetText(Ctl::Label23, kTextHintUsed);
+  screen_.SetText(Ctl::Label23, Text(Txt::ResultHintUsed));
   screen_.SetVisible(Ctl::Label23, true);
 }
 
