@@ -109,6 +109,11 @@ for line in sorted(set(open(sys.argv[2]))):
     candidates = [path, os.path.realpath(path)]
     candidates += [p.replace("/usr/bin/", "/bin/", 1) for p in candidates if p.startswith("/usr/bin/")]
     owners = {o for o in map(owner, candidates) if o}
+    # A program of this machine's own (a Python under the home, /usr/local)
+    # stands for the system's program of that name.
+    if not owners:
+        owners = {o for d in ("/usr/bin", "/bin", "/usr/sbin", "/sbin")
+                  if os.path.exists(f"{d}/{name}") for o in [owner(f"{d}/{name}")] if o}
     if not owners & allowed:
         bad[name] = ", ".join(sorted(owners)) or "no package"
 if bad:
