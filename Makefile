@@ -6,6 +6,7 @@
 # make web     - the browser edition in build-web/, served on 127.0.0.1:8000
 # make web-files - the folder build-web/ only, for any static web host
 # make bench   - atlas and solver benchmarks;  make fuzz - the data-file fuzzer
+# make kill-stress - the browser killed amid its saves, KILL_ROUNDS=300 times
 # WERROR=1     - warnings in our code are errors (CI builds so)
 
 SANITIZE ?= 0
@@ -19,7 +20,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build run test package web web-files bench fuzz clean
+.PHONY: all deps configure build run test package web web-files bench fuzz clean kill-stress
 
 all: build
 
@@ -42,6 +43,14 @@ run:
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The browser killed at random moments of its saves, KILL_ROUNDS times on
+# one profile, each round logged in $(BUILD)/kill-stress.log (make test runs
+# a short version).
+KILL_ROUNDS ?= 300
+kill-stress: build
+	@bash tests/web/build.sh $(BUILD)
+	bash tests/web/run.sh $(BUILD) kill_stress.mjs $(KILL_ROUNDS) $(CURDIR)/$(BUILD)/kill-stress.log
 
 # The .deb of what `cmake --install` installs, written into $(BUILD).
 package:
