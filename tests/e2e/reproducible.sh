@@ -10,8 +10,8 @@
 #
 #   bash tests/e2e/reproducible.sh BUILD_DIR
 #
-# The longest test: two builds from scratch, about 80 s on a machine busy
-# with the rest of the suite.
+# The longest test: two builds from scratch, 64 s alone on 15 cores, 80 s
+# to 4 minutes within the suite as the machine is more or less loaded.
 #
 # Exit 0 passed, 1 failed, 77 skipped (a sanitizer build, which is no
 # package to ship; no Debian tools; a source that is no git checkout).
