@@ -5,7 +5,7 @@
 import {el, fit} from './dom.js';
 import {text} from './texts.js';
 import {endGame} from './game.js';
-import {storageForget} from './storage.js';
+import {lock, storageForget, unlock} from './storage.js';
 import {exportRecords} from './transfer.js';
 
 export function end(report) {
@@ -21,8 +21,14 @@ export function end(report) {
     save.addEventListener('click', () => exportRecords());
     const reset = el('button', 'push', note);
     reset.type = 'button'; reset.textContent = text('page.forget-records');
+    // Under the tabs' lock, so that no other tab's save is cut in two.
     reset.addEventListener('click', async () => {
-      await storageForget();
+      await lock();
+      try {
+        await storageForget();
+      } finally {
+        unlock();
+      }
       location.reload();
     });
   }

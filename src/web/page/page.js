@@ -5,7 +5,7 @@
 // calls the page as VX.<name> (web/WebScreen.cpp, web/Storage.cpp).
 import * as boxes from './boxes.js';
 import {end} from './end.js';
-import {isBusy} from './game.js';
+import {hasEnded, isBusy} from './game.js';
 import {hint} from './hint-search.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem} from './menus.js';
@@ -43,10 +43,26 @@ globalThis.Module = {
   printErr: text => console.warn(text),
 };
 
+// A trap in the WebAssembly, or a failure no one waits for, would leave a
+// dead board: the game ends with the report instead, as after a fatal
+// error, where the player may save the files or start again.
+function crashed(reason) {
+  if (hasEnded()) return;
+  end(reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason));
+}
+Module.onAbort = what => crashed(`Aborted(${what === undefined ? '' : what})`);
+window.addEventListener('unhandledrejection', ev => crashed(ev.reason));
+window.addEventListener('error', ev => crashed(ev.error || ev.message));
+
 if (typeof WebAssembly !== 'object') {
   document.getElementById('nowasm').hidden = false;
 } else {
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  // The service worker fills its cache only once the board is drawn, from
+  // the browser's HTTP cache where it can: before, it would fetch the game
+  // a second time while the player waits for the first.
+  if ('serviceWorker' in navigator) {
+    win.boardDrawn.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
+  }
   const script = document.createElement('script');
   script.src = 'veltrix.js';
   document.body.appendChild(script);
