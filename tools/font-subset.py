@@ -158,7 +158,8 @@ def faces(board, rest):
   unicode-range: {range};
 }}
 """
-    return ("/* Made by tools/font-subset.py: the page's font, the first board's characters and the rest. */\n" +
+    return ("/* SPDX-License-Identifier: MIT */\n"
+            "/* Made by tools/font-subset.py: the page's font, the first board's characters and the rest. */\n" +
             face.format(family=FAMILY, file=BOARD_FONT.name, range=ranges(board)) +
             face.format(family=FAMILY, file=REST_FONT.name, range=ranges(rest)))
 
