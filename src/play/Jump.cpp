@@ -19,7 +19,7 @@ void Game::AcceptTarget() {
       return;
     }
   }
-  RefuseSelection(kMsgBadLanding);
+  RefuseSelection(Text(Txt::MsgBadLanding));
 }
 
 void Game::ExecuteJump() {
@@ -81,7 +81,7 @@ void Game::CheckSolved() {
 
 void Game::JumpLimitTest() {
   if (JumpCount != kJumpLimit) return;
-  screen_.Message(kMsgJumpLimit);
+  screen_.Message(Text(Txt::MsgJumpLimit));
   StartStage();
 }
 

@@ -15,10 +15,10 @@ void Game::RecordSolve() {
   const Record solution{MoveCount, JumpCount};
   lib.Solved[s] = 1;
   screen_.SetVisible(Ctl::Image3, true);
-  screen_.SetText(Ctl::Label22, kTextCleared);
+  screen_.SetText(Ctl::Label22, Text(Txt::ResultCleared));
   screen_.SetVisible(Ctl::Label22, true);
   if (Ties(solution, {lib.BestMoves[s], lib.BestJumps[s]})) {
-    screen_.SetText(Ctl::Label23, kTextBest);
+    screen_.SetText(Ctl::Label23, Text(Txt::ResultBest));
     screen_.SetVisible(Ctl::Label23, true);
   }
   if (Beats(solution, {lib.BestMoves[s], lib.BestJumps[s]})) {
@@ -36,7 +36,7 @@ void Game::RecordSolve() {
 
 void Game::UpdateBestRecord() {
   ShowBestRecord();
-  screen_.SetText(Ctl::Label23, kTextBest);
+  screen_.SetText(Ctl::Label23, Text(Txt::ResultBest));
   screen_.SetVisible(Ctl::Label23, true);
   FilesToSave |= kSaveBestFile;
 }
@@ -45,7 +45,7 @@ void Game::UpdateYourRecord() {
   const int s = Module1::CurrentStage;
   for (int i = 1; i <= MoveCount; ++i) lib.YourNotation[s][i] = Notation[i];
   ShowYourRecord();
-  screen_.SetText(Ctl::Label24, kTextYourRecord);
+  screen_.SetText(Ctl::Label24, Text(Txt::ResultYourRecord));
   screen_.SetVisible(Ctl::Label24, true);
   CountSolved();
   FilesToSave |= kSavePlayerFile;

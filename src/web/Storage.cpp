@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/Texts.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
 #include "stages/PlayerFiles.h"
@@ -19,8 +20,12 @@ EM_ASYNC_JS(char*, vx_storage_open, (const char* dir), {
   const why = await VX.storageOpen(UTF8ToString(dir), FS);
   return why ? allocateUTF8(why) : 0;
 });
-// Reads the stored files afresh (before a save, under the lock).
-EM_ASYNC_JS(void, vx_storage_reread, (), { await VX.storageReread(); });
+// Reads the stored files afresh (before a save, under the lock): 0 when
+// they were read, else the reason.
+EM_ASYNC_JS(char*, vx_storage_reread, (), {
+  const why = await VX.storageReread();
+  return why ? allocateUTF8(why) : 0;
+});
 // 0 when everything in memory reached IndexedDB, else the reason.
 EM_ASYNC_JS(char*, vx_storage_persist, (), {
   const why = await VX.storagePersist();
@@ -37,7 +42,8 @@ namespace veltrix {
 
 namespace {
 
-bool stored = false;  // the browser gave us its storage
+bool stored = false;    // the browser gave us its storage
+std::string notReread;  // why the save under way could not read the stored files afresh
 
 // The reason the browser gave, freed.
 std::string Reason(char* why) {
@@ -46,11 +52,8 @@ std::string Reason(char* why) {
   return text;
 }
 
-constexpr const char* kNotStored =
-    "記録をブラウザに保存できませんでした。保存済みの記録は元のままです。このままプレイを続けられます。";
-
-void Tell(const std::string& what, const std::string& why) {
-  const std::string text = what + "\r\n\r\n（" + why + "）";
+void Tell(Txt what, const std::string& why) {
+  const std::string text = Text(Txt::WebWithReason, {{"what", Text(what)}, {"why", why}});
   vx_storage_message(text.c_str());
 }
 
@@ -59,14 +62,19 @@ void BeginSave() {
   // Another tab may have stored its records since: read them in, so that
   // the save merges them with this tab's (SaveMergedLibrary) rather than
   // writing over them.
-  if (stored) vx_storage_reread();
+  notReread = stored ? Reason(vx_storage_reread()) : "";
 }
 
 void EndSave(bool written) {
-  const std::string why = written && stored ? Reason(vx_storage_persist()) : "";
+  // Files merged with a stale set would be stored over the other tab's
+  // records: a save that could not read the set stores nothing.
+  const std::string why = !written || !stored  ? ""
+                          : !notReread.empty() ? notReread
+                                               : Reason(vx_storage_persist());
+  notReread.clear();
   // Let go before the box, so the other tabs' saves need not wait for it.
   vx_unlock();
-  if (!why.empty()) Tell(kNotStored, why);
+  if (!why.empty()) Tell(Txt::WebNotStored, why);
 }
 
 // The tabs' lock, let go however the start ends.
@@ -96,15 +104,14 @@ void OpenRecords() {
     if (update.wrote && stored) notStored = Reason(vx_storage_persist());
     if (!update.notice.empty()) {
       // A name a line: the page's box does not wrap.
-      upgradeNotice =
-          update.notice + "\r\n\r\nそれまでの記録は、次のファイルとしてこのブラウザに残してあります。";
+      upgradeNotice = Text(Txt::WebKept, {{"notice", update.notice}});
       for (const std::string& name : update.kept) upgradeNotice += "\r\n" + name;
     }
   }
   if (!stored)
-    Tell("このブラウザでは記録を保存できません。記録はこのページを閉じるまでのものになります。", why);
+    Tell(Txt::WebNoStorage, why);
   else if (!notStored.empty())
-    Tell(kNotStored, notStored);
+    Tell(Txt::WebNotStored, notStored);
   GuardSaves();
 }
 
@@ -117,7 +124,7 @@ void TellUpgrade() {
 
 bool ImportRecords() {
   if (!stored) {
-    vx_storage_message("このブラウザでは記録を保存できないため、読み込めません。");
+    vx_storage_message(Text(Txt::WebNoImport));
     return false;
   }
   auto lib = std::make_unique<Library>();

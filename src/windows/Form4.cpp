@@ -20,7 +20,7 @@ static_assert(Form4::kSets == d::kSets);
 Form4::Form4(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, d::kFrame);
 
-  auto* frame = new CaptionFrame(QString::fromUtf8(d::kGroupCaption), this);
+  auto* frame = new CaptionFrame(QString::fromUtf8(Text(d::kGroupCaption)), this);
   frame->setObjectName(QStringLiteral("Frame1"));
   frame->setGeometry(TwipRect(d::kGroup));
   frame->setFont(GameFont(d::kGroupPointSize, d::kGroupItalic));
@@ -28,7 +28,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
 
   // The options share the frame, so choosing one clears the others.
   for (int k = 0; k < kSets; ++k) {
-    QRadioButton* option = new QRadioButton(QString::fromUtf8(d::kOptionTexts[k]), frame);
+    QRadioButton* option = new QRadioButton(QString::fromUtf8(Text(d::kOptionTexts[k])), frame);
     option->setObjectName(QStringLiteral("Option%1").arg(k + 1));
     option->setGeometry(TwipRect(d::OptionPlace(k)));
     option->setFont(GameFont(d::kOptionPointSize, d::kOptionItalic));

@@ -11,6 +11,7 @@
 
 #include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
+#include "shared/Keys.h"
 #include "windows/Form1.h"
 #include "windows/SelectionFrame.h"
 #include "windows/Units.h"
@@ -44,17 +45,24 @@ void HintRunner::Start() {
     return;
   }
   QApplication::setOverrideCursor(Qt::BusyCursor);
-  worker_ = std::thread([this, asked] {
-    const HintAnswer answer = FindHint(asked);
+  worker_ = std::thread([this, asked, search = search_] {
+    std::optional<HintAnswer> answer;
+    try {
+      answer = search(asked);
+    } catch (...) {  // std::bad_alloc: no answer, which is not "no solution"
+    }
     QMetaObject::invokeMethod(
         this, [this, asked, answer] { Finish(asked, answer); }, Qt::QueuedConnection);
   });
 }
 
-void HintRunner::Finish(const HintQuery& asked, const HintAnswer& answer) {
+void HintRunner::Finish(const HintQuery& asked, const std::optional<HintAnswer>& answer) {
   worker_.join();
   QApplication::restoreOverrideCursor();
-  form_.game().ShowHint(asked, answer);
+  if (answer)
+    form_.game().ShowHint(asked, *answer);
+  else
+    form_.Beep();
 }
 
 // --- settings -----------------------------------------------------------------------
@@ -76,7 +84,8 @@ PlayAids::PlayAids(Form1& form) : form_(form), hints_(std::make_unique<HintRunne
   marks_ = new SelectionFrame(form_.ClientArea(), TwipRect(720, 1800, 4 * 960, 4 * 960));
   AddItems();
   AddKeys();
-  if (QWidget* mark = form_.Control(Ctl::Image3)) mark->setAccessibleName(QStringLiteral("クリア済み"));
+  if (QWidget* mark = form_.Control(Ctl::Image3))
+    mark->setAccessibleName(QString::fromUtf8(Text(Txt::A11ySolved)));
 }
 
 PlayAids::~PlayAids() = default;
@@ -107,11 +116,11 @@ void PlayAids::AddItems() {
     QAction* before = nullptr;
     for (QAction* a : menu->actions())
       if (added.before && a->objectName() == QString::fromUtf8(added.before)) before = a;
-    if (!added.caption) {
+    if (!added.caption.some) {
       menu->insertSeparator(before)->setObjectName(QString::fromUtf8(added.name));
       continue;
     }
-    auto* action = new QAction(QString::fromUtf8(added.caption), menu);
+    auto* action = new QAction(QString::fromUtf8(added.caption.Read()), menu);
     action->setObjectName(QString::fromUtf8(added.name));
     QList<QKeySequence> keys;
     for (const char* k : added.keys)
@@ -140,15 +149,12 @@ void PlayAids::AddKeys() {
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, &form_, [this, call] { call(form_.game()); });
   };
-  for (int i = 0; i < kCells; ++i) key(QKeySequence(Qt::Key_A + i), [i](Game& g) { g.Image1_Click(i); });
-  key(QKeySequence(Qt::Key_Left), [](Game& g) { g.MoveCursor(-1, 0); });
-  key(QKeySequence(Qt::Key_Right), [](Game& g) { g.MoveCursor(1, 0); });
-  key(QKeySequence(Qt::Key_Up), [](Game& g) { g.MoveCursor(0, -1); });
-  key(QKeySequence(Qt::Key_Down), [](Game& g) { g.MoveCursor(0, 1); });
-  for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
-    key(QKeySequence(k), [](Game& g) { g.CursorClick(); });
-  key(QKeySequence(Qt::Key_PageUp), [](Game& g) { g.PageBack(); });
-  key(QKeySequence(Qt::Key_PageDown), [](Game& g) { g.PageNext(); });
+  for (const KeyBinding& binding : kBoardKeys) {
+    const KeyAction action = binding.action;
+    const int cell = binding.cell;
+    key(QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText),
+        [action, cell](Game& g) { g.Key(action, cell); });
+  }
   // F10 opens the first menu, as desktop programs do.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &form_);
   QObject::connect(f10, &QShortcut::activated, &form_, [this] {

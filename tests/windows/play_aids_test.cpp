@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "shared/Module1.h"
 #include "windows/Form1.h"
@@ -89,7 +90,7 @@ TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
   EXPECT_EQ(game().CursorCell, 2);
   Key(Qt::Key_Space);  // onto C: solved, records saved as by a click
   EXPECT_EQ(game().SolvedNow, 1);
-  EXPECT_EQ(Text(Ctl::Label22), QString::fromUtf8(kTextCleared));
+  EXPECT_EQ(Text(Ctl::Label22), QStringLiteral("クリア　おめでとう！"));
   EXPECT_NE(Files(), before);
   Key(Qt::Key_R, Qt::ControlModifier);  // やり直し
   EXPECT_EQ(game().JumpCount, 0);
@@ -117,6 +118,24 @@ TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
   QTRY_VERIFY(form_->メニューパズル->isVisible());
   QTest::keyClick(form_->メニューパズル, Qt::Key_Escape);
   QTRY_VERIFY(!form_->メニューパズル->isVisible());
+}
+
+// A search that throws (out of memory) gives no hint and leaves the window
+// answering; the next search hints as ever.
+TEST_F(PlayAidsTest, AFailedHintSearchShowsNothingAndTheWindowGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}}));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  form_->aids().Hints().UseSearch([](const HintQuery&) -> HintAnswer { throw std::bad_alloc(); });
+  Key(Qt::Key_H, Qt::ControlModifier);
+  WaitForHint();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(game().HintCell, -1);
+  EXPECT_EQ(game().PieceSelected, 0);
+  form_->aids().Hints().UseSearch(FindHint);
+  Key(Qt::Key_H, Qt::ControlModifier);
+  WaitForHint();
+  EXPECT_EQ(game().SelCell, 0);
+  EXPECT_EQ(game().HintCell, 2);
 }
 
 TEST_F(PlayAidsTest, KeysInTheEditorToggleCellsAndOnlyThat) {
@@ -156,7 +175,9 @@ TEST_F(PlayAidsTest, NoSolutionSaysSoInABox) {
         QTest::keyClick(box, Qt::Key_Return);
       },
       "the no-hint box");
-  EXPECT_EQ(said, QString::fromUtf8(kMsgNoHint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_EQ(said,
+            QStringLiteral("ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい")
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   EXPECT_EQ(game().HintUsed, 0);
 }
 
@@ -192,8 +213,8 @@ TEST_F(PlayAidsTest, ScreenReaderNamesTheBoardCountersAndResults) {
   EXPECT_EQ(Name(At(Ctl::Image1, 2)), QStringLiteral("C：空き（着地点）"));
   ClickOn(Ctl::Image1, 2);
   EXPECT_EQ(Name(At(Ctl::Label20)), QStringLiteral("ジャンプ数：1"));
-  EXPECT_EQ(Name(At(Ctl::Label22)), QString::fromUtf8(kTextCleared));
-  EXPECT_EQ(Name(At(Ctl::Label23)), QString::fromUtf8(kTextBest));
+  EXPECT_EQ(Name(At(Ctl::Label22)), QStringLiteral("クリア　おめでとう！"));
+  EXPECT_EQ(Name(At(Ctl::Label23)), QStringLiteral("Best solution!"));
   EXPECT_EQ(Name(At(Ctl::Label17, 0)), QStringLiteral("あなたの手順 1：A-C"));
   EXPECT_EQ(Name(At(Ctl::Image3)), QStringLiteral("クリア済み"));
 }
