@@ -47,6 +47,11 @@ inline constexpr LabelDesign kLabels[] = {
     {"Label2", {120, 840, 1935, 495}, Txt::Form3Maker, 24, true},
     {"Label3", {3240, 840, 2055, 495}, Txt::Form3Credit, 12, false},
 };
+// In English the credit takes the room up to the window's edge.
+inline constexpr Place kEnglishCredit = {3240, 840, 2310, 495};
+constexpr Place PlaceIn(const LabelDesign& label, Language language) {
+  return language == Language::English && label.text == Txt::Form3Credit ? kEnglishCredit : label.place;
+}
 
 // What a picture shows: a piece of set 1, or a picture of the rules' own.
 enum class Art { FaceDown, FaceUp, Portrait, Turtles };
@@ -100,18 +105,22 @@ inline constexpr bool kGroupItalic = true;
 inline constexpr Txt kOptionTexts[kSets] = {Txt::Form4Set1, Txt::Form4Set2, Txt::Form4Set3, Txt::Form4Set4};
 inline constexpr double kOptionPointSize = 14.25;
 inline constexpr bool kOptionItalic = true;
-constexpr Place OptionPlace(int k) { return {120 + 1320 * k, 2280, 1095, 495}; }
+// In English the options take the room up to the next one: "Turtle" is
+// wider than カメ.
+constexpr Place OptionPlace(int k, Language language = Language::Japanese) {
+  return {120 + 1320 * k, 2280, language == Language::English ? 1305 : 1095, 495};
+}
 // Set 1's face-down picture is a little smaller than the others.
 constexpr Place FaceDownPlace(int k) { return {240 + 1320 * k, 480, k == 0 ? 720 : 735, k == 0 ? 720 : 735}; }
 constexpr Place FaceUpPlace(int k) { return {240 + 1320 * k, 1320, 735, 735}; }
 inline constexpr Place kOk = {4440, 3360, 1095, 375};
 }  // namespace form4
 
-// Form5, the overview: the counts above a grid of the stages, each a card
+// Form6, the overview: the counts above a grid of the stages, each a card
 // with its number, stars, a small board of its start and its standing,
 // scrolled five to a row; the buttons below act on the stage chosen.
-namespace form5 {
-inline constexpr DialogFrame kFrame = {Txt::Form5Caption, 7920, 8400, 0xFFE0C0, true};
+namespace form6 {
+inline constexpr DialogFrame kFrame = {Txt::Form6Caption, 7920, 8400, 0xFFE0C0, true};
 inline constexpr Place kSolvedCount = {240, 120, 3600, 375};
 inline constexpr Place kOptimalCount = {3960, 120, 3720, 375};
 inline constexpr double kCountPointSize = 14.25;
@@ -134,19 +143,19 @@ struct ButtonDesign {
   Txt text;
 };
 inline constexpr ButtonDesign kButtons[] = {
-    {"Command1", {240, 7680, 1500, 420}, Txt::Form5Play},
-    {"Command2", {1920, 7680, 1980, 420}, Txt::Form5Copy},
-    {"Command3", {4080, 7680, 1500, 420}, Txt::Form5Delete},
-    {"Command4", {6180, 7680, 1500, 420}, Txt::Form5Close},
+    {"Command1", {240, 7680, 1500, 420}, Txt::Form6Play},
+    {"Command2", {1920, 7680, 1980, 420}, Txt::Form6Copy},
+    {"Command3", {4080, 7680, 1500, 420}, Txt::Form6Delete},
+    {"Command4", {6180, 7680, 1500, 420}, Txt::Form6Close},
 };
 inline constexpr double kButtonPointSize = 12;
-}  // namespace form5
+}  // namespace form6
 
-// Form6, a new stage: the five difficulties in a captioned frame, and OK.
-namespace form6 {
-inline constexpr DialogFrame kFrame = {Txt::Form6Caption, 3600, 3480, 0xFFFFC0, true};
+// Form7, a new stage: the five difficulties in a captioned frame, and OK.
+namespace form7 {
+inline constexpr DialogFrame kFrame = {Txt::Form7Caption, 3600, 3480, 0xFFFFC0, true};
 inline constexpr Place kGroup = {240, 240, 3120, 2520};
-inline constexpr Txt kGroupCaption = Txt::Form6Group;
+inline constexpr Txt kGroupCaption = Txt::Form7Group;
 inline constexpr double kGroupPointSize = 12;
 inline constexpr int kChoices = 5;
 // Option k + 1 offers k + 1 stars; places inside the frame.
@@ -154,7 +163,7 @@ constexpr Place OptionPlace(int k) { return {240, 360 + 420 * k, 2640, 375}; }
 inline constexpr double kOptionPointSize = 14.25;
 inline constexpr Rgb kOptionColor = 0xFF0000;
 inline constexpr Place kOk = {2280, 2880, 1080, 375};
-}  // namespace form6
+}  // namespace form7
 
 // The version box: a message box of its own caption.
 namespace version {

@@ -20,7 +20,8 @@ struct AddedMenuItem {
 };
 
 // The overview and a new stage after 面を選択する; the play commands above
-// the separator before the exit item; the option last in オプション.
+// the separator before the exit item; the option and, apart, 言語 /
+// Language last in オプション.
 inline constexpr AddedMenuItem kAddedMenuItems[] = {
     {"メニューパズル", "区分線", "メニュー一覧", Txt::MenuPuzzleOverview, {nullptr, nullptr}, false},
     {"メニューパズル", "区分線", "メニュー新しい面", Txt::MenuPuzzleNewStage, {nullptr, nullptr}, false},
@@ -30,6 +31,8 @@ inline constexpr AddedMenuItem kAddedMenuItems[] = {
     {"メニューパズル", "区分線", "メニュー進め", Txt::MenuPuzzleRedo, {"Ctrl+Y", "Ctrl+Shift+Z"}, false},
     {"メニューパズル", "区分線", "メニューやり直し", Txt::PlayRestart, {"Ctrl+R", nullptr}, false},
     {"メニューオプション", nullptr, "メニュー枠表示", Txt::MenuOptionsFrame, {nullptr, nullptr}, true},
+    {"メニューオプション", nullptr, "区分線言語", {}, {nullptr, nullptr}, false},
+    {"メニューオプション", nullptr, "メニュー言語", Txt::MenuOptionsLanguage, {nullptr, nullptr}, false},
 };
 
 }  // namespace veltrix::design

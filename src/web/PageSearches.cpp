@@ -78,16 +78,16 @@ void ShowOverviewAgain(Game& game) {
     for (int n = 0; n < e.stars && n < 5; ++n) stars += "★";
     for (int i = 0; i < kCells; ++i)
       pictures += (i ? " " : "") + PictureUrl(PictureFor(Module1::PieceSet, e.cells[i]));
-    vx_overview_entry(s, Text(Txt::Form5CardTitle, {{"number", s}}).c_str(), stars.c_str(), pictures.c_str(),
+    vx_overview_entry(s, Text(Txt::Form6CardTitle, {{"number", s}}).c_str(), stars.c_str(), pictures.c_str(),
                       static_cast<int>(e.standing), StandingText(e.standing).c_str(), e.own,
                       OverviewEntryName(e).c_str());
   }
 }
 
 void RunOverview(Game& game) {
-  namespace d = design::form5;
+  namespace d = design::form6;
   vx_overview_open(Text(d::kFrame.caption), Text(d::kButtons[0].text), Text(d::kButtons[1].text),
-                   Text(d::kButtons[2].text), Text(d::kButtons[3].text), Text(Txt::Form5Grid));
+                   Text(d::kButtons[2].text), Text(d::kButtons[3].text), Text(Txt::Form6Grid));
   // Closed however the loop ends, the game's end included.
   struct Open {
     Open() { overviewOpen = true; }

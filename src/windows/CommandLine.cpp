@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shared/Texts.h"
+
 namespace veltrix {
 
 namespace {
@@ -34,22 +36,11 @@ std::optional<int> HandleCommandLine(int argc, char** argv, std::string* stageCo
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      QStringLiteral("A puzzle of jumping turtles on a 4x4 board. The game keeps each player's records in\n"
-                     "$XDG_DATA_HOME/veltrix/ (by default ~/.local/share/veltrix/); see veltrix(6)."));
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Print this help and exit."));
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Print the version and exit."));
-  const QCommandLineOption stage(
-      QStringLiteral("stage"),
-      QStringLiteral("Start on the stage of this code: its sixteen cells row by row from the "
-                     "top left, 0 empty, 1 face-down, 2 face-up (as the overview and the "
-                     "editor copy it). A stage the library holds, up to the eight symmetries "
-                     "of the board, starts; a new one is added after asking, with its proven "
-                     "optimum as its best-known record. A bad code or a stage that cannot be "
-                     "solved is refused with a message, and the game starts as usual."),
-      QStringLiteral("DIGITS"));
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+  // Its words are the help's (cli.help).
+  const QCommandLineOption stage(QStringLiteral("stage"), QString(), QStringLiteral("DIGITS"));
+  parser.addOption(stage);
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption(stage);
@@ -60,11 +51,9 @@ std::optional<int> HandleCommandLine(int argc, char** argv, std::string* stageCo
     return 2;
   }
   // Help and version win over anything else on the line, wherever they stand.
+  // In the language of the locale, as the game's window would speak.
   if (parser.isSet(help)) {
-    QString text = parser.helpText();
-    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("veltrix"));
-    std::fputs(qPrintable(text), stdout);
-    std::fputs("\nQt's own options, such as -platform NAME and -display NAME, are understood too.\n", stdout);
+    std::fputs(Text(Txt::CliHelp, LanguageFor(EnvironmentLanguages())), stdout);
     return 0;
   }
   if (parser.isSet(version)) {

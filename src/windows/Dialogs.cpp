@@ -11,6 +11,7 @@
 #include "windows/Form4.h"
 #include "windows/Form5.h"
 #include "windows/Form6.h"
+#include "windows/Form7.h"
 #include "windows/Units.h"
 
 namespace veltrix {
@@ -57,7 +58,7 @@ void ShowVersion(QWidget* mainWindow) {
 void RunOverview(QWidget* mainWindow) {
   auto* form = dynamic_cast<Form1*>(mainWindow);
   if (!form) return;
-  QPointer<Form5> overview = new Form5(form->game(), mainWindow);
+  QPointer<Form6> overview = new Form6(form->game(), mainWindow);
   // Too wide for the placement of the others: centred over the window.
   overview->move(mainWindow->frameGeometry().center() - overview->rect().center());
   form->overview = overview.data();
@@ -68,6 +69,15 @@ void RunOverview(QWidget* mainWindow) {
 
 }  // namespace
 
+bool RunGuide(QWidget* mainWindow, bool framed) {
+  QPointer<Form5> form = new Form5(mainWindow, framed);
+  if (mainWindow) form->move(mainWindow->frameGeometry().center() - form->rect().center());
+  form->exec();
+  const bool ticked = form ? form->Framed() : framed;
+  delete form.data();
+  return ticked;
+}
+
 void RunDialog(Dialog dialog, QWidget* mainWindow) {
   switch (dialog) {
     case Dialog::StageSelect: Run<Form2>(mainWindow); break;
@@ -75,7 +85,7 @@ void RunDialog(Dialog dialog, QWidget* mainWindow) {
     case Dialog::PieceSet: Run<Form4>(mainWindow); break;
     case Dialog::Version: ShowVersion(mainWindow); break;
     case Dialog::Overview: RunOverview(mainWindow); break;
-    case Dialog::NewStage: Run<Form6>(mainWindow); break;
+    case Dialog::NewStage: Run<Form7>(mainWindow); break;
   }
 }
 

@@ -50,6 +50,10 @@ class Form1 : public QMainWindow, public Screen {
   void OpenDialog(Dialog dialog) override;
   void Quit() override;
   [[noreturn]] void Fatal(const std::string& report) override;
+  void Relabel() override;
+  bool ShowGuide(bool framed) override;
+  void ShowOption(bool on) override;
+  QAction* メニュー遊び方 = nullptr;
 
   QMenu* メニューパズル = nullptr;
   QAction* メニュー最初 = nullptr;
@@ -71,10 +75,11 @@ class Form1 : public QMainWindow, public Screen {
   QAction* メニュー進め = nullptr;
   QAction* メニューやり直し = nullptr;
   QAction* メニュー枠表示 = nullptr;
+  QAction* メニュー言語 = nullptr;
   PlayAids& aids() { return *aids_; }
   // The overview while it is open (Dialogs.cpp sets it), to show the
   // standings as the searches find them.
-  class Form5* overview = nullptr;
+  class Form6* overview = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

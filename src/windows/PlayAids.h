@@ -2,6 +2,7 @@
 #pragma once
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,11 +29,17 @@ class HintRunner : public QObject {
   ~HintRunner() override;  // waits for a search still running
   void Start();
   bool Running() const { return worker_.joinable(); }
+  // The search run (FindHint; a test's may fail). One that throws, out of
+  // memory, gives no answer: a beep, as the page gives when its worker
+  // cannot run, and the window goes on.
+  using Search = HintAnswer (*)(const HintQuery&);
+  void UseSearch(Search search) { search_ = search; }
 
  private:
-  void Finish(const HintQuery& asked, const HintAnswer& answer);
+  void Finish(const HintQuery& asked, const std::optional<HintAnswer>& answer);
   Form1& form_;
   DesktopSearches& searches_;
+  Search search_ = FindHint;
   std::thread worker_;
 };
 
@@ -42,12 +49,14 @@ class DesktopSettings : public SettingsStore {
  public:
   bool ReadFlag(const std::string& key, bool fallback) override;
   void WriteFlag(const std::string& key, bool value) override;
+  std::string ReadText(const std::string& key, const std::string& fallback) override;
+  void WriteText(const std::string& key, const std::string& value) override;
 };
 
 // What the main window adds for players who want it: the menu items 面の一覧,
-// 新しい面, ヒント, １手戻し, １手進め, やり直し and 選択を枠で示す, the keys,
-// the marks over the board, the accessible names and the game's searches.
-// Every key and item calls a Game routine.
+// 新しい面, ヒント, １手戻し, １手進め, やり直し, 選択を枠で示す and 言語 /
+// Language, the keys, the marks over the board, the accessible names and the
+// game's searches. Every key and item calls a Game routine.
 class PlayAids {
  public:
   // After Form1 has built its controls and menus, before the game starts.
@@ -60,6 +69,9 @@ class PlayAids {
   void SetCellMarks(int cell, int marks);
   void PictureShown(int cell, long long picture);
   void TextShown(Ctl control, int index, QWidget* widget, const std::string& text);
+  // The language changed: the added items' captions and every accessible
+  // name again, from what each control shows.
+  void Relabel();
 
   SelectionFrame* Marks() const { return marks_; }
   HintRunner& Hints() { return *hints_; }

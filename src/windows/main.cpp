@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
   form.show();
   // What an upgrade of the shipped library changed, told once, over the window.
   if (!upgraded.empty()) QTimer::singleShot(0, &form, [&form, &upgraded] { form.Message(upgraded); });
+  // A new player meets the guide, once.
+  QTimer::singleShot(0, &form, [&form] { form.game().ShowGuideOnFirstStart(); });
   // A stage by its code, judged over the window once it is up.
   if (!stageCode.empty())
     QTimer::singleShot(0, &form, [&form, &stageCode] { form.game().OpenStageCode(stageCode); });

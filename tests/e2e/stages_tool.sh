@@ -10,8 +10,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail=0
 . "$(dirname "$0")/lib/expect.bash"
+# The reader's reports in Japanese, as the game would speak here.
+export LANGUAGE=ja
 
-out="$("$tool" check "$data")" || { echo "FAIL: check of the shipped data"; echo "$out" | tail; fail=1; }
+out="$("$tool" check "$data" --shipped)" || { echo "FAIL: check --shipped of the shipped data"; echo "$out" | tail; fail=1; }
 grep -q '^30 stages: 0 unsolvable, 0 impossible' <<<"$out" || { echo "FAIL: the shipped data's count line"; fail=1; }
 [ "$(grep -c '^stage [0-9]*: difficulty [1-5], face-down [0-9]*, face-up [0-9]*, solvable, optimum' <<<"$out")" -eq 30 ] ||
   { echo "FAIL: not one solvable line per stage"; fail=1; }
@@ -19,6 +21,14 @@ grep -q '^30 stages: 0 unsolvable, 0 impossible' <<<"$out" || { echo "FAIL: the 
 cp -r "$data" "$work/bad"
 sed -i '3s/.*/0,x,0,0\r/' "$work/bad/MENsample.txt"
 expect 1 'MENsample.txt の 3 行目 2 項目：1 面の 2 列 1 行のマス（整数）があるはずのところに「x」があります。' "a broken stage file is reported by file, line and item" -- "$tool" check "$work/bad"
+# The same report follows the locale as the game does; the tool's own words
+# stay English.
+english='MENsample.txt, line 3, item 2: the cell in column 2, row 1 of stage 1 \(a whole number\) belongs here, but it reads "x"\.'
+expect 1 "$english" "the report in English under LANGUAGE=en" -- env LANGUAGE=en "$tool" check "$work/bad"
+expect 1 "$english" "the report in English under LANG=en_US.UTF-8" -- env -u LANGUAGE LANG=en_US.UTF-8 "$tool" check "$work/bad"
+expect 1 "$english" "the report in English where the game speaks none of LANGUAGE" -- env LANGUAGE=fr:de "$tool" check "$work/bad"
+expect 1 '1 面の 2 列 1 行のマス' "the report in Japanese under LANG=ja_JP.UTF-8" -- env -u LANGUAGE LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 "$tool" check "$work/bad"
+expect 1 '1 面の 2 列 1 行のマス' "LANGUAGE before LANG" -- env LANGUAGE=de:ja LANG=en_US.UTF-8 "$tool" check "$work/bad"
 
 # Values the game loads but no stage may hold: each is named by file, line
 # and value, and the check fails.
@@ -45,10 +55,34 @@ expect 1 '^stage 1: .*IMPOSSIBLE' "a best record better than the optimum" -- "$t
 cp -r "$data" "$work/worse"
 first_seven "$work/worse"
 sed -i '2s/.*/50,60\r/' "$work/worse/BESTsample.txt"
-out="$("$tool" check "$work/worse")"
-[ $? -eq 1 ] && grep -q '^stage 1: .*best 50 MOVEs 60 JUMPs improvable' <<<"$out" &&
-  grep -q '^RULE BROKEN: stage 1: BEST 50/60 is not the proven optimum 1/1$' <<<"$out" ||
-  { echo "FAIL: a best record worse than the optimum is improvable, and breaks a rule of a shipped library"; fail=1; }
+expect 0 '^stage 1: .*best 50 MOVEs 60 JUMPs improvable' "a best record worse than the optimum is improvable" -- "$tool" check "$work/worse"
+out="$("$tool" check "$work/worse" --shipped)"
+[ $? -eq 1 ] && grep -q '^RULE BROKEN: stage 1: BEST 50/60 is not the proven optimum 1/1$' <<<"$out" ||
+  { echo "FAIL: a best record worse than the optimum breaks a rule of the shipped library"; fail=1; }
+
+# A player's own library: a record on stage 1 and ten stages drawn in the
+# editor (A-CK, no best record yet) after the shipped thirty. Nothing is
+# wrong with it; only the shipped library's rules refuse it.
+draw() { # DIR LAYOUT: stage LAYOUT added as the editor adds it
+  local n
+  n=$(($(head -1 "$1/BESTsample.txt" | tr -d '\r') + 1))
+  sed -i "1s/.*/$n\r/" "$1/MENsample.txt" "$1/BESTsample.txt"
+  { printf '2\r\n'; sed 's/\(.\)\(.\)\(.\)\(.\)/\1,\2,\3,\4\r\n/g' <<<"$2" | head -c 36; } >>"$1/MENsample.txt"
+  printf '99,99\r\n' >>"$1/BESTsample.txt"
+  { printf '99,99,0\r\n'; for _ in $(seq 99); do printf '""\r\n'; done; } >>"$1/DATAsample.txt"
+}
+cp -r "$data" "$work/player"
+{ printf '1\r\n1,1,1\r\n"K-I"\r\n'; tail -n +102 "$data/DATAsample.txt"; } >"$work/player/DATAsample.txt"
+for _ in $(seq 10); do draw "$work/player" 2100001000000000; done
+expect 0 '^40 stages: 0 unsolvable, 0 impossible best records, 10 improvable, 0 with bad cells, 0 values out of range$' \
+  "a player's library of forty stages with a record checks clean" -- "$tool" check "$work/player"
+out="$("$tool" check "$work/player" --shipped)"
+[ $? -eq 1 ] && grep -q '^RULE BROKEN: stage 1 holds a player record$' <<<"$out" &&
+  grep -q '^RULE BROKEN: the library holds 40 stages, not 30$' <<<"$out" ||
+  { echo "FAIL: the player's library is not the shipped one by its rules"; echo "$out" | grep RULE; fail=1; }
+draw "$work/player" 1000000000000000
+expect 1 '^stage 41: .*UNSOLVABLE' "an unsolvable drawn stage" -- "$tool" check "$work/player"
+expect 2 'usage: veltrix-stages check' "check with an option it does not know" -- "$tool" check "$data" --rules
 
 cp -r "$data" "$work/stuck"
 # Stage 1 becomes a lone face-down piece.

@@ -2,9 +2,10 @@
 // Saves every window of the game, as a screen of scale 1, 1.5 and 2 shows
 // it, as PNG files: the main window's client area (with the longest texts
 // the game writes into it), the editor with its figures, the stage select,
-// the rules, the piece sets, the overview and the new-stage dialog.
+// the rules, the piece sets, the guide, the overview and the new-stage
+// dialog.
 // The fonts-alone test compares the pictures made under different fonts and
-// locales; a person looks at them.
+// locales; a person looks at them. The language follows the locale.
 //
 //   veltrix-look OUT_DIR DATA_DIR
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "windows/Form4.h"
 #include "windows/Form5.h"
 #include "windows/Form6.h"
+#include "windows/Form7.h"
 
 namespace {
 
@@ -60,9 +62,10 @@ int main(int argc, char** argv) {
   form.SetText(Ctl::Label8, 0, "★★★★★");
   form.SetText(Ctl::Label20, 0, "99");
   form.SetText(Ctl::Label17, 0, "A-CK");
-  form.SetText(Ctl::Label22, 0, "クリア　おめでとう！");
-  form.SetText(Ctl::Label23, 0, "Best solution!");
-  form.SetText(Ctl::Label24, 0, "あなたの記録更新！");
+  // In the language of the locale (LANGUAGE=en for the English windows).
+  form.SetText(Ctl::Label22, 0, veltrix::Text(veltrix::Txt::ResultCleared));
+  form.SetText(Ctl::Label23, 0, veltrix::Text(veltrix::Txt::ResultBest));
+  form.SetText(Ctl::Label24, 0, veltrix::Text(veltrix::Txt::ResultYourRecord));
   for (Ctl shown : {Ctl::Label17, Ctl::Command1, Ctl::Command2}) form.SetVisible(shown, 0, true);
   bool ok = Save(form.ClientArea(), QStringLiteral("form1"), out);
   Module1::StageCount = 100;
@@ -72,8 +75,10 @@ int main(int argc, char** argv) {
   ok = Save(&form3, QStringLiteral("form3"), out) && ok;
   veltrix::Form4 form4(nullptr);
   ok = Save(&form4, QStringLiteral("form4"), out) && ok;
-  veltrix::Form6 form6(nullptr);
-  ok = Save(&form6, QStringLiteral("form6"), out) && ok;
+  veltrix::Form5 form5(nullptr, true);
+  ok = Save(&form5, QStringLiteral("form5"), out) && ok;
+  veltrix::Form7 form7(nullptr);
+  ok = Save(&form7, QStringLiteral("form7"), out) && ok;
 
   // The overview of the library in DATA_DIR, some stages solved, and the
   // editor on the hardest stage, each with the figures the search finds.
@@ -95,8 +100,9 @@ int main(int argc, char** argv) {
       board |= static_cast<std::uint32_t>(game.lib.StageCells[s][i % 4 + 1][i / 4 + 1]) << (2 * i);
     solve(board);
   }
-  veltrix::Form5 form5(game, nullptr);
-  ok = Save(&form5, QStringLiteral("form5"), out) && ok;
+  veltrix::Form6 form6(game, nullptr);
+  form6.show();
+  ok = Save(&form6, QStringLiteral("form6"), out) && ok;
 
   game.StartStage();
   game.メニューエディタ_Click();

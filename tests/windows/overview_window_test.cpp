@@ -11,7 +11,7 @@
 #include "WindowTestSupport.h"
 #include "shared/Module1.h"
 #include "stages/Upgrade.h"
-#include "windows/Form5.h"
+#include "windows/Form6.h"
 #include "windows/PlayAids.h"
 #include "windows/Searches.h"
 

@@ -5,12 +5,24 @@
 // calls the page as VX.<name> (web/WebScreen.cpp, web/Storage.cpp).
 import * as boxes from './boxes.js';
 import {end} from './end.js';
-import {isBusy, openStage, takeAnswersMeanwhile} from './game.js';
+import {hasEnded, isBusy, openStage, takeAnswersMeanwhile} from './game.js';
 import {answerWaiting, hint, search, takeAnswer} from './hint-search.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem, paste} from './menus.js';
 import {lock, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
+import {text} from './texts.js';
 import * as win from './window.js';
+
+// The game's texts in one language, fetched when it first needs them: null
+// where they cannot be had (a first visit that lost the network).
+async function texts(code) {
+  try {
+    const response = await fetch(`texts-${code}.txt`);
+    return response.ok ? await response.text() : null;
+  } catch {
+    return null;
+  }
+}
 
 globalThis.VX = {
   window: win.window_, menu, menuItem, menuCheck, label: win.label, picture: win.picture, button: win.button,
@@ -30,7 +42,8 @@ globalThis.VX = {
   overviewEntry: (...args) => overview.entry(...args),
   overviewRun: () => overview.run(),
   overviewClose: () => overview.close(),
-  storageOpen, storageReread, storagePersist, lock, unlock, ready: win.ready,
+  dialogCheck: boxes.dialogCheck, dialogChecked: boxes.dialogChecked,
+  storageOpen, storageReread, storagePersist, lock, unlock, ready: win.ready, texts, text,
   get busy() { return isBusy(); },
 };
 let overview = null;
@@ -50,10 +63,26 @@ globalThis.Module = {
   printErr: text => console.warn(text),
 };
 
+// A trap in the WebAssembly, or a failure no one waits for, would leave a
+// dead board: the game ends with the report instead, as after a fatal
+// error, where the player may save the files or start again.
+function crashed(reason) {
+  if (hasEnded()) return;
+  end(reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason));
+}
+Module.onAbort = what => crashed(`Aborted(${what === undefined ? '' : what})`);
+window.addEventListener('unhandledrejection', ev => crashed(ev.reason));
+window.addEventListener('error', ev => crashed(ev.error || ev.message));
+
 if (typeof WebAssembly !== 'object') {
   document.getElementById('nowasm').hidden = false;
 } else {
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  // The service worker fills its cache only once the board is drawn, from
+  // the browser's HTTP cache where it can: before, it would fetch the game
+  // a second time while the player waits for the first.
+  if ('serviceWorker' in navigator) {
+    win.boardDrawn.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
+  }
   const script = document.createElement('script');
   script.src = 'veltrix.js';
   document.body.appendChild(script);

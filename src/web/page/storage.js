@@ -5,6 +5,7 @@
 // all. (IDBFS keeps one record a file and, when one put fails, lets the
 // others of its transaction commit.)
 import {RECORD_FILES} from './contract.js';
+import {text} from './texts.js';
 
 let fs = null, dir = null, unlockLock = null;
 const reason = err => String((err && (err.name || err.message)) || err || 'IndexedDB');
@@ -31,9 +32,13 @@ function readSet() {
     const tx = db.transaction('records', 'readonly');
     const request = tx.objectStore('records').get('files');
     request.onsuccess = () => {
-      const set = request.result;
-      if (set) for (const name of Object.keys(set)) if (plainName(name)) fs.writeFile(dir + '/' + name, set[name]);
-      resolve();
+      try {
+        const set = request.result;
+        if (set) for (const name of Object.keys(set)) if (plainName(name)) fs.writeFile(dir + '/' + name, set[name]);
+        resolve();
+      } catch (err) {
+        reject(err);
+      }
     };
     tx.onabort = () => reject(tx.error);
   });
@@ -43,7 +48,7 @@ export async function storageOpen(path, FS) {
   fs = FS; dir = path.replace(/\/$/, '');
   FS.mkdir(dir);
   try {
-    if (!window.indexedDB) throw new Error('IndexedDB がありません');
+    if (!window.indexedDB) throw new Error(text('page.no-indexeddb'));
     db = await openDb();
     await readSet();
     return null;
@@ -52,8 +57,15 @@ export async function storageOpen(path, FS) {
     return reason(err);
   }
 }
+// null when the set was read afresh, else the reason.
 export async function storageReread() {
-  if (db) await readSet().catch(() => {});
+  if (!db) return null;
+  try {
+    await readSet();
+    return null;
+  } catch (err) {
+    return reason(err);
+  }
 }
 // The files as they are now, in one transaction: the three, which shipped
 // library they came from, and those an upgrade kept.

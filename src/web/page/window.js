@@ -121,6 +121,11 @@ function fitText(span) {
 }
 function setTextOf(e, text) {
   const span = e.firstChild;
+  // A push button holds its text alone (the editor's OK and DEL).
+  if (!span || !fitted.has(span)) {
+    e.textContent = text;
+    return;
+  }
   span.textContent = text;
   fitText(span);
 }
@@ -195,12 +200,17 @@ export function setPicture(ctl, index, url) {
   if (e) setPictureOf(e, url);
 }
 
-// The board counts as drawn once the game's font is in.
+// The board counts as drawn once the game's font is in: the page marks the
+// moment (performance mark 'veltrix-board') and boardDrawn settles.
+let drawn;
+export const boardDrawn = new Promise(resolve => { drawn = resolve; });
 export function ready() {
   fit();
   document.fonts.load('bold 16px "Veltrix Gothic"').then(() => document.fonts.ready).finally(() => {
     fontIn = true;
     for (const span of fitted) if (span.isConnected) fitText(span); else fitted.delete(span);
     document.body.classList.add('ready');
+    performance.mark('veltrix-board');
+    drawn();
   });
 }
