@@ -76,9 +76,9 @@ constexpr Place PlaceIn(const LabelDesign& label, Language language) {
 // The editor's figures of its drawing and its code, over the record table
 // and the move list, which the editor hides; hidden at start.
 inline constexpr LabelDesign kEditorFigureLabels[] = {
-    {Ctl::Label25, {5400, 720, 3375, 375}, {}, 14.25, false, kDefaultText, false, false, false},
-    {Ctl::Label26, {5400, 1080, 3375, 375}, {}, 14.25, false, kDefaultText, false, false, false},
-    {Ctl::Label27, {5400, 1440, 3375, 375}, {}, 14.25, false, 0xFF0000, false, false, false},
+    {Ctl::Label25, {5400, 720, 4140, 375}, {}, 14.25, false, kDefaultText, false, false, false},
+    {Ctl::Label26, {5400, 1080, 4140, 375}, {}, 14.25, false, kDefaultText, false, false, false},
+    {Ctl::Label27, {5400, 1440, 4140, 375}, {}, 14.25, false, 0xFF0000, false, false, false},
     {Ctl::Label28, {5400, 2160, 4140, 375}, {}, 12, false, kDefaultText, false, false, false},
 };
 

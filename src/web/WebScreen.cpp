@@ -425,6 +425,8 @@ void WebScreen::Relabel() {
     if (label.text.some) SetText(label.control, 0, label.text.Read());
   for (const design::ButtonDesign& button : design::kEditorButtons)
     SetText(button.control, 0, Text(button.text));
+  for (const design::ButtonDesign& button : design::kEditorCodeButtons)
+    SetText(button.control, 0, Text(button.text));
   // The names of what the game wrote say what it counts, in the language.
   for (const auto& [control, text] : texts_)
     if (control.first != Ctl::Label2)

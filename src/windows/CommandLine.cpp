@@ -43,7 +43,6 @@ std::optional<int> HandleCommandLine(int argc, char** argv, std::string* stageCo
   parser.addOption(stage);
   parser.addOption(help);
   parser.addOption(version);
-  parser.addOption(stage);
   AddQtOptions(parser);
   if (!parser.parse(arguments)) {
     std::fprintf(stderr, "veltrix: %s\nTry 'veltrix --help' for more information.\n",

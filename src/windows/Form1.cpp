@@ -326,6 +326,8 @@ void Form1::Relabel() {
   }
   for (const design::ButtonDesign& design : design::kEditorButtons)
     SetText(design.control, 0, Text(design.text));
+  for (const design::ButtonDesign& design : design::kEditorCodeButtons)
+    SetText(design.control, 0, Text(design.text));
   for (std::size_t m = 0; m < std::size(design::kMenus); ++m) {
     const design::MenuDesign& menu = design::kMenus[m];
     QMenu* owner = this->*kMenuFields[m];

@@ -3,7 +3,7 @@
 import {mkdtempSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {fail, openGame} from './lib.mjs';
-import {cellCentre, menuItem} from './page.mjs';
+import {CTL, cellCentre, menuItem, waitIdle} from './page.mjs';
 
 export const crlf = lines => lines.map(l => l + '\r\n').join('');
 export const names = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
@@ -74,4 +74,13 @@ export async function importSet(page, scratch, files) {
                                        menuItem(page, 'メニューオプション', 'メニュー記録読込')]);
   if (!chooser.isMultiple()) fail('the picker takes one file only');
   await chooser.accept(paths);
+}
+
+// The editor's OK: the stage goes in once the game's search has said it
+// can be solved, and the editor closes.
+export async function editorOk(page) {
+  await page.click(`.client [data-ctl="${CTL.Command1}"]`);
+  await page.waitForFunction(ok => document.querySelector(ok).hidden, {timeout: 10000},
+                             `.client [data-ctl="${CTL.Command1}"][data-index="0"]`);
+  await waitIdle(page);
 }
