@@ -319,6 +319,19 @@ TEST(UpgradeLibrary, AKeptStageTakesTheBetterBestKnownRecordOfTheTwo) {
   }
 }
 
+// The version recorded with the shipped library names the files an upgrade
+// keeps: one that could name a path is no record at all.
+TEST(ShippedFile, AVersionThatIsNoPlainNameIsRefused) {
+  const ShippedLibrary read = ParseShippedFile("0123456789abcdef\r\n1.0+b_2-rc\r\n30\r\n");
+  EXPECT_EQ(read.fingerprint, "0123456789abcdef");
+  EXPECT_EQ(read.version, "1.0+b_2-rc");
+  EXPECT_EQ(read.stageCount, 30);
+  for (const char* version : {"../x", "1.0/x", "1.0\\x", "1 0"}) {
+    const std::string text = std::string("0123456789abcdef\r\n") + version + "\r\n30\r\n";
+    EXPECT_EQ(ParseShippedFile(text).fingerprint, "") << version;
+  }
+}
+
 // A player's library from before the shipped library was recorded: no
 // stage of the player's is dropped, since which came shipped is not known.
 TEST_F(Upgrades, AnUpgradeOfALibraryOfUnknownOriginDropsNoStage) {
