@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "design/TextFit.h"
 #include "play/Game.h"
 #include "play/Hint.h"
 #include "stages/Library.h"
@@ -120,6 +121,16 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
 EMSCRIPTEN_KEEPALIVE void vx_key(int action, int cell) {
   if (action < 0 || action >= static_cast<int>(std::size(kKeyActions))) return;
   Run([&](Game& g) { g.Key(static_cast<KeyAction>(action), cell); });
+}
+
+// The rules that keep a text inside its box (design/TextFit.h), for the
+// page's script, which measures the ink in the browser (page/window.js).
+EMSCRIPTEN_KEEPALIVE double vx_ink_fit(double inkWidth, double inkHeight, double boxWidth, double boxHeight,
+                                       int visibleBox) {
+  return design::InkFitFactor(inkWidth, inkHeight, boxWidth, boxHeight, visibleBox != 0);
+}
+EMSCRIPTEN_KEEPALIVE int vx_ink_shift(int low, int high, int boxLow, int boxHigh, int margin) {
+  return design::InkShift(low, high, boxLow, boxHigh, margin);
 }
 
 // The set the page put in kImportDir: 1 when it replaced the stored files.
