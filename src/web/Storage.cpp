@@ -26,9 +26,10 @@ EM_ASYNC_JS(char*, vx_storage_reread, (), {
   const why = await VX.storageReread();
   return why ? allocateUTF8(why) : 0;
 });
-// 0 when everything in memory reached IndexedDB, else the reason.
-EM_ASYNC_JS(char*, vx_storage_persist, (), {
-  const why = await VX.storagePersist();
+// Stores the files named (one a line) as the set, in one transaction: 0
+// when they reached IndexedDB, else the reason.
+EM_ASYNC_JS(char*, vx_storage_persist_files, (const char* names), {
+  const why = await VX.storagePersist(UTF8ToString(names).split('\n'));
   return why ? allocateUTF8(why) : 0;
 });
 EM_ASYNC_JS(void, vx_lock, (), { await VX.lock(); });
@@ -44,6 +45,14 @@ namespace {
 
 bool stored = false;    // the browser gave us its storage
 std::string notReread;  // why the save under way could not read the stored files afresh
+
+// The player's set as the files in memory now hold it (PlayerSetFiles): 0
+// when it reached IndexedDB, else the reason.
+char* PersistSet() {
+  std::string names;
+  for (const std::string& name : PlayerSetFiles(kRecordsDir)) names += (names.empty() ? "" : "\n") + name;
+  return vx_storage_persist_files(names.c_str());
+}
 
 // The reason the browser gave, freed.
 std::string Reason(char* why) {
@@ -68,9 +77,7 @@ void BeginSave() {
 void EndSave(bool written) {
   // Files merged with a stale set would be stored over the other tab's
   // records: a save that could not read the set stores nothing.
-  const std::string why = !written || !stored  ? ""
-                          : !notReread.empty() ? notReread
-                                               : Reason(vx_storage_persist());
+  const std::string why = !written || !stored ? "" : !notReread.empty() ? notReread : Reason(PersistSet());
   notReread.clear();
   // Let go before the box, so the other tabs' saves need not wait for it.
   vx_unlock();
@@ -101,7 +108,7 @@ void OpenRecords() {
     why = Reason(vx_storage_open(kRecordsDir));
     stored = why.empty();
     const PlayerFilesUpdate update = UpdatePlayerFiles(kRecordsDir, shippedText, VELTRIX_VERSION);
-    if (update.wrote && stored) notStored = Reason(vx_storage_persist());
+    if (update.wrote && stored) notStored = Reason(PersistSet());
     if (!update.notice.empty()) {
       // A name a line: the page's box does not wrap.
       upgradeNotice = Text(Txt::WebKept, {{"notice", update.notice}});
