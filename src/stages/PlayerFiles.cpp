@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "stages/PlayerFiles.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -153,20 +152,6 @@ bool InPlayerSet(std::string_view name) {
       return true;
   }
   return false;
-}
-
-std::vector<std::string> PlayerSetFiles(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* entry = ::readdir(d)) {
-    struct stat st;
-    if (InPlayerSet(entry->d_name) && ::lstat((dir + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      names.push_back(entry->d_name);
-  }
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 }  // namespace veltrix

@@ -36,11 +36,8 @@ PlayerFilesUpdate UpdatePlayerFiles(const std::string& dir, const std::string (&
 
 // Whether a file of that name belongs to a player's set: the three files,
 // kShippedFile, and the files an upgrade kept ("MENsample-1.0-1a2b3c4d.txt",
-// "…-2.txt"). A save's own working files do not ("MENsample.txt.new-…").
+// "…-2.txt"): what the page stores as the set. A save's own working files
+// do not belong ("MENsample.txt.new-…").
 bool InPlayerSet(std::string_view name);
-
-// The regular files of dir that belong to the player's set, by name: what
-// the page stores as the set.
-std::vector<std::string> PlayerSetFiles(const std::string& dir);
 
 }  // namespace veltrix

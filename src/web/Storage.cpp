@@ -3,9 +3,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,11 @@ EM_ASYNC_JS(char*, vx_storage_persist_files, (const char* names), {
   const why = await VX.storagePersist(UTF8ToString(names).split('\n'));
   return why ? allocateUTF8(why) : 0;
 });
+// The regular files in dir, one a line.
+EM_JS(char*, vx_files_in, (const char* dir), {
+  const path = UTF8ToString(dir);
+  return allocateUTF8(FS.readdir(path).filter(name => FS.isFile(FS.lstat(path + name).mode)).join('\n'));
+});
 EM_ASYNC_JS(void, vx_lock, (), { await VX.lock(); });
 EM_JS(void, vx_unlock, (), { VX.unlock(); });
 EM_ASYNC_JS(void, vx_storage_message, (const char* text), {
@@ -46,12 +53,20 @@ namespace {
 bool stored = false;    // the browser gave us its storage
 std::string notReread;  // why the save under way could not read the stored files afresh
 
-// The player's set as the files in memory now hold it (PlayerSetFiles): 0
+// The player's set (InPlayerSet) as the files in memory now hold it: 0
 // when it reached IndexedDB, else the reason.
 char* PersistSet() {
-  std::string names;
-  for (const std::string& name : PlayerSetFiles(kRecordsDir)) names += (names.empty() ? "" : "\n") + name;
-  return vx_storage_persist_files(names.c_str());
+  char* listing = vx_files_in(kRecordsDir);
+  const std::string_view files(listing);
+  std::string set;
+  for (std::size_t at = 0; at <= files.size();) {
+    const std::size_t end = std::min(files.find('\n', at), files.size());
+    const std::string_view name = files.substr(at, end - at);
+    if (InPlayerSet(name)) set += (set.empty() ? "" : "\n") + std::string(name);
+    at = end + 1;
+  }
+  free(listing);
+  return vx_storage_persist_files(set.c_str());
 }
 
 // The reason the browser gave, freed.

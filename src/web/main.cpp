@@ -24,7 +24,7 @@ std::unique_ptr<Game> game;
 bool ended = false;
 
 // clang-format off
-// The hint's search runs in a worker of its own (page/hint-search.js): the game waits
+// The hint's search runs in a worker of its own (page/game.js): the game waits
 // for its answer as for a box, and the page goes on answering meanwhile.
 // Returns from * 16 + to, -1 when there is no solution, -2 when the
 // worker could not run.

@@ -66,7 +66,7 @@ export async function storageReread() {
   }
 }
 // The files named, as they are now, in one transaction: the set as the
-// game says it is (PlayerSetFiles), which holds the three, which shipped
+// game says it is (InPlayerSet), which holds the three, which shipped
 // library they came from, and those an upgrade kept.
 export function storagePersist(names) {
   if (!db) return Promise.resolve('IndexedDB');
