@@ -4,6 +4,7 @@
 // to IndexedDB and back as a single record, so a save lands whole or not at
 // all. (IDBFS keeps one record a file and, when one put fails, lets the
 // others of its transaction commit.)
+import {text} from './texts.js';
 
 let fs = null, dir = null, unlockLock = null;
 const reason = err => String((err && (err.name || err.message)) || err || 'IndexedDB');
@@ -46,7 +47,7 @@ export async function storageOpen(path, FS) {
   fs = FS; dir = path.replace(/\/$/, '');
   FS.mkdir(dir);
   try {
-    if (!window.indexedDB) throw new Error('IndexedDB がありません');
+    if (!window.indexedDB) throw new Error(text('page.no-indexeddb'));
     db = await openDb();
     await readSet();
     return null;
