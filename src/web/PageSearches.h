@@ -7,7 +7,7 @@ namespace veltrix {
 class Game;
 
 // The game's searches in the page: each job goes to a worker of its own
-// (page/hint-search.js), which gives way to the hint's; the answers wait
+// (page/game.js), which gives way to the hint's; the answers wait
 // in the page until the game is free to take them (TakeAnswer), one event
 // at a time as every click.
 class PageSearches : public SearchRunner {

@@ -5,8 +5,7 @@
 // calls the page as VX.<name> (web/WebScreen.cpp, web/Storage.cpp).
 import * as boxes from './boxes.js';
 import {end} from './end.js';
-import {hasEnded, isBusy, openStage, takeAnswersMeanwhile} from './game.js';
-import {answerWaiting, hint, search, takeAnswer} from './hint-search.js';
+import {answerWaiting, hasEnded, hint, isBusy, openStage, search, takeAnswer, takeAnswersMeanwhile} from './game.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem, paste} from './menus.js';
 import {lock, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
