@@ -235,7 +235,7 @@ void Form6::Move(QKeyEvent* event) {
       return;
   }
   if (to < 1 || to > Module1::StageCount) return;
-  cards_[static_cast<std::size_t>(to - 1)]->setFocus();  // chooses it
+  Choose(to);  // now: a window not yet active takes the focus only later
   ShowChosen();
 }
 

@@ -32,6 +32,11 @@ class OverviewWindow : public testing::WindowTest {
     file.close();
     OpenOn(stages);
   }
+  // Keys go where the focus is, in the window that is active.
+  static void Activate(QWidget* window) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
   static StageCard* Card(QWidget* overview, int s) {
     return overview->findChild<StageCard*>(QStringLiteral("Stage%1").arg(s));
   }
@@ -89,6 +94,7 @@ TEST_F(OverviewWindow, DeletesAStageOfThePlayersAfterAsking) {
   ASSERT_NO_FATAL_FAILURE(OpenWith(kLibrary, 4));
   AnswerModal([&] { form_->メニュー一覧->trigger(); },
               [&](QWidget* overview) {
+                Activate(overview);
                 auto* del = testing::Child<QPushButton>(overview, "Command3");
                 EXPECT_FALSE(del->isEnabled());  // stage 1 came with the game
                 QTest::keyClick(overview->focusWidget(), Qt::Key_End);
@@ -118,6 +124,7 @@ TEST_F(OverviewWindow, ANewStageOfFiveStarsIsAddedAndStarted) {
   ASSERT_NO_FATAL_FAILURE(OpenWith(kLibrary, 6));
   AnswerModal([&] { form_->メニュー新しい面->trigger(); },
               [&](QWidget* dialog) {
+                Activate(dialog);
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("新しい面"));
                 for (int n = 0; n < 4; ++n) QTest::keyClick(dialog->focusWidget(), Qt::Key_Down);
                 EXPECT_TRUE(testing::Child<QRadioButton>(dialog, "Option5")->isChecked());
