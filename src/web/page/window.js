@@ -192,15 +192,22 @@ export function setPicture(ctl, index, url) {
 
 // The board counts as drawn once the game's font is in: the page marks the
 // moment (performance mark 'veltrix-board') and boardDrawn settles.
+function fitAgain() {
+  for (const span of fitted) if (span.isConnected) fitText(span); else fitted.delete(span);
+}
 let drawn;
 export const boardDrawn = new Promise(resolve => { drawn = resolve; });
 export function ready() {
   fit();
   document.fonts.load('bold 16px "Veltrix Gothic"').then(() => document.fonts.ready).finally(() => {
     fontIn = true;
-    for (const span of fitted) if (span.isConnected) fitText(span); else fitted.delete(span);
+    fitAgain();
     document.body.classList.add('ready');
     performance.mark('veltrix-board');
     drawn();
+    // The rest of the font, which the board did not need, before a box
+    // needs it; a text measured before its part came in is fitted again.
+    document.fonts.addEventListener('loadingdone', fitAgain);
+    for (const face of document.fonts) if (face.status === 'unloaded') face.load().catch(() => {});
   });
 }
