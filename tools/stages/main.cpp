@@ -19,16 +19,16 @@ const char kMainHelp[] =
     "  atlas ...       solve every layout at once and keep the table\n"
     "\n"
     "veltrix-stages COMMAND --help tells more about each;\n"
-    "veltrix-stages --version prints the version.\n";
+    "veltrix-stages --version (or -v) prints the version.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace veltrix::tool;
   const std::string_view command = argc > 1 ? argv[1] : "";
-  // --version anywhere on the line, as the game takes it.
+  // -v or --version anywhere on the line, as the game takes them.
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--version") {
+    if (const std::string_view a = argv[i]; a == "--version" || a == "-v") {
       std::cout << "veltrix-stages " << VELTRIX_VERSION << "\n";
       return 0;
     }
