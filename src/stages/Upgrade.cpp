@@ -168,8 +168,10 @@ std::string UpgradeLibrary(const Library& player, std::int32_t playerCount, std:
   if (!changed.empty()) notice += Line(Txt::UpgradeChanged, changed);
   if (!added.empty()) notice += Line(Txt::UpgradeAdded, added);
   if (!moved.empty()) notice += Line(Txt::UpgradeMoved, moved);
-  if (!own.empty()) notice += Line(Txt::UpgradeOwn, own);
-  if (!lost.empty()) notice += Line(Txt::UpgradeLost, lost);
+  // Where the old library is not known, neither is who drew the stages kept.
+  const bool known = oldShippedCount >= 0;
+  if (!own.empty()) notice += Line(known ? Txt::UpgradeOwn : Txt::UpgradeKept, own);
+  if (!lost.empty()) notice += Line(known ? Txt::UpgradeLost : Txt::UpgradeKeptLost, lost);
   if (changed.empty() && added.empty() && moved.empty() && own.empty() && lost.empty())
     notice += "\r\n" + std::string(Text(Txt::UpgradeSameLayouts));
   return notice;
