@@ -88,6 +88,22 @@ bool FitMissingFiles(std::string (&text)[3], const bool (&have)[3], const std::s
         lib->BestJumps[s] = shippedStage ? shipped.BestJumps[s] : kNoRecord;
       }
       text[1] = FormatBestFile(*lib, count);
+      if (have[2]) {
+        // The player's own record is a known solution too: the best-known
+        // record is never worse.
+        auto played = std::make_unique<Library>();
+        std::int32_t playedCount = 0;
+        ParseLibrary(text[0], text[1], text[2], *played, playedCount);
+        for (int s = 1; s <= count; ++s) {
+          const Record yours{played->YourMoves[s], played->YourJumps[s]};
+          const bool playable = yours.moves >= 1 && yours.jumps >= yours.moves;
+          if (playable && Beats(yours, {lib->BestMoves[s], lib->BestJumps[s]})) {
+            lib->BestMoves[s] = yours.moves;
+            lib->BestJumps[s] = yours.jumps;
+          }
+        }
+        text[1] = FormatBestFile(*lib, count);
+      }
     } else {
       ParseBestFile(text[1], *lib, count);
     }

@@ -231,6 +231,30 @@ TEST_F(Upgrades, AMissingFileIsMadeToFitThePlayersLibrary) {
   EXPECT_EQ(Tree(dir), before);
 }
 
+// A lost best-record file made again: each stage's best-known record is the
+// better of the shipped one (none for a stage of the player's) and the
+// player's own, so it is never worse than the player's record.
+TEST_F(Upgrades, ABestRecordFileMadeAgainIsNeverWorseThanThePlayersRecord) {
+  const EnvVar xdg("XDG_DATA_HOME", home);
+  Ship({a, b, c});
+  const std::string dir = DataDirectory(program, "1.0");
+  auto played = [](StageDef stage, int moves, int jumps) {
+    stage.yourMoves = moves;
+    stage.yourJumps = jumps;
+    stage.solved = 1;
+    stage.notation.assign(static_cast<std::size_t>(moves), "A-C");
+    return stage;
+  };
+  const StageDef own{"1111 0000 0000 0000"}, unplayed{"0000 1111 0000 0000"};
+  // a ties its shipped 1/1, b beats its 2/3, c is worse than its 3/4, the
+  // player's own stage has no best-known record at all.
+  WritePlayer(dir, {played(a, 1, 1), played(b, 2, 2), played(c, 4, 6), played(own, 2, 2), unplayed});
+  fs::remove(dir + kBestFile);
+  DataDirectory(program, "1.0");
+  const StageDef best[] = {{"", 1, 1, 1}, {"", 1, 2, 2}, {"", 1, 3, 4}, {"", 1, 2, 2}, {""}};
+  EXPECT_EQ(ReadWholeFile(dir + kBestFile), testing::BestFileFor({std::begin(best), std::end(best)}));
+}
+
 // A new version ships stage B changed and a new stage D. The player has
 // records of A and C and a stage of their own: A and C keep their records
 // (C's best-known record, beaten by the player, stays the player's), B and D
