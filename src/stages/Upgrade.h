@@ -58,8 +58,9 @@ std::string UpgradeLibrary(const Library& player, std::int32_t playerCount, std:
 // for as many stages as shipped holds; a missing best-record file takes the
 // shipped best-known record of each stage that is the shipped stage of its
 // number, none for the others, or the player's own record where that is
-// better; a missing player file a fresh record per stage. Fills text for the missing ones and returns true when the three
-// then load; false when nothing fits (nothing is to be written).
+// better; a missing player file a fresh record per stage. Fills text for
+// the missing ones and returns true when the three then load; false when
+// nothing fits (nothing is to be written).
 bool FitMissingFiles(std::string (&text)[3], const bool (&have)[3], const std::string& shippedStageText,
                      const Library& shipped, std::int32_t shippedCount);
 
