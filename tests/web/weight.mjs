@@ -6,6 +6,7 @@
 // charge, almost nothing. The moment is the page's own mark of the board
 // drawn, on the clock the server logs by. README.md's figures for the
 // first visit and the hint module stay within 20 % of what this measures.
+// Each language once: each fetches its own texts.
 //
 //   node weight.mjs SITE_DIR
 import {readFileSync} from 'node:fs';
@@ -15,7 +16,6 @@ import {check, fail, launch, openGame, serve} from './lib.mjs';
 
 const site = process.argv[2];
 const server = await serve(site);
-const browser = await launch();
 const gzipped = new Map();
 const size = path => {
   if (!gzipped.has(path)) gzipped.set(path, gzipSync(readFileSync(join(site, path)), {level: 9}).length);
@@ -44,7 +44,10 @@ function stated(pattern, what) {
 }
 const near = (measured, figure) => Math.abs(measured / figure - 1) <= 0.2;
 
-try {
+for (const language of ['ja-JP', 'en-US']) {
+  const browser = await launch({language});
+  try {
+  console.log(`${language}:`);
   const page = await browser.newPage();
   const first = await visit(page);
   const paths = first.before.map(r => r.path);
@@ -61,6 +64,11 @@ try {
         `the hint module weighs ${hintKiB.toFixed(1)} KiB gzipped; README.md's ${hintSaid} is within 20 %`);
   check(!paths.some(p => /^\/(hint|sw)\.js$|^\/hint\.wasm$/.test(p)),
         'the hint module and the service worker come after the board');
+  check(paths.includes('/fonts/veltrix-gothic-board.woff2') && !paths.includes('/fonts/veltrix-gothic-rest.woff2'),
+        `the first board takes the font's first part alone (${paths.filter(p => p.includes('font')).join(', ')})`);
+  // The rest of the font follows the board, before any box needs it.
+  await page.waitForFunction(() => document.fonts.check('bold 16px "Veltrix Gothic"', '面を選択する'),
+                             {timeout: 10000});
   // The service worker, registered after the board, takes the files from
   // the browser's cache and fetches the rest.
   const after = server.log.length;
@@ -75,7 +83,8 @@ try {
   check(second.total <= 4 * 1024 && second.before.length <= 1,
         `a second visit sends ${(second.total / 1024).toFixed(1)} KiB before the board, ` +
         `${second.before.length} requests (at most 4 KiB, one request)`);
-} finally {
-  await browser.close();
-  server.close();
+  } finally {
+    await browser.close();
+  }
 }
+server.close();
