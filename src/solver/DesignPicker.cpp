@@ -199,6 +199,7 @@ class Picker {
   bool Fits(std::size_t k, const StageDesign& d, Places& clash) const;
   Places Climbs() const;
   Places TooMany(std::size_t k, Board layout) const;
+  Places TooClose(std::size_t k, Board layout) const;
   bool Apart(const StageDesign& a, const StageDesign& b) const;  // remembered
 
   const Atlas& atlas_;
@@ -299,6 +300,17 @@ Places Picker::TooMany(std::size_t k, Board layout) const {
   return k > 0 && PieceCount(layout) > most + kPieceStep ? before : 0;
 }
 
+// Before the search too: past the ideas, a start too close to another's:
+// 0 when not, else the place of the first such in the sequence.
+Places Picker::TooClose(std::size_t k, Board layout) const {
+  for (std::size_t at = 0; k >= kIdeaCount && at < sequence_.size(); ++at) {
+    const std::size_t e = sequence_[at];
+    if (e >= kIdeaCount && picked_[e] != nullptr && CellsApart(picked_[e]->layout, layout) < kStartsApart)
+      return Place(at);
+  }
+  return 0;
+}
+
 // Runs and pieces grow slowly over the stages from the first to the first
 // not picked yet: 0 when they do, else the places of those stages.
 Places Picker::Climbs() const {
@@ -332,8 +344,8 @@ bool Picker::Fill(std::size_t at, Places& culprits) {
       conflict |= Before(at);  // not tried to the end: anything before may be in the way
       break;
     }
-    if (const Places many = TooMany(k, pool[i]); many != 0) {
-      conflict |= many;
+    if (const Places before = TooMany(k, pool[i]) | TooClose(k, pool[i]); before != 0) {
+      conflict |= before;
       continue;
     }
     const StageDesign* d = Design(k, i);
