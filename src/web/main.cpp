@@ -4,10 +4,12 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string_view>
 
+#include "design/TextFit.h"
 #include "play/Game.h"
 #include "play/Hint.h"
 #include "stages/Library.h"
@@ -23,14 +25,30 @@ std::unique_ptr<Game> game;
 bool ended = false;
 
 // clang-format off
-// The hint's search runs in a worker of its own (page/hint-search.js): the game waits
+// The hint's search runs in a worker of its own (page/game.js): the game waits
 // for its answer as for a box, and the page goes on answering meanwhile.
 // Returns from * 16 + to, -1 when there is no solution, -2 when the
 // worker could not run.
 EM_ASYNC_JS(int, vx_hint_search, (int readable, unsigned board, int lastLanding, int jumpsLeft), {
   return await VX.hint(readable, board >>> 0, lastLanding, jumpsLeft);
 });
+// A language's texts (texts-<code>.txt), 0 where they cannot be had.
+EM_ASYNC_JS(char*, vx_fetch_texts, (const char* code), {
+  const texts = await VX.texts(UTF8ToString(code));
+  return texts === null ? 0 : allocateUTF8(texts);
+});
 // clang-format on
+
+// The texts of a language, fetched the first time they are needed: the
+// page carries one language to its first board, not both.
+bool HaveTexts(Language language) {
+  if (HasTexts(language)) return true;
+  if (char* texts = vx_fetch_texts(LanguageCode(language))) {
+    LoadTexts(language, texts);
+    free(texts);
+  }
+  return HasTexts(language);
+}
 
 // ヒント: the position copied out, searched in the worker, shown if the
 // play is still where it was asked.
@@ -104,10 +122,17 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
     if (item == "メニュー駒変更") g.メニュー駒変更_Click();
     if (item == "メニュールール") g.メニュールール_Click();
     if (item == "メニューバージョン") g.メニューバージョン_Click();
+    if (item == "メニュー遊び方") g.メニュー遊び方_Click();
     if (item == "メニューヒント") Hint(g);
     if (item == "メニュー戻し") g.メニュー戻し_Click();
     if (item == "メニュー進め") g.メニュー進め_Click();
     if (item == "メニューやり直し") g.メニューやり直し_Click();
+    if (item == "メニュー言語") {
+      if (HaveTexts(CurrentLanguage() == Language::Japanese ? Language::English : Language::Japanese))
+        g.メニュー言語_Click();
+      else
+        screen.Beep();  // offline before the other language was ever fetched
+    }
     if (item == "メニュー枠表示") {
       g.メニュー枠表示_Click();
       screen.ShowOption(g.SelectionFrame == 1);
@@ -120,6 +145,16 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
 EMSCRIPTEN_KEEPALIVE void vx_key(int action, int cell) {
   if (action < 0 || action >= static_cast<int>(std::size(kKeyActions))) return;
   Run([&](Game& g) { g.Key(static_cast<KeyAction>(action), cell); });
+}
+
+// The rules that keep a text inside its box (design/TextFit.h), for the
+// page's script, which measures the ink in the browser (page/window.js).
+EMSCRIPTEN_KEEPALIVE double vx_ink_fit(double inkWidth, double inkHeight, double boxWidth, double boxHeight,
+                                       int visibleBox) {
+  return design::InkFitFactor(inkWidth, inkHeight, boxWidth, boxHeight, visibleBox != 0);
+}
+EMSCRIPTEN_KEEPALIVE int vx_ink_shift(int low, int high, int boxLow, int boxHigh, int margin) {
+  return design::InkShift(low, high, boxLow, boxHigh, margin);
 }
 
 // The set the page put in kImportDir: 1 when it replaced the stored files.
@@ -136,6 +171,12 @@ EMSCRIPTEN_KEEPALIVE int vx_import() {
 }  // extern "C"
 
 int main() {
+  const Language language = StartLanguage(&settings, BrowserLanguages());
+  if (!HaveTexts(language)) {
+    EM_ASM({ VX.end(VX.text('page.no-texts')); });
+    return 1;
+  }
+  SetLanguage(language);
   screen.BuildWindow();
   try {
     OpenRecords();
@@ -154,5 +195,7 @@ int main() {
   EM_ASM({ VX.ready(); });
   // What an upgrade of the shipped library changed, told once, over the window.
   Run([](Game&) { TellUpgrade(); });
+  // A new player meets the guide, once.
+  Run([](Game& g) { g.ShowGuideOnFirstStart(); });
   return 0;
 }

@@ -4,17 +4,18 @@
 // a static host would send it gzip-compressed. On a first visit at most
 // 200 KiB and no file twice; on a second, with the service worker in
 // charge, almost nothing. The moment is the page's own mark of the board
-// drawn, on the clock the server logs by.
+// drawn, on the clock the server logs by. README.md's figures for the
+// first visit and the hint module stay within 20 % of what this measures.
+// Each language once: each fetches its own texts.
 //
 //   node weight.mjs SITE_DIR
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {check, launch, openGame, serve} from './lib.mjs';
+import {check, fail, launch, openGame, serve} from './lib.mjs';
 
 const site = process.argv[2];
 const server = await serve(site);
-const browser = await launch();
 const gzipped = new Map();
 const size = path => {
   if (!gzipped.has(path)) gzipped.set(path, gzipSync(readFileSync(join(site, path)), {level: 9}).length);
@@ -34,7 +35,19 @@ async function visit(page) {
   return {before, total};
 }
 
-try {
+// A figure README.md states, in KiB, found by the words before it.
+const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8').replace(/\s+/g, ' ');
+function stated(pattern, what) {
+  const m = readme.match(pattern);
+  if (!m) fail(`README.md no longer states ${what}`);
+  return Number(m[1]);
+}
+const near = (measured, figure) => Math.abs(measured / figure - 1) <= 0.2;
+
+for (const language of ['ja-JP', 'en-US']) {
+  const browser = await launch({language});
+  try {
+  console.log(`${language}:`);
   const page = await browser.newPage();
   const first = await visit(page);
   const paths = first.before.map(r => r.path);
@@ -43,8 +56,19 @@ try {
   check(first.total <= 200 * 1024,
         `a first visit up to the board weighs ${(first.total / 1024).toFixed(1)} KiB gzipped, ` +
         `${first.before.length} requests (at most 200 KiB)`);
+  const said = stated(/the page weighs ([0-9.]+) KiB gzipped up to the first board/, 'the first visit\'s weight');
+  check(near(first.total / 1024, said), `README.md's ${said} KiB for the first visit is within 20 %`);
+  const hintKiB = ['hint.wasm', 'hint.js', 'hint-worker.js'].reduce((sum, f) => sum + size('/' + f), 0) / 1024;
+  const hintSaid = stated(/`hint\.wasm`, ([0-9.]+) KiB gzipped with its two scripts/, 'the hint module\'s size');
+  check(near(hintKiB, hintSaid),
+        `the hint module weighs ${hintKiB.toFixed(1)} KiB gzipped; README.md's ${hintSaid} is within 20 %`);
   check(!paths.some(p => /^\/(hint|sw)\.js$|^\/hint\.wasm$/.test(p)),
         'the hint module and the service worker come after the board');
+  check(paths.includes('/fonts/veltrix-gothic-board.woff2') && !paths.includes('/fonts/veltrix-gothic-rest.woff2'),
+        `the first board takes the font's first part alone (${paths.filter(p => p.includes('font')).join(', ')})`);
+  // The rest of the font follows the board, before any box needs it.
+  await page.waitForFunction(() => document.fonts.check('bold 16px "Veltrix Gothic"', '面を選択する'),
+                             {timeout: 10000});
   // The service worker, registered after the board, takes the files from
   // the browser's cache and fetches the rest.
   const after = server.log.length;
@@ -59,7 +83,8 @@ try {
   check(second.total <= 4 * 1024 && second.before.length <= 1,
         `a second visit sends ${(second.total / 1024).toFixed(1)} KiB before the board, ` +
         `${second.before.length} requests (at most 4 KiB, one request)`);
-} finally {
-  await browser.close();
-  server.close();
+  } finally {
+    await browser.close();
+  }
 }
+server.close();
