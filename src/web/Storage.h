@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <string>
+#include <vector>
 
 // The player's three data files in the page: Emscripten's file system in
 // memory at kRecordsDir, the set kept in the browser's IndexedDB as one
@@ -26,6 +27,10 @@ void OpenRecords();
 // changed; nothing when it changed nothing.
 void TellUpgrade();
 
+// Tells the player, once, where the browser keeps the records only while the
+// window is open (a private window), and how to keep them.
+void TellPrivate();
+
 // Makes every save lasting in the browser before play goes on: under a lock
 // that every tab of the game takes, the stored files are read afresh, the
 // save writes, and the whole set goes to IndexedDB as one record, so it
@@ -33,13 +38,36 @@ void TellUpgrade();
 // the player; play goes on and what was stored stays as it was.
 void GuardSaves();
 
-// Where the page puts a set the player loads, before it is read.
+// Where the page puts the files the player chose to load, before they are
+// read: the k-th chosen file as kImportDir + k.
 inline constexpr const char* kImportDir = "/import/";
 
-// Reads the set the page put in kImportDir with the game's own reader. A
-// good set replaces the stored files, byte for byte, all three together,
-// and returns true: the page starts again over it. A bad one is reported
-// as the desktop reports it, and nothing stored changes.
-bool ImportRecords();
+// Whether a set may be loaded at all; when not (storage refused), says so.
+// The page asks before it opens the picker.
+bool CanImport();
+
+// One file the player chose, as the browser named it; `why` is empty when
+// the page could read it into kImportDir, else the browser's reason
+// ("NotReadableError", "NotFoundError", "TooLarge" or another).
+struct ChosenFile {
+  std::string name;
+  std::string why;
+};
+
+// Reads the set the player chose, the three data files or one backup
+// archive (stages/Archive.h), with the game's own reader. A good set
+// replaces the stored files, byte for byte, all three together, and
+// returns true: the page starts again over it. A file that could not be
+// read, a broken archive or set is reported, naming the files as the
+// player chose them, and nothing stored changes.
+bool ImportRecords(const std::vector<ChosenFile>& chosen);
+
+// The three stored files in one archive at kBackupPath, for the page to
+// download; a file the game cannot read is reported and nothing written.
+inline constexpr const char* kBackupPath = "/backup.zip";
+bool WriteBackup();
+
+// The player told why the backup did not reach a file.
+void TellBackupFailed(const std::string& why);
 
 }  // namespace veltrix

@@ -47,12 +47,12 @@ EM_JS(void, vx_cell_marks, (int cell, int marks), { VX.cellMarks(cell, marks); }
 EM_JS(void, vx_name, (int ctl, int index, const char* name), { VX.name(ctl, index, UTF8ToString(name)); });
 EM_JS(int, vx_read_flag, (const char* key, int fallback), {
   try {
-    const v = localStorage.getItem('veltrix.' + UTF8ToString(key));
+    const v = localStorage.getItem(VX.settingsPrefix + UTF8ToString(key));
     return v === null ? fallback : v === '1' ? 1 : 0;
   } catch (e) { return fallback; }
 });
 EM_JS(void, vx_write_flag, (const char* key, int value), {
-  try { localStorage.setItem('veltrix.' + UTF8ToString(key), value ? '1' : '0'); } catch (e) { /* not kept */ }
+  try { localStorage.setItem(VX.settingsPrefix + UTF8ToString(key), value ? '1' : '0'); } catch (e) { /* not kept */ }
 });
 EM_JS(void, vx_set_text, (int ctl, int index, const char* text), {
   VX.setText(ctl, index, UTF8ToString(text));

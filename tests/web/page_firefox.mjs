@@ -5,12 +5,12 @@
 // from its service worker.
 //
 //   node page_firefox.mjs SITE_DIR
-import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
+import {mkdtempSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, fail, findProgram, launch, openGame, serve, SKIP} from './lib.mjs';
 import {CTL, menuItem, textOf, waitIdle} from './page.mjs';
-import {clickCell, importSet, names, setOf, stored, storedSet} from './records.mjs';
+import {choose, clickCell, importSet, names, setOf, stored, storedSet, unzip} from './records.mjs';
 
 if (!findProgram(['firefox-esr'])) {
   console.log('SKIPPED: no firefox-esr (scripts/install-deps web installs it)');
@@ -38,23 +38,20 @@ try {
   // --- the records to a file and back -----------------------------------------
   const set = await storedSet(page);
   await menuItem(page, 'メニューオプション', 'メニュー記録保存');
-  const saved = () => readdirSync(downloads).filter(n => !n.endsWith('.part'));
-  for (let i = 0; i < 100 && saved().length < names.length; ++i) await new Promise(r => setTimeout(r, 100));
-  for (const name of names) {
-    let got;
-    try { got = readFileSync(join(downloads, name), 'latin1'); } catch { fail(`${name} was not saved`); }
-    check(got === set[name], `${name} is saved byte for byte as stored (${got.length} bytes)`);
-  }
-  await importSet(page, scratch, setOf(2));
-  await page.waitForNavigation({timeout: 10000});
+  const zips = () => readdirSync(downloads).filter(n => n.endsWith('.zip'));
+  for (let i = 0; i < 100 && !zips().length; ++i) await new Promise(r => setTimeout(r, 100));
+  if (!zips().length) fail('no backup was saved');
+  const backup = join(downloads, zips()[0]);
+  const inside = unzip(backup);
+  check(names.every(n => inside[n] === set[n]), `the backup ${zips()[0]} holds the three stored files byte for byte`);
+  await Promise.all([page.waitForNavigation({timeout: 10000}), importSet(page, scratch, setOf(2))]);
   await openGame(page, server.url);
   const two = setOf(2);
   check((await stored(page)).every((text, k) => text === two[names[k]]), 'a set loaded replaces the stored files');
-  await importSet(page, scratch, Object.fromEntries(names.map(n => [n, set[n]])));
-  await page.waitForNavigation({timeout: 10000});
+  await Promise.all([page.waitForNavigation({timeout: 10000}), choose(page, [backup])]);
   await openGame(page, server.url);
   check((await stored(page)).every((text, k) => text === set[names[k]]),
-        'the files saved load back: the stored set is as it was saved');
+        'the backup loads back: the stored set is as it was saved');
 
   // --- offline -------------------------------------------------------------------
   await page.evaluate(() => navigator.serviceWorker.ready);

@@ -9,7 +9,7 @@ import {isBusy} from './game.js';
 import {hint} from './hint-search.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem} from './menus.js';
-import {lock, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
+import {lock, settingsPrefix, storageEphemeral, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
 import * as win from './window.js';
 
 globalThis.VX = {
@@ -19,7 +19,7 @@ globalThis.VX = {
   dialogTextBox: boxes.dialogTextBox, dialogEntry: boxes.dialogEntry, dialogGroup: boxes.dialogGroup,
   dialogOption: boxes.dialogOption, dialogOk: boxes.dialogOk, dialogRun: boxes.dialogRun,
   dialogEntryText: boxes.dialogEntryText, dialogOptionChosen: boxes.dialogOptionChosen, beep: boxes.beep, end,
-  storageOpen, storageReread, storagePersist, lock, unlock, ready: win.ready,
+  storageOpen, storageReread, storagePersist, storageEphemeral, lock, unlock, settingsPrefix, ready: win.ready,
   get busy() { return isBusy(); },
 };
 document.addEventListener('keydown', keydown);
