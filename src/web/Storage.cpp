@@ -3,17 +3,13 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "shared/Texts.h"
-#include "stages/Archive.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
 #include "stages/PlayerFiles.h"
@@ -139,52 +135,55 @@ std::string UnreadReason(const std::string& why) {
   return why;
 }
 
+// Why a backup archive is not read, for zip.js's kinds.
+std::string ArchiveReason(const std::string& kind, const std::string& entry) {
+  const struct {
+    const char* kind;
+    Txt text;
+  } reasons[] = {{"bad-directory", Txt::ArchiveBadDirectory}, {"encrypted", Txt::ArchiveEncrypted},
+                 {"compressed", Txt::ArchiveCompressed},      {"file-broken", Txt::ArchiveFileBroken},
+                 {"file-cut", Txt::ArchiveFileCut},           {"twice", Txt::ArchiveTwice}};
+  if (kind == "too-large")
+    return Text(Txt::ArchiveTooLarge, {{"name", entry}, {"size", static_cast<long long>(kMaxDataFileSize)}});
+  for (const auto& r : reasons)
+    if (kind == r.kind) return Text(r.text, {{"name", entry}});
+  return Text(Txt::ArchiveNotZip);
+}
+
 }  // namespace
 
-bool ImportRecords(const std::vector<ChosenFile>& chosen) {
+bool ImportRecords(ImportProblem problem, const std::string& archive, const std::string& name,
+                   const std::string& detail) {
   if (!CanImport()) return false;
   const char* const names[3] = {kStageFile, kBestFile, kPlayerFile};
-  std::string texts[3];
-  std::string archive;  // the archive's name, when the set came in one
-  try {
-    std::vector<ArchiveFile> files;
-    for (std::size_t k = 0; k < chosen.size(); ++k) {
-      if (!chosen[k].why.empty())
-        throw DataFileError(
-            Text(Txt::FileCannotRead, {{"path", chosen[k].name}, {"why", UnreadReason(chosen[k].why)}}));
-      files.push_back({chosen[k].name, ReadWholeFile(kImportDir + std::to_string(k))});
-    }
-    if (files.size() == 1 && LooksLikeArchive(files[0].bytes)) {
-      archive = files[0].name;
-      files = ReadArchive(files[0].bytes, archive);
-    }
-    for (int f = 0; f < 3; ++f) {
-      auto found =
-          std::find_if(files.begin(), files.end(), [&](const ArchiveFile& a) { return a.name == names[f]; });
-      if (found == files.end()) {
-        Say(archive.empty() ? Text(Txt::WebImportThree, {{"files", TextList({names[0], names[1], names[2]})}})
-                            : Text(Txt::ArchiveMissing, {{"archive", archive}, {"file", names[f]}}));
-        return false;
-      }
-      texts[f] = std::move(found->bytes);
-    }
-  } catch (const DataFileError& e) {
-    vx_storage_message(e.what());
-    return false;
+  switch (problem) {
+    case ImportProblem::None: break;
+    case ImportProblem::Unreadable:
+      Say(Text(Txt::FileCannotRead, {{"path", name}, {"why", UnreadReason(detail)}}));
+      return false;
+    case ImportProblem::NotThree:
+      Say(Text(Txt::WebImportThree, {{"files", TextList({names[0], names[1], names[2]})}}));
+      return false;
+    case ImportProblem::ArchiveBroken:
+      Say(Text(Txt::FileCannotRead, {{"path", archive}, {"why", ArchiveReason(detail, name)}}));
+      return false;
+    case ImportProblem::ArchiveMissing:
+      Say(Text(Txt::ArchiveMissing, {{"archive", archive}, {"file", name}}));
+      return false;
   }
+  std::vector<FileToSave> files;
   auto lib = std::make_unique<Library>();
   std::int32_t stageCount = 0;
   try {
-    ParseLibrary(texts[0], texts[1], texts[2], *lib, stageCount);
+    for (const char* file : names)
+      files.push_back({std::string(kRecordsDir) + file, ReadWholeFile(std::string(kImportDir) + file)});
+    // The reader names the files alone, as the player chose them.
+    ParseLibrary(files[0].content, files[1].content, files[2].content, *lib, stageCount);
   } catch (const DataFileError& e) {
-    // The reader names the file alone, as the player chose it; from an
-    // archive, the archive too.
     Say(archive.empty() ? std::string(e.what())
                         : Text(Txt::ArchiveInside, {{"archive", archive}, {"report", e.what()}}));
     return false;
   }
-  std::vector<FileToSave> files;
-  for (int f = 0; f < 3; ++f) files.push_back({std::string(kRecordsDir) + names[f], std::move(texts[f])});
   try {
     SaveFilesTogether(files);
   } catch (const DataFileError& e) {
@@ -192,26 +191,6 @@ bool ImportRecords(const std::vector<ChosenFile>& chosen) {
     return false;
   }
   return true;
-}
-
-bool WriteBackup() {
-  std::vector<ArchiveFile> files;
-  try {
-    for (const char* name : {kStageFile, kBestFile, kPlayerFile})
-      files.push_back({name, ReadWholeFile(std::string(kRecordsDir) + name)});
-  } catch (const DataFileError& e) {
-    vx_storage_message(e.what());
-    return false;
-  }
-  const std::time_t now = std::time(nullptr);
-  const std::tm local = *std::localtime(&now);
-  const ArchiveTime when{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                         local.tm_hour,        local.tm_min,     local.tm_sec};
-  std::FILE* out = std::fopen(kBackupPath, "wb");
-  const std::string bytes = WriteArchive(files, when);
-  const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (out) std::fclose(out);
-  return written;
 }
 
 void TellBackupFailed(const std::string& why) { Say(Text(Txt::WebBackupFailed, {{"why", why}})); }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <string>
-#include <vector>
 
 // The player's three data files in the page: Emscripten's file system in
 // memory at kRecordsDir, the set kept in the browser's IndexedDB as one
@@ -38,34 +37,32 @@ void TellPrivate();
 // the player; play goes on and what was stored stays as it was.
 void GuardSaves();
 
-// Where the page puts the files the player chose to load, before they are
-// read: the k-th chosen file as kImportDir + k.
+// Where the page puts the three files the player chose to load, before
+// they are read.
 inline constexpr const char* kImportDir = "/import/";
 
 // Whether a set may be loaded at all; when not (storage refused), says so.
 // The page asks before it opens the picker.
 bool CanImport();
 
-// One file the player chose, as the browser named it; `why` is empty when
-// the page could read it into kImportDir, else the browser's reason
-// ("NotReadableError", "NotFoundError", "TooLarge" or another).
-struct ChosenFile {
-  std::string name;
-  std::string why;
+// What the page found of the files the player chose to load (transfer.js).
+enum class ImportProblem {
+  None,            // the three files are in kImportDir under their names
+  Unreadable,      // `name` could not be read; `detail`: the browser's reason
+                   // ("NotReadableError", "NotFoundError", "TooLarge", …)
+  NotThree,        // neither the three files nor one backup archive
+  ArchiveBroken,   // `archive` is not read; `detail`: why (zip.js's ZipError
+                   // kinds), `name`: the file inside it where there is one
+  ArchiveMissing,  // `archive` holds no `name`
 };
 
-// Reads the set the player chose, the three data files or one backup
-// archive (stages/Archive.h), with the game's own reader. A good set
+// Reads the set the player chose with the game's own reader. A good set
 // replaces the stored files, byte for byte, all three together, and
-// returns true: the page starts again over it. A file that could not be
-// read, a broken archive or set is reported, naming the files as the
-// player chose them, and nothing stored changes.
-bool ImportRecords(const std::vector<ChosenFile>& chosen);
-
-// The three stored files in one archive at kBackupPath, for the page to
-// download; a file the game cannot read is reported and nothing written.
-inline constexpr const char* kBackupPath = "/backup.zip";
-bool WriteBackup();
+// returns true: the page starts again over it. Any problem, or a broken
+// set, is reported, naming the files as the player chose them (a file from
+// a backup archive with the archive's name), and nothing stored changes.
+bool ImportRecords(ImportProblem problem, const std::string& archive, const std::string& name,
+                   const std::string& detail);
 
 // The player told why the backup did not reach a file.
 void TellBackupFailed(const std::string& why);

@@ -125,22 +125,12 @@ EMSCRIPTEN_KEEPALIVE void vx_key(int action, int cell) {
   Run([&](Game& g) { g.Key(static_cast<KeyAction>(action), cell); });
 }
 
-// The files the player chose, one a line: the name as the browser gave it,
-// a tab, and the reason it could not be read (none when the page put it in
-// kImportDir). 1 when they replaced the stored files.
-EMSCRIPTEN_KEEPALIVE int vx_import(const char* manifest) {
+// What the page found of the files the player chose (web/Storage.h's
+// ImportProblem and its names). 1 when they replaced the stored files.
+EMSCRIPTEN_KEEPALIVE int vx_import(int problem, const char* archive, const char* name, const char* detail) {
   if (ended) return 0;
-  std::vector<ChosenFile> chosen;
-  std::string_view rest(manifest);
-  while (!rest.empty()) {
-    const std::string_view line = rest.substr(0, rest.find('\n'));
-    rest.remove_prefix(std::min(rest.size(), line.size() + 1));
-    const std::size_t tab = line.find('\t');
-    chosen.push_back({std::string(line.substr(0, tab)),
-                      tab == std::string_view::npos ? std::string() : std::string(line.substr(tab + 1))});
-  }
   try {
-    return ImportRecords(chosen) ? 1 : 0;
+    return ImportRecords(static_cast<ImportProblem>(problem), archive, name, detail) ? 1 : 0;
   } catch (const GameEnded&) {
     ended = true;
     return 0;
@@ -149,10 +139,6 @@ EMSCRIPTEN_KEEPALIVE int vx_import(const char* manifest) {
 
 // Before the picker opens: 1 when a set may be loaded, else the player is told.
 EMSCRIPTEN_KEEPALIVE int vx_can_import() { return !ended && CanImport() ? 1 : 0; }
-
-// The backup archive written at kBackupPath: 1 when it is there to download.
-// Also once the game has ended: the files may be saved to be mended.
-EMSCRIPTEN_KEEPALIVE int vx_backup() { return WriteBackup() ? 1 : 0; }
 
 // The download of the backup failed; why: the browser's reason.
 EMSCRIPTEN_KEEPALIVE void vx_backup_failed(const char* why) { TellBackupFailed(why); }

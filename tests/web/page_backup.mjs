@@ -5,7 +5,7 @@
 // browser refuses is reported; every way a chosen file fails to be read
 // is reported by the name the player chose and play goes on; a closed
 // picker ends the import at once; storage refused is said before the
-// picker opens.
+// picker opens; a text of any length is drawn without an error.
 //
 //   node page_backup.mjs SITE_DIR
 import {mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
@@ -13,7 +13,7 @@ import {execFileSync} from 'node:child_process';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, launch, openGame, serve} from './lib.mjs';
-import {closeBox, menuItem, openBox, waitIdle} from './page.mjs';
+import {CTL, closeBox, menuItem, openBox, waitIdle} from './page.mjs';
 import {choose, clickCell, crlf, importSet, names, setOf, stored, storedSet, unzip} from './records.mjs';
 
 const site = process.argv[2];
@@ -87,13 +87,28 @@ try {
         `a save the browser refuses is reported: ${refused}`);
 
   // --- the archive loads back -------------------------------------------------
+  const zipOfGood = () => {
+    const d = mkdtempSync(join(scratch, 'other-'));
+    for (const n of names) writeFileSync(join(d, n), set[n], 'latin1');
+    execFileSync('python3', ['-c', 'import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1] + "/o.zip", "w")\n' +
+      'for n in sys.argv[2:]: z.write(sys.argv[1] + "/" + n, "records/" + n)', d, ...names]);
+    return join(d, 'o.zip');
+  };
   await importSet(page, scratch, setOf(2));
   await page.waitForNavigation({timeout: 10000});
   await openGame(page, server.url);
-  await choose(page, [backup]);
-  await page.waitForNavigation({timeout: 10000});
+  await Promise.all([page.waitForNavigation({timeout: 10000}), choose(page, [backup])]);
   await openGame(page, server.url);
   check((await stored(page)).every((text, k) => text === set[names[k]]), 'the backup archive loads back whole');
+  await importSet(page, scratch, setOf(2));
+  await page.waitForNavigation({timeout: 10000});
+  await openGame(page, server.url);
+  const stored2 = join(scratch, 'stored.zip');
+  writeFileSync(stored2, readFileSync(zipOfGood()));
+  await Promise.all([page.waitForNavigation({timeout: 10000}), choose(page, [stored2])]);
+  await openGame(page, server.url);
+  check((await stored(page)).every((text, k) => text === set[names[k]]),
+        'so does an archive another zip tool stored, the files in a folder');
 
   // --- what cannot be read is reported, by the names chosen; play goes on --------
   const dir = mkdtempSync(join(scratch, 'bad-'));
@@ -105,11 +120,24 @@ try {
   writeFileSync(join(broken, 'MENsample.txt'), crlf(['1', '2', '0,1,0,0', '0,0']));
   writeFileSync(join(broken, 'BESTsample.txt'), '1\r\n99,99\r\n');
   writeFileSync(join(broken, 'DATAsample.txt'), set['DATAsample.txt']);
-  const brokenZip = join(dir, 'broken.zip');
-  execFileSync('python3', ['-c',
-    'import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], "w")\n' +
-    'for f in sys.argv[2:]: z.write(f, f.rsplit("/", 1)[1])', brokenZip,
-    ...names.map(n => join(broken, n))]);
+  // Archives as another zip tool makes them: python's zipfile, stored or
+  // compressed, the files in a folder, under names given.
+  const zipOf = (name, entries, kind = 'ZIP_STORED') => {
+    const path = join(dir, name);
+    execFileSync('python3', ['-W', 'ignore', '-c',
+      `import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], "w", zipfile.${kind})\n` +
+      'for f, n in zip(sys.argv[2::2], sys.argv[3::2]): z.write(f, n)', path, ...entries.flat()]);
+    return path;
+  };
+  const brokenZip = zipOf('broken.zip', names.map(n => [join(broken, n), n]));
+  const inFolder = names.map(n => [good[n], 'records/' + n]);
+  const deflated = zipOf('deflated.zip', inFolder, 'ZIP_DEFLATED');
+  const twice = zipOf('twice.zip', [...inFolder, inFolder[0]]);
+  const two = zipOf('two.zip', inFolder.slice(0, 2));
+  const changed = join(dir, 'changed.zip');
+  const bytes = readFileSync(backup);
+  bytes[30 + 'MENsample.txt'.length + 3] ^= 1;
+  writeFileSync(changed, bytes);
   const bigDir = join(dir, 'big');
   mkdirSync(bigDir);
   const bigBest = join(bigDir, 'BESTsample.txt');
@@ -117,6 +145,12 @@ try {
 
   const cases = [
     {what: 'an archive cut short', paths: [cut], report: 'cut.zip を読めません（zip 書庫ではないか、途中で切れています）。'},
+    {what: 'a compressed archive', paths: [deflated], report: 'deflated.zip を読めません（MENsample.txt は' +
+     '圧縮されています。圧縮せずに書庫にするか、３つのファイルを選んで下さい）。'},
+    {what: 'an archive with a byte changed', paths: [changed],
+     report: 'changed.zip を読めません（zip 書庫の MENsample.txt が壊れています）。'},
+    {what: 'an archive with a name twice', paths: [twice], report: 'twice.zip を読めません（MENsample.txt が２つあります）。'},
+    {what: 'an archive of two files', paths: [two], report: 'two.zip に DATAsample.txt がありません。'},
     {what: 'a broken file in an archive', paths: [brokenZip],
      report: 'broken.zip の中の MENsample.txt は 4 行目で終わっています。1 面の 3 列 2 行のマスがまだ続くはずです。'},
     {what: 'a file too large to be a data file', paths: [good['MENsample.txt'], bigBest, good['DATAsample.txt']],
@@ -153,6 +187,17 @@ try {
         'after every report play goes on and nothing stored changed');
   await clickCell(page, 'K');
   await waitIdle(page);
+
+  // --- a text of any length: a move line of 1 MiB in the set loaded ----------------
+  const long = setOf(1);
+  long['DATAsample.txt'] = crlf(['1', '1,2,1', `"A-${'C'.repeat(1 << 20)}"`, ...Array(98).fill('""')]);
+  await Promise.all([page.waitForNavigation({timeout: 10000}), importSet(page, scratch, long)]);
+  const errors = await openGame(page, server.url);
+  const line = await page.$eval(`.client [data-ctl="${CTL.Label17}"][data-index="0"]`, e => e.textContent);
+  check(errors.length === 0 && line.startsWith('A-CCC') && line.length === 2 + (1 << 20),
+        `a move line of 1 MiB is shown cut, and the board is drawn (${errors.join(' | ') || 'no error'})`);
+  await Promise.all([page.waitForNavigation({timeout: 10000}), choose(page, [backup])]);
+  await openGame(page, server.url);
 
   // --- a closed picker ends the import at once ----------------------------------
   const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}),

@@ -12,7 +12,7 @@ import {check, launch, openGame, serve} from './lib.mjs';
 import {CTL, closeBox, openBox, textOf, waitIdle} from './page.mjs';
 import {clickCell, importSet, setOf, stored, storedAfresh} from './records.mjs';
 
-const site = process.argv[2];
+const [site, shots] = process.argv.slice(2);
 const server = await serve(site);
 const browser = await launch();
 const scratch = mkdtempSync(join(tmpdir(), 'veltrix-sets-'));
@@ -102,6 +102,23 @@ try {
   const shown = await noScript.evaluate(() => document.body.innerText);
   check(shown.includes('JavaScript を有効に') && shown.includes('needs JavaScript'),
         'with scripts off the page says so in Japanese and English');
+
+  // --- a first load whose WebAssembly does not arrive says so; trying again works --
+  const first = await browser.createBrowserContext();
+  const lost = await first.newPage();
+  server.lost.add('/veltrix.wasm');
+  await lost.goto(server.url);
+  await lost.waitForSelector('#noload:not([hidden])', {timeout: 10000});
+  const notice = await lost.$eval('#noload', e => e.innerText.replace(/\s+/g, ' ').trim());
+  check(notice === 'VELTRIX を読み込めませんでした。ネットワークを確かめて、もう一度読み込んで下さい。 ' +
+        'VELTRIX could not be loaded. Check your connection and try again. もう一度読み込む / Try again',
+        `a first load without its WebAssembly says so in Japanese and English: ${notice}`);
+  if (shots) await lost.screenshot({path: join(shots, 'page-not-loaded.png')});
+  server.lost.clear();
+  await Promise.all([lost.waitForNavigation({timeout: 10000}), lost.click('#retry')]);
+  await lost.waitForFunction(() => document.body.classList.contains('ready'), {timeout: 10000});
+  check(await lost.$eval('#noload', e => e.hidden), 'its button loads the game once the network is back');
+  await first.close();
 
   // --- a new version replaces the cached one whole, on the next visit ----------
   const context = await browser.createBrowserContext();

@@ -26,16 +26,17 @@ export function setOf(count) {
 export const stored = page => page.evaluate(names => names.map(n =>
     new TextDecoder().decode(Module.FS.readFile('/veltrix/' + n))), names);
 
-// The stored set as IndexedDB holds it: file name to text.
-export const storedSet = page => page.evaluate(() => new Promise((resolve, reject) => {
-  const request = indexedDB.open('veltrix', 1);
+// The stored set as IndexedDB holds it: file name to text; `db` names the
+// database of a copy of the site off the root ("veltrix /next/").
+export const storedSet = (page, db = 'veltrix') => page.evaluate(db => new Promise((resolve, reject) => {
+  const request = indexedDB.open(db, 1);
   request.onerror = () => reject(request.error);
   request.onsuccess = () => {
     const get = request.result.transaction('records').objectStore('records').get('files');
     get.onsuccess = () => resolve(Object.fromEntries(Object.entries(get.result || {}).map(
         ([name, bytes]) => [name, new TextDecoder().decode(bytes)])));
   };
-}));
+}), db);
 
 // Stores a set (file name to text) in IndexedDB as the page would, also
 // before the page's first visit.

@@ -5,7 +5,6 @@
 import {el, fit} from './dom.js';
 import {endGame} from './game.js';
 import {storageForget} from './storage.js';
-import {exportRecords} from './transfer.js';
 
 export function end(report) {
   endGame();
@@ -17,7 +16,7 @@ export function end(report) {
     el('p', 'report', note).textContent = report.replace(/\r\n/g, '\n');
     const save = el('button', 'push', note);
     save.type = 'button'; save.textContent = '記録をファイルに保存';
-    save.addEventListener('click', () => exportRecords());
+    save.addEventListener('click', () => import('./transfer.js').then(t => t.exportRecords()));
     const reset = el('button', 'push', note);
     reset.type = 'button'; reset.textContent = '保存された記録を消して始め直す';
     reset.addEventListener('click', async () => {

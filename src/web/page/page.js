@@ -30,11 +30,22 @@ globalThis.Module = {
   printErr: text => console.warn(text),
 };
 
+// A first visit whose script or WebAssembly does not arrive says so, in
+// both languages, with a button to try again.
+function notLoaded() {
+  if (document.body.classList.contains('ready')) return;  // an error in play ends the game instead
+  document.getElementById('stage').hidden = true;
+  document.getElementById('noload').hidden = false;
+}
+document.getElementById('retry').addEventListener('click', () => location.reload());
+
 if (typeof WebAssembly !== 'object') {
   document.getElementById('nowasm').hidden = false;
 } else {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  globalThis.Module.onAbort = notLoaded;
   const script = document.createElement('script');
   script.src = 'veltrix.js';
+  script.onerror = notLoaded;
   document.body.appendChild(script);
 }

@@ -1,26 +1,26 @@
 // SPDX-License-Identifier: MIT
 // Moving records: the three files to and from the player's computer, in one
-// backup archive (made by the game: stages/Archive.h) or as they are.
+// backup archive (zip.js, loaded on first use) or as they are.
+import {RECORD_FILES} from './contract.js';
 import {send} from './game.js';
+import {recordsDir} from './storage.js';
 
-const BACKUP = '/backup.zip';  // web/Storage.h's kBackupPath
 // No data file is larger (stages/FileSystem.h); a bigger one is not read.
 const MAX_FILE = 4 << 20;
 const reason = err => String((err && (err.name || err.message)) || err);
+const zip = () => import('./zip.js');
 
 // The backup, named by the day, saved where the player says (a browser
 // with a save picker) or downloaded; a save that fails is reported. The
-// archive is made at once, inside the click, so the browser takes the
-// download as the player's own.
+// download starts within the click, so the browser takes it as the
+// player's own.
 export async function exportRecords() {
-  if (!await Module.ccall('vx_backup', 'number', [], [], {async: true})) return;
-  const bytes = Module.FS.readFile(BACKUP);
-  Module.FS.unlink(BACKUP);
   const day = new Date();
   const name = `veltrix-records-${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, '0')}-` +
                `${String(day.getDate()).padStart(2, '0')}.zip`;
-  const blob = new Blob([bytes], {type: 'application/zip'});
   try {
+    const {writeZip} = await zip();
+    const blob = writeZip(RECORD_FILES.map(file => [file, Module.FS.readFile(recordsDir() + '/' + file)]), day);
     if (window.showSaveFilePicker) {
       let file;
       try {
@@ -69,7 +69,7 @@ function listen(picker) {
   window.addEventListener('focus', () => setTimeout(() => { if (waiting && !picker.files.length) answer([]); }, 1000));
 }
 
-async function importRecords() {
+export async function importRecords() {
   if (!await Module.ccall('vx_can_import', 'number', [], [], {async: true})) return;
   const picker = document.getElementById('import');
   listen(picker);
@@ -81,28 +81,50 @@ async function importRecords() {
   if (files.length) await load(files);
 }
 
-async function load(files) {
+// ImportProblem of web/Storage.h.
+const NONE = 0, UNREADABLE = 1, NOT_THREE = 2, ARCHIVE_BROKEN = 3, ARCHIVE_MISSING = 4;
+async function load(chosen) {
+  const problem = (kind, archive = '', name = '', detail = '') =>
+    Module.ccall('vx_import', 'number', ['number', 'string', 'string', 'string'],
+                 [kind, archive, name.replace(/[\r\n]/g, ' '), detail], {async: true});
+  const files = new Map();
+  // One file may be the archive of three.
+  const limit = chosen.length === 1 ? 3 * MAX_FILE + (1 << 16) : MAX_FILE;
+  for (const file of chosen) {
+    try {
+      if (file.size > limit) throw new DOMException('', 'TooLarge');
+      files.set(file.name, new Uint8Array(await file.arrayBuffer()));
+    } catch (err) {
+      return problem(UNREADABLE, '', file.name, reason(err) || 'Error');
+    }
+  }
+  let archive = '';
+  if (chosen.length === 1) {
+    const {looksLikeZip, readZip} = await zip();
+    const [[name, bytes]] = files;
+    if (looksLikeZip(bytes)) {
+      archive = name;
+      files.clear();
+      try {
+        for (const [inside, content] of readZip(bytes, MAX_FILE)) files.set(inside, content);
+      } catch (err) {
+        if (!err.kind) throw err;
+        return problem(ARCHIVE_BROKEN, archive, err.entry, err.kind);
+      }
+      const missing = RECORD_FILES.find(n => !files.has(n));
+      if (missing) return problem(ARCHIVE_MISSING, archive, missing);
+    }
+  }
+  if (!RECORD_FILES.every(n => files.has(n))) return problem(NOT_THREE);
   const FS = Module.FS;
   try { FS.mkdir('/import'); } catch { /* there already */ }
-  const lines = [];
-  for (const [k, file] of files.entries()) {
-    let why = '';
-    try {
-      if (file.size > MAX_FILE) why = 'TooLarge';
-      else FS.writeFile('/import/' + k, new Uint8Array(await file.arrayBuffer()));
-    } catch (err) {
-      why = reason(err) || 'Error';
-    }
-    lines.push(file.name.replace(/[\t\n\r]/g, ' ') + (why ? '\t' + why : ''));
-  }
+  for (const name of RECORD_FILES) FS.writeFile('/import/' + name, files.get(name));
   let done = 0;
   try {
-    done = await Module.ccall('vx_import', 'number', ['string'], [lines.join('\n')], {async: true});
+    done = await problem(NONE, archive);
   } finally {
-    for (const k of files.keys()) try { FS.unlink('/import/' + k); } catch { /* not written */ }
+    for (const name of RECORD_FILES) FS.unlink('/import/' + name);
   }
   if (done) location.reload();
 }
 
-// The menu items the page answers itself.
-export const pageItems = {'メニュー記録保存': exportRecords, 'メニュー記録読込': importRecords};
