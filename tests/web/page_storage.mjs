@@ -103,6 +103,28 @@ try {
   check(shown.includes('JavaScript を有効に') && shown.includes('needs JavaScript'),
         'with scripts off the page says so in Japanese and English');
 
+  // --- a private window: told once that the records go with it ----------------------
+  const privateWindow = await browser.createBrowserContext();
+  const inPrivate = await privateWindow.newPage();
+  await inPrivate.evaluateOnNewDocument(() => {
+    navigator.storage.persisted = async () => false;
+    navigator.storage.estimate = async () => ({quota: 120 << 20, usage: 0});
+  });
+  await inPrivate.goto(server.url);
+  await inPrivate.waitForSelector('.modal', {timeout: 10000});
+  const privateNotice = await inPrivate.$eval('.modal .message', e => e.textContent);
+  if (shots) await inPrivate.screenshot({path: join(shots, 'page-private-window.png')});
+  check(privateNotice === 'このウィンドウの記録は、ウィンドウを閉じると消えるようです（プライベートウィンドウ）。' +
+        '残すには、オプション → 記録をファイルに保存 でファイルにして下さい。',
+        `a window whose storage lasts for the session says so and offers the backup: ${privateNotice}`);
+  await closeBox(inPrivate);
+  await waitIdle(inPrivate);
+  await inPrivate.reload();
+  await openGame(inPrivate, server.url);
+  await waitIdle(inPrivate);
+  check(await openBox(inPrivate) === null, 'it says so once');
+  await privateWindow.close();
+
   // --- a first load whose WebAssembly does not arrive says so; trying again works --
   const first = await browser.createBrowserContext();
   const lost = await first.newPage();

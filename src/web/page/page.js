@@ -44,6 +44,18 @@ if (typeof WebAssembly !== 'object') {
 } else {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   globalThis.Module.onAbort = notLoaded;
+  // The WebAssembly fetched here, so that one that does not arrive is
+  // noticed (Emscripten's own fetch leaves a failed request unanswered).
+  globalThis.Module.instantiateWasm = (imports, received) => {
+    const bytes = () => fetch('veltrix.wasm', {credentials: 'same-origin'}).then(r => {
+      if (!r.ok) throw new Error(`veltrix.wasm: ${r.status}`);
+      return r.arrayBuffer();
+    });
+    WebAssembly.instantiateStreaming(fetch('veltrix.wasm', {credentials: 'same-origin'}), imports)
+      .catch(() => bytes().then(b => WebAssembly.instantiate(b, imports)))
+      .then(r => received(r.instance, r.module), notLoaded);
+    return {};
+  };
   const script = document.createElement('script');
   script.src = 'veltrix.js';
   script.onerror = notLoaded;
