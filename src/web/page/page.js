@@ -5,7 +5,7 @@
 // calls the page as VX.<name> (web/WebScreen.cpp, web/Storage.cpp).
 import * as boxes from './boxes.js';
 import {end} from './end.js';
-import {isBusy} from './game.js';
+import {hasEnded, isBusy} from './game.js';
 import {hint} from './hint-search.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem} from './menus.js';
@@ -33,17 +33,28 @@ globalThis.Module = {
 // A first visit whose script or WebAssembly does not arrive says so, in
 // both languages, with a button to try again.
 function notLoaded() {
-  if (document.body.classList.contains('ready')) return;  // an error in play ends the game instead
   document.getElementById('stage').hidden = true;
   document.getElementById('noload').hidden = false;
 }
 document.getElementById('retry').addEventListener('click', () => location.reload());
 
+// A trap in the WebAssembly, or a failure no one waits for, would leave a
+// dead board: the game ends with the report instead, as after a fatal
+// error, where the player may save the files or start again. Before the
+// game runs, it is a load that failed.
+function crashed(reason) {
+  if (hasEnded()) return;
+  if (!Module.calledRun) { notLoaded(); return; }
+  end(reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason));
+}
+Module.onAbort = what => crashed(`Aborted(${what === undefined ? '' : what})`);
+window.addEventListener('unhandledrejection', ev => crashed(ev.reason));
+window.addEventListener('error', ev => crashed(ev.error || ev.message));
+
 if (typeof WebAssembly !== 'object') {
   document.getElementById('nowasm').hidden = false;
 } else {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
-  globalThis.Module.onAbort = notLoaded;
   // The WebAssembly fetched here, so that one that does not arrive is
   // noticed (Emscripten's own fetch leaves a failed request unanswered).
   globalThis.Module.instantiateWasm = (imports, received) => {
