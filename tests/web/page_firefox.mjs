@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The page in Firefox ESR, driven over WebDriver BiDi: it starts, stage 1 is
+// The page in Firefox ESR, driven over WebDriver BiDi: it starts, its texts
+// are as bold as in Chromium, stage 1 is
 // solved with clicks at the cells, a reload shows the record, the records
 // saved to a file load back, and with the network off the page starts
 // from its service worker.
@@ -26,6 +27,43 @@ try {
   const page = await browser.newPage();
   await openGame(page, server.url);
   check((await stored(page))[0].startsWith('30\r\n'), 'Firefox starts the game on the shipped library');
+
+  // --- the synthetic bold: as much ink as Chromium's -------------------------------
+  // Each text's ink: how far its pixels lie from the ground, summed, in a
+  // screenshot of its box; the same texts in headless Chromium.
+  const labels = ['Label3', 'Label4', 'Label9', 'Label10'];  // 第, 問, MOVE, JUMP
+  const inkOf = async tab => {
+    const inks = [];
+    for (const name of labels) {
+      const shot = await (await tab.$(`.client [data-ctl="${CTL[name]}"][data-index="0"]`)).screenshot({encoding: 'base64'});
+      inks.push(await tab.evaluate(async b64 => {
+        const image = await createImageBitmap(new Blob([Uint8Array.from(atob(b64), c => c.charCodeAt(0))]));
+        const c = new OffscreenCanvas(image.width, image.height);
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0);
+        const d = g.getImageData(0, 0, image.width, image.height).data;
+        let ink = 0;
+        for (let i = 0; i < d.length; i += 4)
+          ink += (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2])) / 765;
+        return ink;
+      }, shot));
+    }
+    return inks;
+  };
+  const chromium = await launch();
+  let reference;
+  try {
+    const tab = await chromium.newPage();
+    await openGame(tab, server.url);
+    reference = await inkOf(tab);
+  } finally {
+    await chromium.close();
+  }
+  const ink = await inkOf(page);
+  const ratios = ink.map((v, k) => v / reference[k]);
+  check(ratios.every(r => Math.abs(r - 1) <= 0.05),
+        `the texts' synthetic bold has Chromium's weight within 5 % (第 問 MOVE JUMP: ` +
+        `${ratios.map(r => (100 * r).toFixed(1) + ' %').join(', ')})`);
 
   // Stage 1: K over J onto I.
   for (const cell of ['K', 'I']) { await clickCell(page, cell); await waitIdle(page); }
