@@ -76,10 +76,8 @@ void Game::メニューヒント_Click() {
 
 // In place of the record lines: no record is compared, kept or saved.
 void Game::ShowHintedSolve() {
-  screen_.SetText(Ctl::Label22, Text(Txt::ResultCleared));
-  screen_.SetVisible(Ctl::Label22, true);
-  screen_.SetText(Ctl::Label23, Text(Txt::ResultHintUsed));
-  screen_.SetVisible(Ctl::Label23, true);
+  ShowResultLine(Ctl::Label22, Txt::ResultCleared);
+  ShowResultLine(Ctl::Label23, Txt::ResultHintUsed);
 }
 
 }  // namespace veltrix

@@ -171,9 +171,6 @@ bool ImportRecords(ImportProblem problem, const std::string& archive, const std:
     case ImportProblem::Unreadable:
       Say(Text(Txt::FileCannotRead, {{"path", name}, {"why", UnreadReason(detail)}}));
       return false;
-    case ImportProblem::NotThree:
-      Say(Text(Txt::WebImportThree, {{"files", TextList({names[0], names[1], names[2]})}}));
-      return false;
     case ImportProblem::ArchiveBroken:
       Say(Text(Txt::FileCannotRead, {{"path", archive}, {"why", ArchiveReason(detail, name)}}));
       return false;

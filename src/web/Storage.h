@@ -50,7 +50,6 @@ enum class ImportProblem {
   None,            // the three files are in kImportDir under their names
   Unreadable,      // `name` could not be read; `detail`: the browser's reason
                    // ("NotReadableError", "NotFoundError", "TooLarge", …)
-  NotThree,        // neither the three files nor one backup archive
   ArchiveBroken,   // `archive` is not read; `detail`: why (zip.js's ZipError
                    // kinds), `name`: the file inside it where there is one
   ArchiveMissing,  // `archive` holds no `name`

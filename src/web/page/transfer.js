@@ -2,8 +2,10 @@
 // Moving records: the three files to and from the player's computer, in one
 // backup archive (zip.js, loaded on first use) or as they are.
 import {RECORD_FILES} from './contract.js';
+import {message} from './boxes.js';
 import {send} from './game.js';
 import {recordsDir} from './storage.js';
+import {text} from './texts.js';
 
 // No data file is larger (stages/FileSystem.h); a bigger one is not read.
 const MAX_FILE = 4 << 20;
@@ -82,7 +84,7 @@ export async function importRecords() {
 }
 
 // ImportProblem of web/Storage.h.
-const NONE = 0, UNREADABLE = 1, NOT_THREE = 2, ARCHIVE_BROKEN = 3, ARCHIVE_MISSING = 4;
+const NONE = 0, UNREADABLE = 1, ARCHIVE_BROKEN = 2, ARCHIVE_MISSING = 3;
 async function load(chosen) {
   const problem = (kind, archive = '', name = '', detail = '') =>
     Module.ccall('vx_import', 'number', ['number', 'string', 'string', 'string'],
@@ -115,7 +117,8 @@ async function load(chosen) {
       if (missing) return problem(ARCHIVE_MISSING, archive, missing);
     }
   }
-  if (!RECORD_FILES.every(n => files.has(n))) return problem(NOT_THREE);
+  if (!RECORD_FILES.every(n => files.has(n)))
+    return message('VELTRIX', text('page.choose-three', {files: RECORD_FILES.join(text('page.list-separator'))}));
   const FS = Module.FS;
   try { FS.mkdir('/import'); } catch { /* there already */ }
   for (const name of RECORD_FILES) FS.writeFile('/import/' + name, files.get(name));
