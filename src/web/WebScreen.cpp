@@ -59,14 +59,14 @@ EM_JS(void, vx_write_flag, (const char* key, int value), {
 // 1 and the value in buffer where the key is kept.
 EM_JS(int, vx_read_text, (const char* key, char* buffer, int size), {
   try {
-    const v = localStorage.getItem('veltrix.' + UTF8ToString(key));
+    const v = localStorage.getItem(VX.settingsPrefix + UTF8ToString(key));
     if (v === null) return 0;
     stringToUTF8(v, buffer, size);
     return 1;
   } catch (e) { return 0; }
 });
 EM_JS(void, vx_write_text, (const char* key, const char* value), {
-  try { localStorage.setItem('veltrix.' + UTF8ToString(key), UTF8ToString(value)); } catch (e) { /* not kept */ }
+  try { localStorage.setItem(VX.settingsPrefix + UTF8ToString(key), UTF8ToString(value)); } catch (e) { /* not kept */ }
 });
 EM_JS(void, vx_languages, (char* buffer, int size), {
   const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];

@@ -194,8 +194,8 @@ int main() {
   EM_ASM({ VX.ready(); });
   // What an upgrade of the shipped library changed, told once, over the window.
   Run([](Game&) { TellUpgrade(); });
-  Run([](Game&) { TellPrivate(); });
   // A new player meets the guide, once.
   Run([](Game& g) { g.ShowGuideOnFirstStart(); });
+  Run([](Game&) { TellPrivate(); });
   return 0;
 }

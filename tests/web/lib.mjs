@@ -137,7 +137,12 @@ export async function openGame(page, url, {guide = false} = {}) {
   if (!guide && !page.guideSeen) {
     page.guideSeen = true;
     await page.evaluateOnNewDocument(() => {
-      try { if (location.protocol.startsWith('http')) localStorage.setItem('veltrix.GuideSeen', '1'); } catch { /* none */ }
+      try {
+        // The settings of the copy the page is (storage.js's settingsPrefix).
+        const scope = new URL('./', location.href).pathname;
+        const prefix = scope === '/' ? 'veltrix.' : 'veltrix' + scope + '.';
+        if (location.protocol.startsWith('http')) localStorage.setItem(prefix + 'GuideSeen', '1');
+      } catch { /* none */ }
     });
   }
   const errors = [];

@@ -209,6 +209,7 @@ try {
   const refusing = await browser.newPage();
   await refusing.evaluateOnNewDocument(() => {
     IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };
+    localStorage.setItem('veltrix.GuideSeen', '1');
   });
   await refusing.goto(server.url);
   await nextBox(refusing);  // the start says records are not kept

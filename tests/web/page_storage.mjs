@@ -186,6 +186,7 @@ try {
   await inPrivate.evaluateOnNewDocument(() => {
     navigator.storage.persisted = async () => false;
     navigator.storage.estimate = async () => ({quota: 120 << 20, usage: 0});
+    localStorage.setItem('veltrix.GuideSeen', '1');
   });
   await inPrivate.goto(server.url);
   await inPrivate.waitForSelector('.modal', {timeout: 10000});
