@@ -8,6 +8,8 @@ namespace veltrix {
 namespace {
 constexpr const char* kLetters = "ABCDEFGHIJKLMNOP";
 
+std::string Letter(int cell) { return std::string(1, cell >= 0 && cell < kCells ? kLetters[cell] : '?'); }
+
 // The numbers hidden while they read 99 say nothing.
 std::string Counted(const char* what, const std::string& text) {
   return text.empty() ? std::string(what) : std::string(what) + "：" + text;
@@ -15,8 +17,7 @@ std::string Counted(const char* what, const std::string& text) {
 }  // namespace
 
 std::string CellAccessibleName(int cell, long long picture, int marks) {
-  std::string name(1, cell >= 0 && cell < kCells ? kLetters[cell] : '?');
-  name += "：";
+  std::string name = Letter(cell) + "：";
   // Five pictures a set: empty, face-down, face-up, then both selected.
   static const char* const kStates[] = {"空き", "裏", "表", "裏", "表"};
   name += picture >= 1 && picture <= kPictureCount ? kStates[(picture - 1) % 5] : "不明";
@@ -47,6 +48,27 @@ std::string ControlAccessibleName(Ctl control, int index, const std::string& tex
     case Ctl::Image1: return "";
     default: return text;
   }
+}
+
+}  // namespace veltrix
+
+namespace veltrix {
+
+std::string SelectionAnnouncement(int cell, const int* landings, int count) {
+  std::string text = Letter(cell) + "を選択。着地点：";
+  for (int n = 0; n < count; ++n) text += (n ? "、" : "") + Letter(landings[n]);
+  return text;
+}
+
+std::string JumpAnnouncement(int from, int to, const Turned* turned, int count) {
+  std::string text = Letter(from) + "から" + Letter(to) + "へ。";
+  for (int n = 0; n < count; ++n)
+    text += (n ? "、" : "") + Letter(turned[n].cell) + (turned[n].code == kFaceDown ? "：裏" : "：表");
+  return text;
+}
+
+std::string HintAnnouncement(int from, int to) {
+  return "ヒント：" + Letter(from) + "から" + Letter(to) + "へ";
 }
 
 }  // namespace veltrix

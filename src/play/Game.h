@@ -128,6 +128,7 @@ class Game {
   void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
   void PageBack();                // BACK from a key
   void PageNext();                // NEXT from a key
+  void StepDifficulty();          // 難易度 from a key: the editor's next difficulty
   // The keyboard cursor: the first arrow shows it, the next ones move it
   // (dx, dy -1..1; it stops at the edges). CursorClick clicks its cell.
   void MoveCursor(int dx, int dy);
@@ -192,13 +193,19 @@ class Game {
   void DrawBoard(int step);
   void RefuseSelection(const char* message);
   void EndEditorWithoutSaving();
+  // A result line shown after a solve, kept for the jump's announcement.
+  void ShowResult(Ctl line, const char* text);
+  void AnnounceJump();
   // Runs SaveMergedLibrary; returns where this copy's new stage s now is.
   int SaveMerged(unsigned files, int s, const std::string& tail);
 
   Screen& screen_;
   std::string dir_;
   SettingsStore* settings_ = nullptr;
-  bool replaying_ = false;  // a redo is clicking: its jump keeps the other undone steps
+  bool replaying_ = false;
+  bool hinting_ = false;  // the hint selects its piece; its own announcement says so
+  std::string results_;   // the result lines this solve showed, for AnnounceJump  // a redo is clicking: its
+                          // jump keeps the other undone steps
 };
 
 // Messages, word for word.

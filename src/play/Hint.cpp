@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "play/Hint.h"
 
+#include "play/AccessibleText.h"
 #include "play/Game.h"
 #include "shared/Module1.h"
 #include "solver/Solver.h"
@@ -54,9 +55,12 @@ void Game::ShowHint(const HintQuery& asked, const HintAnswer& answer) {
     --JumpCount;
     ShowJumpCount();
   }
+  hinting_ = true;
   if (PieceSelected == 0) Image1_Click(answer.from);
+  hinting_ = false;
   HintCell = answer.to;
   ShowCellMarks();
+  screen_.Announce(HintAnnouncement(answer.from, answer.to));
 }
 
 void Game::メニューヒント_Click() {
@@ -70,10 +74,8 @@ void Game::メニューヒント_Click() {
 
 // In place of the record lines: no record is compared, kept or saved.
 void Game::ShowHintedSolve() {
-  screen_.SetText(Ctl::Label22, kTextCleared);
-  screen_.SetVisible(Ctl::Label22, true);
-  screen_.SetText(Ctl::Label23, kTextHintUsed);
-  screen_.SetVisible(Ctl::Label23, true);
+  ShowResult(Ctl::Label22, kTextCleared);
+  ShowResult(Ctl::Label23, kTextHintUsed);
 }
 
 }  // namespace veltrix

@@ -39,6 +39,15 @@ void Game::PageNext() {
   Label6_Click();
 }
 
+// 難易度 takes clicks in the editor only.
+void Game::StepDifficulty() {
+  if (EditorMode != 1) {
+    screen_.Beep();
+    return;
+  }
+  Label7_Click();
+}
+
 void Game::MoveCursor(int dx, int dy) {
   if (CursorShown == 1) {
     const int x = std::clamp(ColumnOf(CursorCell) + dx, 1, 4);

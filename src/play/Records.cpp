@@ -15,12 +15,8 @@ void Game::RecordSolve() {
   const Record solution{MoveCount, JumpCount};
   lib.Solved[s] = 1;
   screen_.SetVisible(Ctl::Image3, true);
-  screen_.SetText(Ctl::Label22, kTextCleared);
-  screen_.SetVisible(Ctl::Label22, true);
-  if (Ties(solution, {lib.BestMoves[s], lib.BestJumps[s]})) {
-    screen_.SetText(Ctl::Label23, kTextBest);
-    screen_.SetVisible(Ctl::Label23, true);
-  }
+  ShowResult(Ctl::Label22, kTextCleared);
+  if (Ties(solution, {lib.BestMoves[s], lib.BestJumps[s]})) ShowResult(Ctl::Label23, kTextBest);
   if (Beats(solution, {lib.BestMoves[s], lib.BestJumps[s]})) {
     lib.BestMoves[s] = solution.moves;
     lib.BestJumps[s] = solution.jumps;
@@ -36,8 +32,7 @@ void Game::RecordSolve() {
 
 void Game::UpdateBestRecord() {
   ShowBestRecord();
-  screen_.SetText(Ctl::Label23, kTextBest);
-  screen_.SetVisible(Ctl::Label23, true);
+  ShowResult(Ctl::Label23, kTextBest);
   FilesToSave |= kSaveBestFile;
 }
 
@@ -45,8 +40,7 @@ void Game::UpdateYourRecord() {
   const int s = Module1::CurrentStage;
   for (int i = 1; i <= MoveCount; ++i) lib.YourNotation[s][i] = Notation[i];
   ShowYourRecord();
-  screen_.SetText(Ctl::Label24, kTextYourRecord);
-  screen_.SetVisible(Ctl::Label24, true);
+  ShowResult(Ctl::Label24, kTextYourRecord);
   CountSolved();
   FilesToSave |= kSavePlayerFile;
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "design/Form1Design.h"
+#include "windows/CellGrid.h"
 #include "windows/ClickLabel.h"
 #include "windows/DialogParts.h"
 #include "windows/Dialogs.h"
@@ -81,6 +82,7 @@ QString FromUtf8(const std::string& text) {
 }  // namespace
 
 Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) {
+  InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(design::kCaption));
   setWindowIcon(WindowIcon());
@@ -104,6 +106,7 @@ Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) 
   game_->Form_Load();
 
   PlaceOnScreen();
+  board_->setFocus(Qt::OtherFocusReason);
 }
 
 Form1::~Form1() = default;
@@ -116,16 +119,35 @@ void Form1::BuildControls() {
   for (const LabelDesign& design : design::kResultLines)
     single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
+  // "第", the number and "問" stand together and are read as one.
+  auto* title = new QWidget(client_);
+  title->setObjectName(QStringLiteral("StageTitle"));
+  QRect titleRect;
+  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4})
+    titleRect |= single_[static_cast<int>(part)]->geometry();
+  title->setGeometry(titleRect);
+  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4}) {
+    QWidget* label = single_[static_cast<int>(part)];
+    const QRect place = label->geometry().translated(-titleRect.topLeft());
+    label->setParent(title);
+    label->setGeometry(place);
+  }
+  title->lower();
+
+  board_ =
+      new CellGrid(client_, TwipRect(design::CellPlace(0)).united(TwipRect(design::CellPlace(kCells - 1))));
+  board_->lower();
   for (int i = 0; i < kCells; ++i) {
-    auto* cell = new PixelPicture(client_, true);
+    auto* cell = new PixelPicture(board_, true);
     cell->setObjectName(NameOf(Ctl::Image1));
-    cell->setGeometry(TwipRect(design::CellPlace(i)));
+    cell->setGeometry(board_->FromParent(TwipRect(design::CellPlace(i))));
     cell->SetImage(PictureList::コマ().Picture(PictureFor(1, kEmpty)));
     connect(cell, &PixelPicture::clicked, this, [this, i] { game_->Image1_Click(i); });
     image1_[i] = cell;
 
     // The letter stands over the cell's corner and is part of the cell.
-    label2_[i] = MakeLabel(client_, design::CellLetterLabel(i));
+    label2_[i] = MakeLabel(board_, design::CellLetterLabel(i));
+    label2_[i]->setGeometry(board_->FromParent(label2_[i]->geometry()));
     label2_[i]->raise();
     connect(label2_[i], &ClickLabel::clicked, this, [this, i] { game_->Image1_Click(i); });
   }
@@ -143,6 +165,7 @@ void Form1::BuildControls() {
     button->setGeometry(TwipRect(design.place));
     button->setFont(GameFont(design.pointSize));
     button->setAutoDefault(false);
+    PressedByReturn(button);
     button->hide();
     single_[static_cast<int>(design.control)] = button;
   }
@@ -160,6 +183,17 @@ void Form1::BuildControls() {
   onClick(Ctl::Label7, &Game::Label7_Click);
   onClick(Ctl::Label18, &Game::Label18_Click);
   onClick(Ctl::Label19, &Game::Label19_Click);
+
+  // Qt leaves out of the chain what takes no focus when it is made: every
+  // label a button first, 難易度 a plain label again after.
+  QWidget* previous = nullptr;
+  for (Ctl control : design::kFocusOrder) {
+    QWidget* widget = control == Ctl::Image1 ? board_ : single_[static_cast<int>(control)];
+    if (auto* label = qobject_cast<ClickLabel*>(widget)) label->SetButton(true);
+    if (previous) setTabOrder(previous, widget);
+    previous = widget;
+  }
+  static_cast<ClickLabel*>(single_[static_cast<int>(Ctl::Label7)])->SetButton(false);
   UseGameStyle(client_);
 }
 
@@ -238,7 +272,14 @@ void Form1::SetText(Ctl control, int index, const std::string& text) {
 }
 
 void Form1::SetVisible(Ctl control, int index, bool visible) {
-  if (QWidget* widget = Control(control, index)) widget->setVisible(visible);
+  QWidget* widget = Control(control, index);
+  if (!widget) return;
+  // A hidden control takes the focus with it: it goes back to the board.
+  if (!visible && widget->hasFocus()) board_->setFocus(Qt::OtherFocusReason);
+  widget->setVisible(visible);
+  // The editor's OK comes and goes with the editor, where 難易度 is a button.
+  if (control == Ctl::Command1)
+    static_cast<ClickLabel*>(single_[static_cast<int>(Ctl::Label7)])->SetButton(visible);
 }
 
 void Form1::SetPicture(int cell, long long picture) {
@@ -255,6 +296,8 @@ void Form1::Message(const std::string& text) {
   PlainButtons(box);
   box.exec();
 }
+
+void Form1::Announce(const std::string& text) { aids_->Announce(FromUtf8(text)); }
 
 void Form1::Beep() { QApplication::beep(); }
 

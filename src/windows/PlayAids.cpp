@@ -11,6 +11,8 @@
 
 #include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
+#include "windows/CellGrid.h"
+#include "windows/ClickLabel.h"
 #include "windows/Form1.h"
 #include "windows/SelectionFrame.h"
 #include "windows/Units.h"
@@ -76,6 +78,10 @@ PlayAids::PlayAids(Form1& form) : form_(form), hints_(std::make_unique<HintRunne
   marks_ = new SelectionFrame(form_.ClientArea(), TwipRect(720, 1800, 4 * 960, 4 * 960));
   AddItems();
   AddKeys();
+  // An announcement stays with the button it was said on.
+  QObject::connect(qApp, &QApplication::focusChanged, &form_, [this](QWidget* old, QWidget*) {
+    if (old && old == described_) described_->SetNews(QString());
+  });
   if (QWidget* mark = form_.Control(Ctl::Image3)) mark->setAccessibleName(QStringLiteral("クリア済み"));
 }
 
@@ -140,15 +146,37 @@ void PlayAids::AddKeys() {
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, &form_, [this, call] { call(form_.game()); });
   };
-  for (int i = 0; i < kCells; ++i) key(QKeySequence(Qt::Key_A + i), [i](Game& g) { g.Image1_Click(i); });
-  key(QKeySequence(Qt::Key_Left), [](Game& g) { g.MoveCursor(-1, 0); });
-  key(QKeySequence(Qt::Key_Right), [](Game& g) { g.MoveCursor(1, 0); });
-  key(QKeySequence(Qt::Key_Up), [](Game& g) { g.MoveCursor(0, -1); });
-  key(QKeySequence(Qt::Key_Down), [](Game& g) { g.MoveCursor(0, 1); });
-  for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
-    key(QKeySequence(k), [](Game& g) { g.CursorClick(); });
   key(QKeySequence(Qt::Key_PageUp), [](Game& g) { g.PageBack(); });
   key(QKeySequence(Qt::Key_PageDown), [](Game& g) { g.PageNext(); });
+  // The cells' keys act on the board alone: a focused button takes Space
+  // and Return itself, and a letter typed elsewhere does nothing.
+  CellGrid* board = form_.Grid();
+  board->onKey = [this](int k, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    Game& g = form_.game();
+    if (k >= Qt::Key_A && k <= Qt::Key_P)
+      g.Image1_Click(k - Qt::Key_A);
+    else if (k == Qt::Key_S)
+      g.StepDifficulty();
+    else if (k == Qt::Key_Left)
+      g.MoveCursor(-1, 0);
+    else if (k == Qt::Key_Right)
+      g.MoveCursor(1, 0);
+    else if (k == Qt::Key_Up)
+      g.MoveCursor(0, -1);
+    else if (k == Qt::Key_Down)
+      g.MoveCursor(0, 1);
+    else if (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter)
+      g.CursorClick();
+    else
+      return false;
+    return true;
+  };
+  board->onPress = [this](int cell) { form_.game().Image1_Click(cell); };
+  // Reached by Tab, the board shows where its keys act.
+  board->onTabIn = [this] {
+    if (form_.game().CursorShown == 0) form_.game().MoveCursor(0, 0);
+  };
   // F10 opens the first menu, as desktop programs do.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &form_);
   QObject::connect(f10, &QShortcut::activated, &form_, [this] {
@@ -162,6 +190,20 @@ void PlayAids::SetCellMarks(int cell, int marks) {
   if (cell < 0 || cell >= kCells) return;
   marks_->SetMarks(cell, marks);
   NameCell(cell);
+  if (marks & kMarkCursor) form_.Grid()->SetCursor(cell);
+}
+
+void PlayAids::Announce(const QString& text) {
+  CellGrid* board = form_.Grid();
+  // A label used as a button has the focus (１手戻し, NEXT): it carries the
+  // news; otherwise the board's cursor cell does.
+  auto* button = qobject_cast<ClickLabel*>(QApplication::focusWidget());
+  if (!button) {
+    board->Announce(text);
+    return;
+  }
+  button->SetNews(text);
+  described_ = button;
 }
 
 void PlayAids::PictureShown(int cell, long long picture) {
@@ -170,17 +212,17 @@ void PlayAids::PictureShown(int cell, long long picture) {
   NameCell(cell);
 }
 
+// The board's cell says it, once for its picture and letter together.
 void PlayAids::NameCell(int cell) {
-  QWidget* picture = form_.Control(Ctl::Image1, cell);
-  const QString name = FromUtf8(CellAccessibleName(cell, pictures_[cell], marks_->Marks(cell)));
-  picture->setAccessibleName(name);
-  // The letter over the cell is part of it: it says the same.
-  form_.Control(Ctl::Label2, cell)->setAccessibleName(name);
+  form_.Grid()->SetCellName(cell, FromUtf8(CellAccessibleName(cell, pictures_[cell], marks_->Marks(cell))));
 }
 
 void PlayAids::TextShown(Ctl control, int index, QWidget* widget, const std::string& text) {
   if (!widget || control == Ctl::Label2) return;
-  widget->setAccessibleName(FromUtf8(ControlAccessibleName(control, index, text)));
+  const QString name = FromUtf8(ControlAccessibleName(control, index, text));
+  widget->setAccessibleName(name);
+  // "第", the number and "問" are read as one, by the number's name.
+  if (control == Ctl::Label1) widget->parentWidget()->setAccessibleName(name);
 }
 
 }  // namespace veltrix

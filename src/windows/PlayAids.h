@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@ class QWidget;
 
 namespace veltrix {
 
+class ClickLabel;
 class Form1;
 class SelectionFrame;
 
@@ -56,6 +59,9 @@ class PlayAids {
   void SetCellMarks(int cell, int marks);
   void PictureShown(int cell, long long picture);
   void TextShown(Ctl control, int index, QWidget* widget, const std::string& text);
+  // What the last step did, for a screen reader: the description of what
+  // has the focus.
+  void Announce(const QString& text);
 
   SelectionFrame* Marks() const { return marks_; }
   HintRunner& Hints() { return *hints_; }
@@ -68,6 +74,7 @@ class PlayAids {
   Form1& form_;
   SelectionFrame* marks_ = nullptr;
   long long pictures_[kCells] = {};
+  QPointer<ClickLabel> described_;  // the button that carries the last announcement
   DesktopSettings settings_;
   std::unique_ptr<HintRunner> hints_;
 };
