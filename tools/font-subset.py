@@ -9,8 +9,9 @@ derived font to carry the original's name.
     tools/font-subset.py --check    list every character of a text that the
                                     shipped font lacks; exit 1 if there is one
 
-The texts are the string literals of the sources under src/ (C++ and the
-browser edition's script and pages), together with all of printable ASCII
+The texts are those of the catalogue (po/*.po, every language) and the
+string literals of the sources under src/ (C++ and the browser edition's
+script and pages), together with all of printable ASCII
 for numbers, move lists and typed input. Needs fontTools and brotli
 (Debian: fonttools, python3-brotli).
 """
@@ -55,6 +56,11 @@ def game_characters():
             token = m.group(0)
             if token[0] in "\"'`":
                 chars.update(c for c in unescape(token[1:-1]) if c >= " " and c != "\x7f")
+    for path in sorted((ROOT / "po").glob("*.po")):
+        for line in path.read_text(encoding="utf-8").splitlines():
+            if re.match(r'(msgid|msgstr) "|"', line):
+                body = line[line.index('"') + 1 : line.rindex('"')]
+                chars.update(c for c in unescape(body) if c >= " " and c != "\x7f")
     return sorted(chars)
 
 

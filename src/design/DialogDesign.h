@@ -9,7 +9,7 @@
 namespace veltrix::design {
 
 struct DialogFrame {
-  const char* caption;
+  Txt caption;
   int width, height;  // client area, twips
   Rgb ground;
   bool hasGround;  // else the system's dialog colour
@@ -17,12 +17,12 @@ struct DialogFrame {
 
 // Every dialog's OK button, Command1: the default button.
 inline constexpr double kOkPointSize = 14.25;
-inline constexpr const char* kOkText = "OK";
+inline constexpr Txt kOkText = Txt::ButtonOk;
 
 // Form2, the stage select: the prompt (its text is StageSelectPrompt), the
 // entry box and OK.
 namespace form2 {
-inline constexpr DialogFrame kFrame = {"パズル面選択", 3300, 1095, 0, false};
+inline constexpr DialogFrame kFrame = {Txt::Form2Caption, 3300, 1095, 0, false};
 inline constexpr Place kPrompt = {120, 120, 3015, 255};
 inline constexpr Place kEntry = {840, 600, 855, 375};
 inline constexpr double kPointSize = 12;
@@ -31,21 +31,21 @@ inline constexpr Place kOk = {2280, 600, 735, 375};
 
 // Form3, the rules.
 namespace form3 {
-inline constexpr DialogFrame kFrame = {"ルールの説明", 5670, 7035, 0xFFFFC0, true};
+inline constexpr DialogFrame kFrame = {Txt::Form3Caption, 5670, 7035, 0xFFFFC0, true};
 inline constexpr Rgb kLabelGround = 0xFFFF80;
 inline constexpr Rgb kTextGround = 0xFFFFC0;
 
 struct LabelDesign {
   const char* name;
   Place place;
-  const char* text;
+  Txt text;
   double pointSize;
   bool centred;
 };
 inline constexpr LabelDesign kLabels[] = {
-    {"Label1", {120, 240, 1935, 495}, "VELTRIX", 24, true},
-    {"Label2", {120, 840, 1935, 495}, "VX工房", 24, true},
-    {"Label3", {3240, 840, 2055, 495}, "考案：無名の賢者", 12, false},
+    {"Label1", {120, 240, 1935, 495}, Txt::Form3Title, 24, true},
+    {"Label2", {120, 840, 1935, 495}, Txt::Form3Maker, 24, true},
+    {"Label3", {3240, 840, 2055, 495}, Txt::Form3Credit, 12, false},
 };
 
 // What a picture shows: a piece of set 1, or a picture of the rules' own.
@@ -62,41 +62,16 @@ inline constexpr PictureDesign kPictures[] = {
     {"Image4", {3480, 2880, 2055, 3375}, Art::Turtles},
 };
 
-// Read-only text boxes, one line an entry; each line ends in a line break.
+// Read-only text boxes: each line of the text ends in a line break.
 struct TextBoxDesign {
   const char* name;
   Place place;
-  const char* const* lines;
-  int lineCount;
+  Txt text;
 };
 inline constexpr double kTextPointSize = 12;
-inline constexpr const char* kGoalLines[] = {
-    "●目的",
-    "・お腹を見せて裏返っているカメをみんな起こして",
-    "　甲らが上になるようにしてあげます。",
-    "・全員甲らが上になればオーケー。１匹でもお腹",
-    "　が上になってはいけません。",
-};
-inline constexpr const char* kRuleLines[] = {
-    "●ルール",
-    "・カメはタテ・ヨコ・ナナメの隣",
-    "　にいるカメを飛び越えること",
-    "　ができます。",
-    "・飛び越されたカメはひっくり",
-    "　返します。お腹が上のカメ",
-    "　は甲らを上に、甲らが上に",
-    "　なっているカメはお腹が上",
-    "　になります。",
-    "・隣にカメがいない場合は、",
-    "　飛び越せないので動けませ",
-    "　ん。飛び越す場合だけ動け",
-    "　るのです。",
-    "・２匹並んでいるカメも一度に",
-    "　飛び越すことができます。",
-};
 inline constexpr TextBoxDesign kTextBoxes[] = {
-    {"Text1", {120, 1440, 5415, 1335}, kGoalLines, 5},
-    {"Text2", {120, 2880, 3255, 3855}, kRuleLines, 15},
+    {"Text1", {120, 1440, 5415, 1335}, Txt::Form3Goal},
+    {"Text2", {120, 2880, 3255, 3855}, Txt::Form3Rules},
 };
 inline constexpr Place kOk = {3960, 6480, 1095, 375};
 
@@ -116,13 +91,13 @@ inline constexpr Item kOrder[] = {
 // Form4, the piece set: a captioned frame holding, for each set, its
 // face-down and face-up pictures over an option; places inside the frame.
 namespace form4 {
-inline constexpr DialogFrame kFrame = {"駒の変更", 5790, 3900, 0xFFFFC0, true};
+inline constexpr DialogFrame kFrame = {Txt::Form4Caption, 5790, 3900, 0xFFFFC0, true};
 inline constexpr int kSets = 4;
 inline constexpr Place kGroup = {240, 240, 5295, 2895};
-inline constexpr const char* kGroupCaption = "駒を選んで下さい";
+inline constexpr Txt kGroupCaption = Txt::Form4Group;
 inline constexpr double kGroupPointSize = 15.75;
 inline constexpr bool kGroupItalic = true;
-inline constexpr const char* kOptionTexts[kSets] = {"カメ", "白黒", "動物", "お金"};
+inline constexpr Txt kOptionTexts[kSets] = {Txt::Form4Set1, Txt::Form4Set2, Txt::Form4Set3, Txt::Form4Set4};
 inline constexpr double kOptionPointSize = 14.25;
 inline constexpr bool kOptionItalic = true;
 constexpr Place OptionPlace(int k) { return {120 + 1320 * k, 2280, 1095, 495}; }
@@ -134,8 +109,8 @@ inline constexpr Place kOk = {4440, 3360, 1095, 375};
 
 // The version box: a message box of its own caption.
 namespace version {
-inline constexpr const char* kCaption = "バージョン情報";
-inline constexpr const char* kText = "「VELTRIX」 by VELTRIX Team\n\n2026年12月 制作";
+inline constexpr Txt kCaption = Txt::VersionCaption;
+inline constexpr Txt kText = Txt::VersionText;
 }  // namespace version
 
 }  // namespace veltrix::design

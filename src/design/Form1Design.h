@@ -19,7 +19,7 @@ inline constexpr Rgb kButtonGround = 0xE0E0E0;
 struct LabelDesign {
   Ctl control;
   Place place;
-  const char* text;  // at start, UTF-8
+  DesignText text;  // at start
   double pointSize;
   bool italic;
   Rgb color;
@@ -32,32 +32,32 @@ struct LabelDesign {
 // lie in, each above those before it. What each shows: its Ctl in
 // shared/Screen.h.
 inline constexpr LabelDesign kLabels[] = {
-    {Ctl::Label3, {840, 720, 615, 615}, "第", 27.75, false, kDefaultText, false, true, true},
-    {Ctl::Label1, {1320, 720, 975, 615}, "", 24, false, kDefaultText, false, true, false},
-    {Ctl::Label4, {2280, 720, 615, 615}, "問", 27.75, false, kDefaultText, false, true, true},
-    {Ctl::Label5, {1680, 1320, 855, 375}, "BACK", 12, true, 0xC04000, true, true, true},
-    {Ctl::Label6, {2760, 1320, 855, 375}, "NEXT", 12, true, 0xC04000, true, true, true},
-    {Ctl::Label9, {6600, 720, 975, 375}, "MOVE", 15.75, true, 0x0000FF, false, true, true},
-    {Ctl::Label10, {7800, 720, 975, 375}, "JUMP", 15.75, true, 0xC000C0, false, true, true},
-    {Ctl::Label11, {5400, 1080, 975, 375}, "BEST", 15.75, true, 0xC00000, false, true, true},
-    {Ctl::Label12, {6600, 1080, 975, 375}, "", 15.75, true, 0xC00000, false, true, true},
-    {Ctl::Label13, {7800, 1080, 975, 375}, "", 15.75, true, 0xC00000, false, true, true},
-    {Ctl::Label14, {5400, 1440, 975, 375}, "YOU", 15.75, true, 0xFF8000, false, true, true},
-    {Ctl::Label15, {6600, 1440, 975, 375}, "", 15.75, true, 0xFF8000, false, true, true},
-    {Ctl::Label16, {7800, 1440, 975, 375}, "", 15.75, true, 0xFF8000, false, true, true},
-    {Ctl::Label7, {720, 5760, 975, 255}, "難易度", 14.25, true, kDefaultText, false, true, true},
-    {Ctl::Label8, {1680, 5760, 1935, 375}, "", 18, false, 0xFF0000, false, false, true},
-    {Ctl::Label20, {840, 6480, 735, 615}, "", 24, true, 0xFF8000, false, true, true},
-    {Ctl::Label21, {720, 7080, 975, 375}, "JUMP", 15.75, true, 0xC000C0, false, true, true},
-    {Ctl::Label18, {2040, 6360, 1215, 375}, "１手戻し", 14.25, true, kDefaultText, true, true, true},
-    {Ctl::Label19, {2040, 6840, 1215, 375}, "やり直し", 14.25, true, kDefaultText, true, true, true},
+    {Ctl::Label3, {840, 720, 615, 615}, Txt::Form1StageBefore, 27.75, false, kDefaultText, false, true, true},
+    {Ctl::Label1, {1320, 720, 975, 615}, {}, 24, false, kDefaultText, false, true, false},
+    {Ctl::Label4, {2280, 720, 615, 615}, Txt::Form1StageAfter, 27.75, false, kDefaultText, false, true, true},
+    {Ctl::Label5, {1680, 1320, 855, 375}, Txt::Form1Back, 12, true, 0xC04000, true, true, true},
+    {Ctl::Label6, {2760, 1320, 855, 375}, Txt::Form1Next, 12, true, 0xC04000, true, true, true},
+    {Ctl::Label9, {6600, 720, 975, 375}, Txt::Form1Move, 15.75, true, 0x0000FF, false, true, true},
+    {Ctl::Label10, {7800, 720, 975, 375}, Txt::Form1Jump, 15.75, true, 0xC000C0, false, true, true},
+    {Ctl::Label11, {5400, 1080, 975, 375}, Txt::Form1Best, 15.75, true, 0xC00000, false, true, true},
+    {Ctl::Label12, {6600, 1080, 975, 375}, {}, 15.75, true, 0xC00000, false, true, true},
+    {Ctl::Label13, {7800, 1080, 975, 375}, {}, 15.75, true, 0xC00000, false, true, true},
+    {Ctl::Label14, {5400, 1440, 975, 375}, Txt::Form1You, 15.75, true, 0xFF8000, false, true, true},
+    {Ctl::Label15, {6600, 1440, 975, 375}, {}, 15.75, true, 0xFF8000, false, true, true},
+    {Ctl::Label16, {7800, 1440, 975, 375}, {}, 15.75, true, 0xFF8000, false, true, true},
+    {Ctl::Label7, {720, 5760, 975, 255}, Txt::Form1Difficulty, 14.25, true, kDefaultText, false, true, true},
+    {Ctl::Label8, {1680, 5760, 1935, 375}, {}, 18, false, 0xFF0000, false, false, true},
+    {Ctl::Label20, {840, 6480, 735, 615}, {}, 24, true, 0xFF8000, false, true, true},
+    {Ctl::Label21, {720, 7080, 975, 375}, Txt::Form1Jump, 15.75, true, 0xC000C0, false, true, true},
+    {Ctl::Label18, {2040, 6360, 1215, 375}, Txt::PlayUndo, 14.25, true, kDefaultText, true, true, true},
+    {Ctl::Label19, {2040, 6840, 1215, 375}, Txt::PlayRestart, 14.25, true, kDefaultText, true, true, true},
 };
 
 // Label17(k), move k + 1 of the player's list: two columns of fifteen,
 // hidden at start. They lie above the single labels.
 constexpr LabelDesign MoveListLabel(int k) {
   return {Ctl::Label17, {k % 2 == 0 ? 5400 : 7320, 2160 + 360 * (k / 2), 1815, 375},
-          "",           15.75,
+          {},           15.75,
           true,         kDefaultText,
           false,        false,
           false};
@@ -65,9 +65,9 @@ constexpr LabelDesign MoveListLabel(int k) {
 
 // Drawn after the move list, so they lie above its lower rows.
 inline constexpr LabelDesign kResultLines[] = {
-    {Ctl::Label22, {4800, 5640, 4575, 495}, "", 24, false, 0xFF0000, false, true, true},
-    {Ctl::Label23, {4800, 6240, 4575, 495}, "", 24, false, 0x00C000, false, true, true},
-    {Ctl::Label24, {4800, 6840, 4575, 495}, "", 24, false, 0x0000FF, false, true, true},
+    {Ctl::Label22, {4800, 5640, 4575, 495}, {}, 24, false, 0xFF0000, false, true, true},
+    {Ctl::Label23, {4800, 6240, 4575, 495}, {}, 24, false, 0x00C000, false, true, true},
+    {Ctl::Label24, {4800, 6840, 4575, 495}, {}, 24, false, 0x0000FF, false, true, true},
 };
 
 // Image1(cell), one 64-pixel picture a cell, showing the empty cell of set 1
@@ -80,7 +80,7 @@ constexpr Place CellPlace(int cell) {
 // the picture and its clicks are the cell's.
 constexpr LabelDesign CellLetterLabel(int cell) {
   return {Ctl::Label2, {CellPlace(cell).left, CellPlace(cell).top, 375, 375},
-          "",          15.75,
+          {},          15.75,
           false,       kDefaultText,
           false,       true,
           true};
@@ -100,46 +100,46 @@ inline constexpr Place kSolvedMark = {3720, 5880, 480, 480};
 struct ButtonDesign {
   Ctl control;
   Place place;
-  const char* text;
+  Txt text;
   double pointSize;
 };
 inline constexpr ButtonDesign kEditorButtons[] = {
-    {Ctl::Command1, {3720, 480, 855, 495}, "OK", 14.25},
-    {Ctl::Command2, {3720, 1080, 855, 495}, "DEL", 14.25},
+    {Ctl::Command1, {3720, 480, 855, 495}, Txt::ButtonOk, 14.25},
+    {Ctl::Command2, {3720, 1080, 855, 495}, Txt::Form1Del, 14.25},
 };
 
 // The menu bar. Each item names the game's handler by the item's own name
-// (Game::<name>_Click); a null caption is a separator.
+// (Game::<name>_Click); an item without a caption is a separator.
 struct MenuItemDesign {
   const char* name;
-  const char* caption;
+  DesignText caption;
 };
 struct MenuDesign {
   const char* name;
-  const char* caption;
+  Txt caption;
   MenuItemDesign items[5];
   int itemCount;
 };
 inline constexpr MenuDesign kMenus[] = {
     {"メニューパズル",
-     "パズル",
-     {{"メニュー最初", "最初の面から始める"},
-      {"メニュー続き", "続きの面から始める"},
-      {"メニュー面選択", "面を選択する"},
-      {"区分線", nullptr},
-      {"メニュー終了", "ＶＥＬＴＲＩＸ　の終了"}},
+     Txt::MenuPuzzle,
+     {{"メニュー最初", Txt::MenuPuzzleFirst},
+      {"メニュー続き", Txt::MenuPuzzleContinue},
+      {"メニュー面選択", Txt::MenuPuzzleSelect},
+      {"区分線", {}},
+      {"メニュー終了", Txt::MenuPuzzleExit}},
      5},
     {"メニューオプション",
-     "オプション",
-     {{"メニューエディタ", "面エディタ"}, {"メニュー駒変更", "駒の変更"}},
+     Txt::MenuOptions,
+     {{"メニューエディタ", Txt::MenuOptionsEditor}, {"メニュー駒変更", Txt::MenuOptionsPieces}},
      2},
     {"メニューヘルプ",
-     "ヘルプ",
-     {{"メニュールール", "ルールの説明"}, {"メニューバージョン", "バージョン情報"}},
+     Txt::MenuHelp,
+     {{"メニュールール", Txt::MenuHelpRules}, {"メニューバージョン", Txt::MenuHelpVersion}},
      2},
 };
 
 // The caption of the main window and of every message box.
-inline constexpr const char* kCaption = "VELTRIX";
+inline constexpr Txt kCaption = Txt::CaptionGame;
 
 }  // namespace veltrix::design

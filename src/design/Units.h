@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "shared/Texts.h"
 
 namespace veltrix::design {
 
@@ -13,6 +14,17 @@ using Rgb = unsigned int;
 
 struct Place {
   int left, top, width, height;  // twips
+};
+
+// A text of the catalogue (shared/Texts.h), or none: a label that starts
+// empty, a separator among menu items.
+struct DesignText {
+  constexpr DesignText() = default;
+  constexpr DesignText(Txt key) : key(key), some(true) {}  // NOLINT: a key is a text
+  Txt key{};
+  bool some = false;
+  // In the current language; "" for none.
+  const char* Read() const { return some ? Text(key) : ""; }
 };
 
 }  // namespace veltrix::design

@@ -6,7 +6,7 @@ namespace veltrix {
 
 void Game::メニューエディタ_Click() {
   if (Module1::StageCount == kMaxStages) {
-    screen_.Message(kMsgEditorFull);
+    screen_.Message(Text(Txt::MsgEditorFull));
     return;
   }
   EditorMode = 1;

@@ -47,7 +47,8 @@ int Game::SaveMerged(unsigned files, int s, const std::string& tail) {
   try {
     saved = SaveMergedLibrary(dir_, lib, Module1::StageCount, SyncedCount, files);
   } catch (const DataFileError& e) {
-    screen_.Fatal(e.what() + tail);
+    screen_.Fatal(tail.empty() ? std::string(e.what())
+                               : Text(Txt::TextTwoSentences, {{"first", e.what()}, {"second", tail}}));
   }
   if (s > synced) return s - synced + saved.otherStages;
   // The other copy's records of the stage on the board, where better.
@@ -62,10 +63,9 @@ int Game::SaveMerged(unsigned files, int s, const std::string& tail) {
 // The editor's OK. A failure leaves the best-record file as it was, so the
 // next start loads the library without the new stage.
 void Game::SaveLibraryFiles() {
-  const int added = SaveMerged(kSaveAllFiles, Module1::CurrentStage,
-                               "新しい面は追加されていません。次の起動では元のライブラリが読み込まれます。");
+  const int added = SaveMerged(kSaveAllFiles, Module1::CurrentStage, Text(Txt::MsgEditorNotSaved));
   Module1::CurrentStage = added <= Module1::StageCount ? added : 1;
-  if (added > Module1::StageCount) screen_.Message(kMsgEditorFull);
+  if (added > Module1::StageCount) screen_.Message(Text(Txt::MsgEditorFull));
 }
 
 void Game::SaveRecordFiles() {

@@ -6,7 +6,9 @@
 
 #include "play/Hint.h"
 #include "play/Settings.h"
+#include "shared/Keys.h"
 #include "shared/Screen.h"
+#include "shared/Texts.h"
 #include "shared/cells.h"
 #include "stages/Library.h"
 
@@ -126,9 +128,10 @@ class Game {
   void メニュー進め_Click();      // １手進め: the last step undone, again
   void メニューやり直し_Click();  // やり直し from the menu or a key
   void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
-  void PageBack();                // BACK from a key
-  void PageNext();                // NEXT from a key
-  void StepDifficulty();          // 難易度 from a key: the editor's next difficulty
+  // A board key (shared/Keys.h): what a click on its control does; in the
+  // editor a key whose control is hidden only beeps. cell: ClickCell's.
+  void Key(KeyAction action, int cell = 0);
+  void StepDifficulty();  // 難易度 from its key: the editor's next difficulty
   // The keyboard cursor: the first arrow shows it, the next ones move it
   // (dx, dy -1..1; it stops at the edges). CursorClick clicks its cell.
   void MoveCursor(int dx, int dy);
@@ -202,23 +205,9 @@ class Game {
   Screen& screen_;
   std::string dir_;
   SettingsStore* settings_ = nullptr;
-  bool replaying_ = false;
-  bool hinting_ = false;  // the hint selects its piece; its own announcement says so
-  std::string results_;   // the result lines this solve showed, for AnnounceJump  // a redo is clicking: its
-                          // jump keeps the other undone steps
+  bool replaying_ = false;  // a redo is clicking: its jump keeps the other undone steps
+  bool hinting_ = false;    // the hint selects its piece; its own announcement says so
+  std::string results_;     // the result lines this solve showed, for AnnounceJump
 };
-
-// Messages, word for word.
-inline constexpr const char* kMsgCannotJump =
-    "この駒は他の駒を飛び越せません\r\n\r\n飛び越せる駒を選んで下さい";
-inline constexpr const char* kMsgBadLanding = "この駒はそこには行けません\r\n\r\n他の駒を飛び越して下さい";
-inline constexpr const char* kMsgJumpLimit = "いい加減にして\r\n\r\nやり直して下さい！";
-inline constexpr const char* kMsgEditorFull = "これ以上面を作れません";
-inline constexpr const char* kTextCleared = "クリア　おめでとう！";
-inline constexpr const char* kTextBest = "Best solution!";
-inline constexpr const char* kTextYourRecord = "あなたの記録更新！";
-inline constexpr const char* kMsgNoHint =
-    "ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい";
-inline constexpr const char* kTextHintUsed = "ヒントを使いました";
 
 }  // namespace veltrix

@@ -45,7 +45,7 @@ HintQuery Game::HintPosition() const {
 void Game::ShowHint(const HintQuery& asked, const HintAnswer& answer) {
   if (!asked.valid || !(HintPosition() == asked)) return;
   if (!answer.solvable) {
-    screen_.Message(kMsgNoHint);
+    screen_.Message(Text(Txt::MsgNoHint));
     return;
   }
   HintUsed = 1;
@@ -74,8 +74,8 @@ void Game::メニューヒント_Click() {
 
 // In place of the record lines: no record is compared, kept or saved.
 void Game::ShowHintedSolve() {
-  ShowResult(Ctl::Label22, kTextCleared);
-  ShowResult(Ctl::Label23, kTextHintUsed);
+  ShowResult(Ctl::Label22, Text(Txt::ResultCleared));
+  ShowResult(Ctl::Label23, Text(Txt::ResultHintUsed));
 }
 
 }  // namespace veltrix

@@ -4,6 +4,7 @@
 #include "play/AccessibleText.h"
 #include "play/Game.h"
 #include "shared/Module1.h"
+#include "shared/Texts.h"
 
 namespace veltrix {
 
@@ -20,7 +21,7 @@ void Game::AcceptTarget() {
       return;
     }
   }
-  RefuseSelection(kMsgBadLanding);
+  RefuseSelection(Text(Txt::MsgBadLanding));
 }
 
 void Game::ExecuteJump() {
@@ -59,7 +60,8 @@ void Game::AnnounceJump() {
   }
   std::string text = JumpAnnouncement(SelCell, DestCell, turned, count);
   if (SolvedNow == 1)
-    text += "\n" + results_ + "\nMOVE：" + std::to_string(MoveCount) + "　JUMP：" + std::to_string(JumpCount);
+    text +=
+        "\n" + results_ + "\n" + Text(Txt::A11yAnnounceCounts, {{"moves", MoveCount}, {"jumps", JumpCount}});
   results_.clear();
   screen_.Announce(text);
 }
@@ -106,7 +108,7 @@ void Game::CheckSolved() {
 
 void Game::JumpLimitTest() {
   if (JumpCount != kJumpLimit) return;
-  screen_.Message(kMsgJumpLimit);
+  screen_.Message(Text(Txt::MsgJumpLimit));
   StartStage();
 }
 

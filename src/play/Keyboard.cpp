@@ -23,20 +23,25 @@ void Game::メニューやり直し_Click() {
   Label19_Click();
 }
 
-void Game::PageBack() {
-  if (EditorMode == 1) {
+void Game::Key(KeyAction action, int cell) {
+  const KeyActionInfo& info = KeyActionOf(action);
+  if (EditorMode == 1 && !info.inEditor) {
     screen_.Beep();
     return;
   }
-  Label5_Click();
-}
-
-void Game::PageNext() {
-  if (EditorMode == 1) {
-    screen_.Beep();
-    return;
+  switch (action) {
+    case KeyAction::ClickCell:
+      if (cell >= 0 && cell < kCells) Image1_Click(cell);
+      break;
+    case KeyAction::CursorLeft:
+    case KeyAction::CursorRight:
+    case KeyAction::CursorUp:
+    case KeyAction::CursorDown: MoveCursor(info.dx, info.dy); break;
+    case KeyAction::CursorClick: CursorClick(); break;
+    case KeyAction::PageBack: Label5_Click(); break;
+    case KeyAction::PageNext: Label6_Click(); break;
+    case KeyAction::StepDifficulty: StepDifficulty(); break;
   }
-  Label6_Click();
 }
 
 // 難易度 takes clicks in the editor only.

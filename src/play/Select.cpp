@@ -85,7 +85,7 @@ void Game::FindJumpTargets() {
     PieceSelected = 1;
     return;
   }
-  RefuseSelection(kMsgCannotJump);
+  RefuseSelection(Text(Txt::MsgCannotJump));
 }
 
 // The piece keeps its mark while the message is open; then the step pushed

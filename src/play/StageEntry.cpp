@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "shared/Texts.h"
+
 namespace veltrix {
 
 namespace {
@@ -53,8 +55,7 @@ std::string NarrowEntry(std::string_view text) {
 }
 
 std::string StageSelectPrompt(std::int32_t stageCount) {
-  const std::string number = std::to_string(stageCount);
-  return "入力(0～" + (stageCount >= 0 ? " " + number : number) + ")";
+  return Text(Txt::Form2Prompt, {{"count", stageCount}});
 }
 
 std::optional<double> LeadingNumber(std::string_view text) {

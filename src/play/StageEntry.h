@@ -7,8 +7,8 @@
 
 namespace veltrix {
 
-// The prompt of the stage-select dialog: "入力(0～ 30)" for 30 stages. The
-// count gets one leading blank where a sign would stand.
+// The prompt of the stage-select dialog: "入力(0～ 30)" for 30 stages, the
+// blank where a sign would stand (a count is never negative).
 std::string StageSelectPrompt(std::int32_t stageCount);
 
 // The value of the leading number of text (UTF-8): leading blanks skipped,

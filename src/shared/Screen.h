@@ -38,6 +38,16 @@ enum class Ctl {
   Command2,  // the editor's DEL
 };
 
+// The designer's names of the controls, in Ctl's order: the desktop's widget
+// names and the page's contract say them.
+inline constexpr const char* kControlNames[] = {
+    "Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",   "Label7",
+    "Label8",  "Label9",  "Label10", "Label11", "Label12", "Label13",  "Label14",
+    "Label15", "Label16", "Label17", "Label18", "Label19", "Label20",  "Label21",
+    "Label22", "Label23", "Label24", "Image1",  "Image3",  "Command1", "Command2",
+};
+static_assert(sizeof kControlNames / sizeof *kControlNames == static_cast<int>(Ctl::Command2) + 1);
+
 enum class Dialog { StageSelect, Rules, PieceSet, Version };
 
 // What is drawn over a cell besides its picture (bits of SetCellMarks).
@@ -47,6 +57,15 @@ enum CellMark : int {
   kMarkHint = 4,      // the landing cell of the hint shown
   kMarkCursor = 8,    // the keyboard cursor
   kMarkFramed = 16,   // 選択を枠で示す is on: selection and landing cells are drawn
+};
+// Their names in the page's contract.
+struct CellMarkName {
+  CellMark mark;
+  const char* name;
+};
+inline constexpr CellMarkName kCellMarkNames[] = {
+    {kMarkSelected, "selected"}, {kMarkLanding, "landing"}, {kMarkHint, "hint"},
+    {kMarkCursor, "cursor"},     {kMarkFramed, "framed"},
 };
 
 // Everything the game logic may do to the window. The logic never reads a

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shared/Texts.h"
 #include "stages/FileSystem.h"
 #include "stages/PlayerFiles.h"
 #include "stages/SystemReason.h"
@@ -58,12 +59,11 @@ std::string UserDataHome() {
     const passwd* entry = ::getpwuid(::getuid());
     home = entry != nullptr ? entry->pw_dir : nullptr;
   }
-  if (!IsAbsolute(home))
-    throw DataFileError("記録を置くフォルダが決まりません（XDG_DATA_HOME も HOME もありません）。");
+  if (!IsAbsolute(home)) throw DataFileError(Text(Txt::DatadirUnknown));
   // The folders below the home are made when missing, the home itself never.
   struct stat st;
   if (::stat(home, &st) != 0 || !S_ISDIR(st.st_mode))
-    throw DataFileError("ホームフォルダ " + std::string(home) + " がないため、記録を置けません。");
+    throw DataFileError(Text(Txt::DatadirNoHome, {{"home", home}}));
   return WithoutTrailingSlashes(home) + "/.local/share";
 }
 
@@ -73,12 +73,12 @@ void MakeDirectories(const std::string& dir) {
   for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
     const std::string part = dir.substr(0, slash);
     if (::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    throw DataFileError("記録を置くフォルダ " + dir + " を作れません（" + part + ": " + SystemReason(errno) +
-                        "）。");
+    throw DataFileError(
+        Text(Txt::DatadirCannotMake, {{"dir", dir}, {"part", part}, {"why", SystemReason(errno)}}));
   }
   struct stat st;
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    throw DataFileError("記録を置くフォルダ " + dir + " を作れません（フォルダではありません）。");
+    throw DataFileError(Text(Txt::DatadirNotFolder, {{"dir", dir}}));
 }
 
 }  // namespace
@@ -99,9 +99,8 @@ std::string DataDirectory(const std::string& programDir, const std::string& vers
   for (int f = 0; f < 3; ++f) shippedText[f] = ReadWholeFile(shippedDir + kDataFiles[f]);
   const PlayerFilesUpdate update = UpdatePlayerFiles(dir, shippedText, version);
   if (notice != nullptr && !update.notice.empty()) {
-    std::string kept;
-    for (const std::string& name : update.kept) kept += (kept.empty() ? "" : "、") + name;
-    *notice = update.notice + "\r\n\r\nそれまでの記録は " + kept + " として " + dir + " に残してあります。";
+    *notice =
+        Text(Txt::DatadirKept, {{"notice", update.notice}, {"files", TextList(update.kept)}, {"dir", dir}});
   }
   return dir;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "stages/FileSystem.h"
 
+#include "shared/Texts.h"
 #include "stages/SystemReason.h"
 
 #include <dirent.h>
@@ -43,16 +44,14 @@ SaveBracket saveBracket;
 
 namespace {
 
-constexpr const char* kNotRegular = "普通のファイルではありません";
-
 std::string TooLarge() {
-  return "大きすぎます。データファイルは " + std::to_string(kMaxDataFileSize) + " バイトまでです";
+  return Text(Txt::FileTooLarge, {{"size", static_cast<long long>(kMaxDataFileSize)}});
 }
 
 // Why a file of this kind and size is no data file; empty when it may be.
 std::string Unreadable(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return SystemReason(EISDIR);
-  if (!S_ISREG(st.st_mode)) return kNotRegular;
+  if (!S_ISREG(st.st_mode)) return Text(Txt::FileNotRegular);
   if (static_cast<unsigned long long>(st.st_size) > kMaxDataFileSize) return TooLarge();
   return {};
 }
@@ -225,7 +224,7 @@ class StagedFile {
     if (!exists_ && errno != ENOENT) return SystemReason(errno);
     if (exists_) {
       if (S_ISDIR(old_.st_mode)) return SystemReason(EISDIR);
-      if (!S_ISREG(old_.st_mode)) return kNotRegular;
+      if (!S_ISREG(old_.st_mode)) return Text(Txt::FileNotRegular);
       // What the player made read-only stays so, though the directory would
       // let a rename replace it.
       if (!Writable(target_)) return SystemReason(errno);
@@ -452,15 +451,17 @@ void FinishJournal(int fd) {
 }
 
 std::string Names(const std::vector<FileToSave>& files, std::size_t from, std::size_t to) {
-  std::string out;
-  for (std::size_t i = from; i < to; ++i) out += (i > from ? "、" : "") + NameOf(files[i].path);
-  return out;
+  std::vector<std::string> names;
+  for (std::size_t i = from; i < to; ++i) names.push_back(NameOf(files[i].path));
+  return TextList(names);
 }
 
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-  auto fail = [&](const std::string& why) { return DataFileError(path + " を読めません（" + why + "）。"); };
+  auto fail = [&](const std::string& why) {
+    return DataFileError(Text(Txt::FileCannotRead, {{"path", path}, {"why", why}}));
+  };
   // Looked at before it is opened, so a device is never opened; O_NONBLOCK
   // keeps a pipe put in its place meanwhile from waiting for a writer.
   struct stat st;
@@ -530,18 +531,20 @@ int bracketDepth = 0;
 void WriteFilesTogether(const std::vector<FileToSave>& files, std::size_t maxSize) {
   auto fail = [&](std::size_t failed, bool replacing, const std::string& why, std::size_t replaced,
                   const std::string& subject = {}) {
-    std::string report = (subject.empty() ? files[failed].path : subject) +
-                         (replacing ? " を置き換えられません（" : " に書き込めません（") + why + "）。";
+    const std::string failure =
+        Text(replacing ? Txt::SaveCannotReplace : Txt::SaveCannotWrite,
+             {{"path", subject.empty() ? files[failed].path : subject}, {"why", why}});
+    std::string outcome;
     if (files.size() == 1 && replaced == 0)
-      report += "ファイルは元のままです。";
+      outcome = Text(Txt::SaveFileAsWas);
     else if (replaced == 0)
-      report += "どのファイルも元のままです。";
+      outcome = Text(Txt::SaveNoneChanged);
     else if (replaced == files.size())
-      report += "ファイルはすべて新しくなりました。";
+      outcome = Text(Txt::SaveAllNew);
     else
-      report += Names(files, 0, replaced) + " は新しくなりましたが、" + Names(files, replaced, files.size()) +
-                " は元のままです。";
-    throw DataFileError(report);
+      outcome = Text(Txt::SaveSomeNew,
+                     {{"new", Names(files, 0, replaced)}, {"old", Names(files, replaced, files.size())}});
+    throw DataFileError(Text(Txt::TextTwoSentences, {{"first", failure}, {"second", outcome}}));
   };
   if (files.empty()) return;
   const std::string dir = DirOf(files[0].path);
@@ -603,7 +606,7 @@ DirectoryLock::DirectoryLock(const std::string& dir, int waitMs) {
     if (waited >= waitMs) {
       ::close(fd_);
       fd_ = -1;
-      throw DataFileError(dir + " は別の VELTRIX が使い続けています。もう一度起動して下さい。");
+      throw DataFileError(Text(Txt::SaveInUse, {{"dir", dir}}));
     }
     ::usleep(10000);
   }

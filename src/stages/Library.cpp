@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "stages/Library.h"
 
+#include "shared/Texts.h"
 #include "stages/FileSystem.h"
 
 #include <charconv>
@@ -27,9 +28,10 @@ class ItemReader {
     const char* last = digits.data() + digits.size();
     if (first != last && *first == '+') ++first;
     auto [end, ec] = std::from_chars(first, last, value);
-    if (digits.empty() || end != last || ec == std::errc::invalid_argument) Fail(what + "（整数）", item);
+    if (digits.empty() || end != last || ec == std::errc::invalid_argument)
+      Fail(Text(Txt::FileExpectInteger, {{"what", what}}), item);
     if (ec == std::errc::result_out_of_range || value < INT32_MIN || value > INT32_MAX)
-      Fail(what + "（-2147483648 から 2147483647 までの整数）", item);
+      Fail(Text(Txt::FileExpectInt32, {{"what", what}}), item);
     return static_cast<std::int32_t>(value);
   }
 
@@ -38,7 +40,7 @@ class ItemReader {
   std::string String(const std::string& what) {
     const std::string_view item = Next(what);
     if (!quoted_ && item.find('"') != std::string_view::npos)
-      Fail(what + "（二重引用符で囲んだ文字列）", item);
+      Fail(Text(Txt::FileExpectQuoted, {{"what", what}}), item);
     return std::string(item);
   }
 
@@ -47,7 +49,7 @@ class ItemReader {
 
   // "<file> の 3 行目 2 項目：", where the last item read stands.
   std::string Where() const {
-    return name_ + " の " + std::to_string(itemLine_) + " 行目 " + std::to_string(itemNumber_) + " 項目：";
+    return Text(Txt::FileWhere, {{"file", name_}, {"line", itemLine_}, {"item", itemNumber_}});
   }
 
  private:
@@ -72,10 +74,9 @@ class ItemReader {
       while (pos_ < text_.size() && LineEnd(text_[pos_])) SkipLineEnd();
     }
     if (pos_ >= text_.size()) {
-      if (text_.empty()) throw DataFileError(name_ + " は空です。" + what + "があるはずです。");
+      if (text_.empty()) throw DataFileError(Text(Txt::FileEmpty, {{"file", name_}, {"what", what}}));
       const int last = LineEnd(text_.back()) ? line_ - 1 : line_;
-      throw DataFileError(name_ + " は " + std::to_string(last) + " 行目で終わっています。" + what +
-                          "がまだ続くはずです。");
+      throw DataFileError(Text(Txt::FileEnded, {{"file", name_}, {"line", last}, {"what", what}}));
     }
     itemLine_ = line_;
     itemNumber_ = ++itemInLine_;
@@ -87,13 +88,13 @@ class ItemReader {
       const std::size_t close = text_.find('"', start + 1);
       const std::size_t eol = text_.find_first_of("\r\n", start + 1);
       if (close == std::string_view::npos || (eol != std::string_view::npos && eol < close))
-        Fail(what + "（二重引用符で閉じた文字列）", text_.substr(start, 20));
+        Fail(Text(Txt::FileExpectClosed, {{"what", what}}), text_.substr(start, 20));
       item = text_.substr(start + 1, close - start - 1);
       quoted_ = true;
       pos_ = close + 1;
       while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
       if (pos_ < text_.size() && text_[pos_] != ',' && !LineEnd(text_[pos_]))
-        Fail("文字列の後のコンマか行の終わり", text_.substr(pos_, 20));
+        Fail(Text(Txt::FileExpectAfterText), text_.substr(pos_, 20));
     } else {
       std::size_t end = pos_;
       while (end < text_.size() && text_[end] != ',' && !LineEnd(text_[end])) ++end;
@@ -117,8 +118,9 @@ class ItemReader {
       if (LineEnd(c)) break;
       shown += (c >= 0x20 && c < 0x7f) ? c : '?';
     }
-    if (shown.empty()) throw DataFileError(Where() + expected + "があるはずのところが空です。");
-    throw DataFileError(Where() + expected + "があるはずのところに「" + shown + "」があります。");
+    if (shown.empty())
+      throw DataFileError(Text(Txt::FileFoundEmpty, {{"where", Where()}, {"expected", expected}}));
+    throw DataFileError(Text(Txt::FileFound, {{"where", Where()}, {"expected", expected}, {"shown", shown}}));
   }
 
   std::string_view text_;
@@ -132,46 +134,42 @@ class ItemReader {
   bool quoted_ = false;
 };
 
-std::string Stage(int s) { return std::to_string(s) + " 面の"; }
+std::string Cell(int s, int x, int y) { return Text(Txt::FileItemCell, {{"stage", s}, {"x", x}, {"y", y}}); }
 
 // Both the stage file and the best-record file open with the stage count.
 std::int32_t ReadStageCount(ItemReader& in) {
-  const std::int32_t count = in.Int("面の数");
-  if (count < 0 || count > kMaxStages)
-    in.Reject("面の数が " + std::to_string(count) + " になっています。面の数は 0 から 100 までです。");
+  const std::int32_t count = in.Int(Text(Txt::FileItemStageCount));
+  if (count < 0 || count > kMaxStages) in.Reject(Text(Txt::FileStageCountRange, {{"count", count}}));
   return count;
 }
 
 void ReadStageFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
   stageCount = ReadStageCount(in);
   for (int s = 1; s <= stageCount; ++s) {
-    lib.Difficulty[s] = in.Int(Stage(s) + "難易度");
+    lib.Difficulty[s] = in.Int(Text(Txt::FileItemDifficulty, {{"stage", s}}));
     for (int y = 1; y <= 4; ++y)
-      for (int x = 1; x <= 4; ++x)
-        lib.StageCells[s][x][y] =
-            in.Int(Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) + " 行のマス");
+      for (int x = 1; x <= 4; ++x) lib.StageCells[s][x][y] = in.Int(Cell(s, x, y));
   }
 }
 
 void ReadBestFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
   stageCount = ReadStageCount(in);
   for (int s = 1; s <= stageCount; ++s) {
-    lib.BestMoves[s] = in.Int(Stage(s) + " BEST の MOVE 数");
-    lib.BestJumps[s] = in.Int(Stage(s) + " BEST の JUMP 数");
+    lib.BestMoves[s] = in.Int(Text(Txt::FileItemBestMoves, {{"stage", s}}));
+    lib.BestJumps[s] = in.Int(Text(Txt::FileItemBestJumps, {{"stage", s}}));
   }
 }
 
 void ReadPlayerFile(ItemReader& in, Library& lib, std::int32_t stageCount) {
-  lib.SolvedCount = in.Int("クリアした面の数");
+  lib.SolvedCount = in.Int(Text(Txt::FileItemSolvedCount));
   for (int s = 1; s <= stageCount; ++s) {
-    lib.YourMoves[s] = in.Int(Stage(s) + "あなたの記録の MOVE 数");
+    lib.YourMoves[s] = in.Int(Text(Txt::FileItemYourMoves, {{"stage", s}}));
     if (lib.YourMoves[s] > kMaxSteps)
-      in.Reject(Stage(s) + "あなたの記録の MOVE 数が " + std::to_string(lib.YourMoves[s]) +
-                " になっています。手順は 100 行までしか入りません。");
-    lib.YourJumps[s] = in.Int(Stage(s) + "あなたの記録の JUMP 数");
-    lib.Solved[s] = in.Int(Stage(s) + "クリアの印");
+      in.Reject(Text(Txt::FileYourMovesRange, {{"stage", s}, {"moves", lib.YourMoves[s]}}));
+    lib.YourJumps[s] = in.Int(Text(Txt::FileItemYourJumps, {{"stage", s}}));
+    lib.Solved[s] = in.Int(Text(Txt::FileItemSolved, {{"stage", s}}));
     for (int j = 1; j <= lib.YourMoves[s]; ++j)
-      lib.YourNotation[s][j] = in.String(Stage(s) + "あなたの手順の " + std::to_string(j) + " 行目");
+      lib.YourNotation[s][j] = in.String(Text(Txt::FileItemMoveLine, {{"stage", s}, {"line", j}}));
   }
 }
 
@@ -212,18 +210,15 @@ std::vector<std::string> OutOfRangeStageValues(std::string_view stageText, const
   ItemReader in(stageText, name);
   const std::int32_t count = ReadStageCount(in);
   for (int s = 1; s <= count; ++s) {
-    const std::int32_t difficulty = in.Int(Stage(s) + "難易度");
+    const std::int32_t difficulty = in.Int(Text(Txt::FileItemDifficulty, {{"stage", s}}));
     if (difficulty < 1 || difficulty > 5)
-      found.push_back(in.Where() + Stage(s) + "難易度が " + std::to_string(difficulty) +
-                      " になっています。難易度は 1 から 5 までです。");
+      found.push_back(in.Where() + Text(Txt::FileDifficultyRange, {{"stage", s}, {"value", difficulty}}));
     for (int y = 1; y <= 4; ++y)
       for (int x = 1; x <= 4; ++x) {
-        const std::int32_t code =
-            in.Int(Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) + " 行のマス");
+        const std::int32_t code = in.Int(Cell(s, x, y));
         if (code < 0 || code > 2)
-          found.push_back(in.Where() + Stage(s) + " " + std::to_string(x) + " 列 " + std::to_string(y) +
-                          " 行のマスが " + std::to_string(code) +
-                          " になっています。マスは 0 から 2 までです。");
+          found.push_back(in.Where() +
+                          Text(Txt::FileCellRange, {{"stage", s}, {"x", x}, {"y", y}, {"value", code}}));
       }
   }
   return found;

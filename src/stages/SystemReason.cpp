@@ -4,28 +4,30 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shared/Texts.h"
+
 namespace veltrix {
 
 // The system's reasons in the game's own words; the rarer ones in the
 // system's.
 std::string SystemReason(int error) {
   switch (error) {
-    case ENOENT: return "見つかりません";
+    case ENOENT: return Text(Txt::ReasonNotFound);
     case EACCES:
-    case EPERM: return "アクセスが許可されていません";
-    case EROFS: return "読み出し専用のファイルシステムにあります";
-    case ENOSPC: return "ディスクに空きがありません";
-    case EDQUOT: return "ディスクの使用量の上限に達しています";
-    case EISDIR: return "フォルダになっています";
-    case ENOTDIR: return "パスの途中にフォルダでないものがあります";
-    case ELOOP: return "シンボリックリンクが多すぎるか、輪になっています";
-    case ENAMETOOLONG: return "パスが長すぎます";
-    case EIO: return "入出力エラーが起きました";
+    case EPERM: return Text(Txt::ReasonDenied);
+    case EROFS: return Text(Txt::ReasonReadOnly);
+    case ENOSPC: return Text(Txt::ReasonNoSpace);
+    case EDQUOT: return Text(Txt::ReasonQuota);
+    case EISDIR: return Text(Txt::ReasonIsFolder);
+    case ENOTDIR: return Text(Txt::ReasonNotFolder);
+    case ELOOP: return Text(Txt::ReasonLoop);
+    case ENAMETOOLONG: return Text(Txt::ReasonTooLong);
+    case EIO: return Text(Txt::ReasonIo);
     case EMFILE:
-    case ENFILE: return "開いているファイルが多すぎます";
-    case ENOMEM: return "メモリが足りません";
+    case ENFILE: return Text(Txt::ReasonTooManyFiles);
+    case ENOMEM: return Text(Txt::ReasonNoMemory);
     case EBUSY:
-    case ETXTBSY: return "使用中です";
+    case ETXTBSY: return Text(Txt::ReasonBusy);
     default: return std::strerror(error);
   }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "shared/Texts.h"
 #include "shared/record.h"
 #include "stages/Merge.h"
 
@@ -105,11 +106,11 @@ bool FitMissingFiles(std::string (&text)[3], const bool (&have)[3], const std::s
 
 namespace {
 
-// "1、5、7" for the stage numbers.
-std::string Numbers(const std::vector<int>& stages) {
-  std::string out;
-  for (int s : stages) out += (out.empty() ? "" : "、") + std::to_string(s);
-  return out;
+// A line of the notice about the stages given: "新しい面：第 1、5、7 問".
+std::string Line(Txt text, const std::vector<int>& stages) {
+  std::vector<std::string> numbers;
+  for (int s : stages) numbers.push_back(std::to_string(s));
+  return "\r\n" + Text(text, {{"stages", TextList(numbers)}});
 }
 
 }  // namespace
@@ -163,15 +164,14 @@ std::string UpgradeLibrary(const Library& player, std::int32_t playerCount, std:
                     FormatBestFile(out, outCount) == FormatBestFile(player, playerCount) &&
                     FormatPlayerFile(out, outCount) == FormatPlayerFile(player, playerCount);
   if (same) return {};
-  std::string notice = "面のライブラリを新しい版に入れ替えました。";
-  if (!changed.empty()) notice += "\r\n形の変わった面：第 " + Numbers(changed) + " 問（記録はありません）";
-  if (!added.empty()) notice += "\r\n新しい面：第 " + Numbers(added) + " 問";
-  if (!moved.empty()) notice += "\r\n記録ごと番号の変わった面：第 " + Numbers(moved) + " 問";
-  if (!own.empty()) notice += "\r\nあなたが作った面：第 " + Numbers(own) + " 問";
-  if (!lost.empty())
-    notice += "\r\n100 面を超えるため入らなかった、あなたの面：元の第 " + Numbers(lost) + " 問";
+  std::string notice = Text(Txt::UpgradeReplaced);
+  if (!changed.empty()) notice += Line(Txt::UpgradeChanged, changed);
+  if (!added.empty()) notice += Line(Txt::UpgradeAdded, added);
+  if (!moved.empty()) notice += Line(Txt::UpgradeMoved, moved);
+  if (!own.empty()) notice += Line(Txt::UpgradeOwn, own);
+  if (!lost.empty()) notice += Line(Txt::UpgradeLost, lost);
   if (changed.empty() && added.empty() && moved.empty() && own.empty() && lost.empty())
-    notice += "\r\n面の形は同じで、難易度や BEST の記録が新しくなりました。";
+    notice += "\r\n" + std::string(Text(Txt::UpgradeSameLayouts));
   return notice;
 }
 

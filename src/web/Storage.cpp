@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/Texts.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
 #include "stages/PlayerFiles.h"
@@ -46,11 +47,8 @@ std::string Reason(char* why) {
   return text;
 }
 
-constexpr const char* kNotStored =
-    "記録をブラウザに保存できませんでした。保存済みの記録は元のままです。このままプレイを続けられます。";
-
-void Tell(const std::string& what, const std::string& why) {
-  const std::string text = what + "\r\n\r\n（" + why + "）";
+void Tell(Txt what, const std::string& why) {
+  const std::string text = Text(Txt::WebWithReason, {{"what", Text(what)}, {"why", why}});
   vx_storage_message(text.c_str());
 }
 
@@ -66,7 +64,7 @@ void EndSave(bool written) {
   const std::string why = written && stored ? Reason(vx_storage_persist()) : "";
   // Let go before the box, so the other tabs' saves need not wait for it.
   vx_unlock();
-  if (!why.empty()) Tell(kNotStored, why);
+  if (!why.empty()) Tell(Txt::WebNotStored, why);
 }
 
 // The tabs' lock, let go however the start ends.
@@ -96,15 +94,14 @@ void OpenRecords() {
     if (update.wrote && stored) notStored = Reason(vx_storage_persist());
     if (!update.notice.empty()) {
       // A name a line: the page's box does not wrap.
-      upgradeNotice =
-          update.notice + "\r\n\r\nそれまでの記録は、次のファイルとしてこのブラウザに残してあります。";
+      upgradeNotice = Text(Txt::WebKept, {{"notice", update.notice}});
       for (const std::string& name : update.kept) upgradeNotice += "\r\n" + name;
     }
   }
   if (!stored)
-    Tell("このブラウザでは記録を保存できません。記録はこのページを閉じるまでのものになります。", why);
+    Tell(Txt::WebNoStorage, why);
   else if (!notStored.empty())
-    Tell(kNotStored, notStored);
+    Tell(Txt::WebNotStored, notStored);
   GuardSaves();
 }
 
@@ -117,7 +114,7 @@ void TellUpgrade() {
 
 bool ImportRecords() {
   if (!stored) {
-    vx_storage_message("このブラウザでは記録を保存できないため、読み込めません。");
+    vx_storage_message(Text(Txt::WebNoImport));
     return false;
   }
   auto lib = std::make_unique<Library>();

@@ -4,7 +4,7 @@
 
 // The player's three data files in the page: Emscripten's file system in
 // memory at kRecordsDir, the set kept in the browser's IndexedDB as one
-// record (page.js).
+// record (page/storage.js).
 
 namespace veltrix {
 

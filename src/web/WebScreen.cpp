@@ -15,7 +15,7 @@
 #include "shared/Module1.h"
 #include "shared/cells.h"
 
-// The page's side of each call is in page.js, as VX.<name>.
+// The page's side of each call is in its script (page/page.js gathers it), as VX.<name>.
 
 // clang-format off
 EM_JS(void, vx_label, (int ctl, int index, int left, int top, int width, int height, const char* text,
@@ -115,7 +115,7 @@ using design::Px;
 void Label(const design::LabelDesign& label, int index) {
   const design::Place& p = label.place;
   vx_label(static_cast<int>(label.control), index, Px(p.left), Px(p.top), Px(p.width), Px(p.height),
-           label.text, label.pointSize, label.italic, static_cast<int>(label.color), label.button,
+           label.text.Read(), label.pointSize, label.italic, static_cast<int>(label.color), label.button,
            label.centred, label.shown);
 }
 
@@ -130,12 +130,12 @@ std::string ArtUrl(design::form3::Art art) {
 }
 
 void Frame(const design::DialogFrame& frame) {
-  vx_dialog(frame.caption, Px(frame.width), Px(frame.height), static_cast<int>(frame.ground),
+  vx_dialog(Text(frame.caption), Px(frame.width), Px(frame.height), static_cast<int>(frame.ground),
             frame.hasGround);
 }
 
 void Ok(const design::Place& p) {
-  vx_dialog_ok(Px(p.left), Px(p.top), Px(p.width), Px(p.height), design::kOkText, design::kOkPointSize);
+  vx_dialog_ok(Px(p.left), Px(p.top), Px(p.width), Px(p.height), Text(design::kOkText), design::kOkPointSize);
 }
 
 // Form2: an entry the game reads as the desktop's does; a refused entry
@@ -162,18 +162,16 @@ void Rules() {
   namespace d = design::form3;
   Frame(d::kFrame);
   const auto label = [](const d::LabelDesign& l) {
-    vx_dialog_label(l.name, Px(l.place.left), Px(l.place.top), Px(l.place.width), Px(l.place.height), l.text,
-                    l.pointSize, l.centred, static_cast<int>(d::kLabelGround));
+    vx_dialog_label(l.name, Px(l.place.left), Px(l.place.top), Px(l.place.width), Px(l.place.height),
+                    Text(l.text), l.pointSize, l.centred, static_cast<int>(d::kLabelGround));
   };
   const auto picture = [](const d::PictureDesign& p) {
     vx_dialog_picture(p.name, Px(p.place.left), Px(p.place.top), Px(p.place.width), Px(p.place.height),
                       ArtUrl(p.art).c_str());
   };
   const auto textBox = [](const d::TextBoxDesign& t) {
-    std::string text;
-    for (int k = 0; k < t.lineCount; ++k) text += std::string(t.lines[k]) + "\n";
     vx_dialog_text_box(t.name, Px(t.place.left), Px(t.place.top), Px(t.place.width), Px(t.place.height),
-                       text.c_str(), d::kTextPointSize, static_cast<int>(d::kTextGround));
+                       Text(t.text), d::kTextPointSize, static_cast<int>(d::kTextGround));
   };
   for (const d::Item& item : d::kOrder) {
     switch (item.kind) {
@@ -191,7 +189,7 @@ void PieceSet() {
   namespace d = design::form4;
   Frame(d::kFrame);
   vx_dialog_group(Px(d::kGroup.left), Px(d::kGroup.top), Px(d::kGroup.width), Px(d::kGroup.height),
-                  d::kGroupCaption, d::kGroupPointSize, d::kGroupItalic);
+                  Text(d::kGroupCaption), d::kGroupPointSize, d::kGroupItalic);
   const std::int32_t set = Module1::PieceSet;
   const int checked = set >= 1 && set <= d::kSets ? set - 1 : 0;
   for (int k = 0; k < d::kSets; ++k) {
@@ -201,7 +199,7 @@ void PieceSet() {
     place(d::FaceDownPlace(k), "faceDown", PictureUrl(PictureFor(k + 1, kFaceDown)));
     place(d::FaceUpPlace(k), "faceUp", PictureUrl(PictureFor(k + 1, kFaceUp)));
     const design::Place o = d::OptionPlace(k);
-    vx_dialog_option(k, Px(o.left), Px(o.top), Px(o.width), Px(o.height), d::kOptionTexts[k],
+    vx_dialog_option(k, Px(o.left), Px(o.top), Px(o.width), Px(o.height), Text(d::kOptionTexts[k]),
                      d::kOptionPointSize, d::kOptionItalic, k == checked);
   }
   Ok(d::kOk);
@@ -220,28 +218,30 @@ std::string PictureUrl(long long n) {
 void WebScreen::BuildWindow() {
   const design::Place& area = design::kClientArea;
   vx_window(Px(area.width), Px(area.height), static_cast<int>(design::kClientGround),
-            static_cast<int>(design::kButtonGround), design::kCaption);
+            static_cast<int>(design::kButtonGround), Text(design::kCaption));
   for (const design::MenuDesign& menu : design::kMenus) {
-    vx_menu(menu.name, menu.caption);
+    vx_menu(menu.name, Text(menu.caption));
     // The added items before the item they name, or at the end.
     const auto added = [&menu](const char* before) {
       for (const design::AddedMenuItem& item : design::kAddedMenuItems) {
         if (std::string_view(item.menu) != menu.name) continue;
         if (before ? !item.before || std::string_view(item.before) != before : item.before != nullptr)
           continue;
-        vx_menu_item(item.name, item.caption, item.keys[0], item.keys[1], item.checkable);
+        vx_menu_item(item.name, item.caption.some ? item.caption.Read() : nullptr, item.keys[0], item.keys[1],
+                     item.checkable);
       }
     };
     for (int k = 0; k < menu.itemCount; ++k) {
       added(menu.items[k].name);
-      vx_menu_item(menu.items[k].name, menu.items[k].caption, nullptr, nullptr, false);
+      const design::DesignText& caption = menu.items[k].caption;
+      vx_menu_item(menu.items[k].name, caption.some ? caption.Read() : nullptr, nullptr, nullptr, false);
     }
     added(nullptr);
     // The page's own: the records to and from the player's computer.
     if (std::string_view(menu.name) == "メニューオプション") {
       vx_menu_item("区分線記録", nullptr, nullptr, nullptr, false);
-      vx_menu_item("メニュー記録保存", "記録をファイルに保存", nullptr, nullptr, false);
-      vx_menu_item("メニュー記録読込", "記録をファイルから読み込む", nullptr, nullptr, false);
+      vx_menu_item("メニュー記録保存", Text(Txt::MenuOptionsExport), nullptr, nullptr, false);
+      vx_menu_item("メニュー記録読込", Text(Txt::MenuOptionsImport), nullptr, nullptr, false);
     }
   }
   // In the order they lie in, each above those before it.
@@ -257,14 +257,14 @@ void WebScreen::BuildWindow() {
   const design::Place& mark = design::kSolvedMark;
   vx_picture(static_cast<int>(Ctl::Image3), 0, Px(mark.left), Px(mark.top), Px(mark.width), Px(mark.height),
              false, false, "art/solved.png");
-  vx_name(static_cast<int>(Ctl::Image3), 0, "クリア済み");
+  vx_name(static_cast<int>(Ctl::Image3), 0, Text(Txt::A11ySolved));
   for (const design::LabelDesign& label : design::kLabels)
-    if (label.control != Ctl::Label2) SetText(label.control, 0, label.text);
+    if (label.control != Ctl::Label2) SetText(label.control, 0, label.text.Read());
   for (int i = 0; i < kCells; ++i) SetPicture(i, PictureFor(1, kEmpty));
   for (const design::ButtonDesign& button : design::kEditorButtons) {
     const design::Place& p = button.place;
-    vx_button(static_cast<int>(button.control), Px(p.left), Px(p.top), Px(p.width), Px(p.height), button.text,
-              button.pointSize);
+    vx_button(static_cast<int>(button.control), Px(p.left), Px(p.top), Px(p.width), Px(p.height),
+              Text(button.text), button.pointSize);
   }
 }
 
@@ -307,7 +307,7 @@ bool WebSettings::ReadFlag(const std::string& key, bool fallback) {
 
 void WebSettings::WriteFlag(const std::string& key, bool value) { vx_write_flag(key.c_str(), value); }
 
-void WebScreen::Message(const std::string& text) { vx_message(design::kCaption, text.c_str()); }
+void WebScreen::Message(const std::string& text) { vx_message(Text(design::kCaption), text.c_str()); }
 
 void WebScreen::Beep() { vx_beep(); }
 
@@ -316,7 +316,7 @@ void WebScreen::OpenDialog(Dialog dialog) {
     case Dialog::StageSelect: StageSelect(*this); break;
     case Dialog::Rules: Rules(); break;
     case Dialog::PieceSet: PieceSet(); break;
-    case Dialog::Version: vx_message(design::version::kCaption, design::version::kText); break;
+    case Dialog::Version: vx_message(Text(design::version::kCaption), Text(design::version::kText)); break;
   }
 }
 
@@ -327,7 +327,7 @@ void WebScreen::Quit() {
 }
 
 void WebScreen::Fatal(const std::string& report) {
-  vx_message(design::kCaption, report.c_str());
+  vx_message(Text(design::kCaption), report.c_str());
   vx_end(report.c_str());
   throw GameEnded{};
 }

@@ -8,7 +8,7 @@
 
 namespace veltrix {
 
-// The page's Screen: every call goes to the page's script (page.js), which
+// The page's Screen: every call goes to the page's script (page/*.js), which
 // draws and waits but decides nothing. Message, OpenDialog and Fatal return
 // only once the player has closed the box (Asyncify suspends the game
 // meanwhile).

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -22,7 +23,7 @@ std::unique_ptr<Game> game;
 bool ended = false;
 
 // clang-format off
-// The hint's search runs in a worker of its own (page.js): the game waits
+// The hint's search runs in a worker of its own (page/hint-search.js): the game waits
 // for its answer as for a box, and the page goes on answering meanwhile.
 // Returns from * 16 + to, -1 when there is no solution, -2 when the
 // worker could not run.
@@ -114,22 +115,11 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
   });
 }
 
-// The board's keys (page.js reads them): 0 the keyboard cursor moved by
-// dx, dy; 1 the cell under it clicked; 2 BACK (dx < 0) or NEXT.
-EMSCRIPTEN_KEEPALIVE void vx_key(int kind, int dx, int dy) {
-  Run([&](Game& g) {
-    switch (kind) {
-      case 0: g.MoveCursor(dx, dy); break;
-      case 1: g.CursorClick(); break;
-      case 2:
-        if (dx < 0)
-          g.PageBack();
-        else
-          g.PageNext();
-        break;
-      default: break;
-    }
-  });
+// A board key: its action (shared/Keys.h, KEY_ACTIONS of the page's
+// contract) and, for ClickCell, the cell.
+EMSCRIPTEN_KEEPALIVE void vx_key(int action, int cell) {
+  if (action < 0 || action >= static_cast<int>(std::size(kKeyActions))) return;
+  Run([&](Game& g) { g.Key(static_cast<KeyAction>(action), cell); });
 }
 
 // The set the page put in kImportDir: 1 when it replaced the stored files.

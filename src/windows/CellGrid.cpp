@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "shared/Texts.h"
 #include "windows/ClickLabel.h"
 #include "windows/PixelPicture.h"
 
@@ -197,7 +198,7 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   CellGrid* board() const { return static_cast<CellGrid*>(widget()); }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return QStringLiteral("盤面");
+    if (t == QAccessible::Name) return QString::fromUtf8(Text(Txt::A11yBoard));
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return kCells; }

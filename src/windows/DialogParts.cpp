@@ -15,7 +15,7 @@
 namespace veltrix {
 
 void SetUpDialog(QDialog& dialog, const design::DialogFrame& frame) {
-  dialog.setWindowTitle(QString::fromUtf8(frame.caption));
+  dialog.setWindowTitle(QString::fromUtf8(Text(frame.caption)));
   dialog.setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
   dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   dialog.setFixedSize(Px(frame.width), Px(frame.height));
@@ -28,7 +28,7 @@ void SetUpDialog(QDialog& dialog, const design::DialogFrame& frame) {
 }
 
 QPushButton* MakeOkButton(QDialog& dialog, const QRect& place) {
-  auto* button = new QPushButton(QString::fromUtf8(design::kOkText), &dialog);
+  auto* button = new QPushButton(QString::fromUtf8(Text(design::kOkText)), &dialog);
   button->setObjectName(QStringLiteral("Command1"));
   button->setGeometry(place);
   button->setFont(GameFont(design::kOkPointSize));

@@ -40,10 +40,10 @@ void Run(QWidget* mainWindow) {
 
 void ShowVersion(QWidget* mainWindow) {
   QPointer<QMessageBox> box = new QMessageBox(mainWindow);
-  box->setWindowTitle(QString::fromUtf8(design::version::kCaption));
+  box->setWindowTitle(QString::fromUtf8(Text(design::version::kCaption)));
   box->setIcon(QMessageBox::NoIcon);
   box->setTextFormat(Qt::PlainText);
-  box->setText(QString::fromUtf8(design::version::kText));
+  box->setText(QString::fromUtf8(Text(design::version::kText)));
   box->setStandardButtons(QMessageBox::Ok);
   PlainButtons(*box);
   box->exec();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,23 +35,14 @@ namespace {
 using design::LabelDesign;
 
 // The designer's names, for finding a control from outside (tests, tools).
-QString NameOf(Ctl control) {
-  static const char* const kNames[] = {
-      "Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",   "Label7",
-      "Label8",  "Label9",  "Label10", "Label11", "Label12", "Label13",  "Label14",
-      "Label15", "Label16", "Label17", "Label18", "Label19", "Label20",  "Label21",
-      "Label22", "Label23", "Label24", "Image1",  "Image3",  "Command1", "Command2",
-  };
-  static_assert(std::size(kNames) == static_cast<size_t>(Ctl::Command2) + 1);
-  return QString::fromLatin1(kNames[static_cast<int>(control)]);
-}
+QString NameOf(Ctl control) { return QString::fromLatin1(kControlNames[static_cast<int>(control)]); }
 
 ClickLabel* MakeLabel(QWidget* parent, const LabelDesign& design) {
   auto* label = new ClickLabel(parent, design.button);
   label->setObjectName(NameOf(design.control));
   label->setGeometry(TwipRect(design.place));
   label->setFont(GameFont(design.pointSize, design.italic));
-  label->setText(QString::fromUtf8(design.text));
+  label->setText(QString::fromUtf8(design.text.Read()));
   label->setAlignment(Qt::AlignTop | (design.centred ? Qt::AlignHCenter : Qt::AlignLeft));
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(QRgb(design.color)));
@@ -84,7 +76,7 @@ QString FromUtf8(const std::string& text) {
 Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) {
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromUtf8(design::kCaption));
+  setWindowTitle(QString::fromUtf8(Text(design::kCaption)));
   setWindowIcon(WindowIcon());
 
   client_ = new QWidget(this);
@@ -160,7 +152,7 @@ void Form1::BuildControls() {
   single_[static_cast<int>(Ctl::Image3)] = mark;
 
   for (const design::ButtonDesign& design : design::kEditorButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(design.text), client_);
+    auto* button = new QPushButton(QString::fromUtf8(Text(design.text)), client_);
     button->setObjectName(NameOf(design.control));
     button->setGeometry(TwipRect(design.place));
     button->setFont(GameFont(design.pointSize));
@@ -219,17 +211,17 @@ void Form1::BuildMenus() {
 
   for (std::size_t m = 0; m < std::size(design::kMenus); ++m) {
     const design::MenuDesign& menu = design::kMenus[m];
-    QMenu* owner = menuBar()->addMenu(QString::fromUtf8(menu.caption));
+    QMenu* owner = menuBar()->addMenu(QString::fromUtf8(Text(menu.caption)));
     owner->setObjectName(QString::fromUtf8(menu.name));
     this->*kMenuFields[m] = owner;
     for (int k = 0; k < menu.itemCount; ++k) {
       const design::MenuItemDesign& item = menu.items[k];
-      if (!item.caption) {
+      if (!item.caption.some) {
         区分線 = owner->addSeparator();
         区分線->setObjectName(QString::fromUtf8(item.name));
         continue;
       }
-      QAction* action = owner->addAction(QString::fromUtf8(item.caption));
+      QAction* action = owner->addAction(QString::fromUtf8(item.caption.Read()));
       action->setObjectName(QString::fromUtf8(item.name));
       for (const Handler& handler : kHandlers) {
         if (std::string_view(handler.name) != item.name) continue;
@@ -292,7 +284,8 @@ void Form1::SetCellMarks(int cell, int marks) { aids_->SetCellMarks(cell, marks)
 void Form1::Message(const std::string& text) {
   QString body = FromUtf8(text);
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(design::kCaption), body, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(Text(design::kCaption)), body, QMessageBox::Ok,
+                  this);
   PlainButtons(box);
   box.exec();
 }
@@ -316,11 +309,23 @@ void Form1::Fatal(const std::string& report) {
   std::fprintf(stderr, "veltrix: %s\n",
                qPrintable(QString(body).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified()));
   // During start-up the window is not on screen yet; the box stands alone.
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(design::kCaption), body, QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(Text(design::kCaption)), body, QMessageBox::Ok,
                   isVisible() ? this : nullptr);
   PlainButtons(box);
   box.exec();
   std::exit(1);
+}
+
+// A key no control took while none has the focus (a menu just closed, a
+// box gone): the board takes the focus back, and the key.
+void Form1::keyPressEvent(QKeyEvent* event) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus == this || focus == menuBar()) {
+    board_->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(board_, event);
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 // The close box ends the program at once, like the exit item.

@@ -73,6 +73,7 @@ class Form1 : public QMainWindow, public Screen {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();

@@ -89,16 +89,14 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, d::kFrame);
 
   const auto label = [this](const d::LabelDesign& design) {
-    MakeLabel(this, design.name, TwipRect(design.place), QString::fromUtf8(design.text), design.pointSize,
-              design.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    MakeLabel(this, design.name, TwipRect(design.place), QString::fromUtf8(Text(design.text)),
+              design.pointSize, design.centred ? Qt::AlignHCenter : Qt::AlignLeft);
   };
   const auto picture = [this](const d::PictureDesign& design) {
     MakePicture(this, design.name, TwipRect(design.place), ArtImage(design.art));
   };
   const auto textBox = [this](const d::TextBoxDesign& design) {
-    QString text;
-    for (int k = 0; k < design.lineCount; ++k) text += QString::fromUtf8(design.lines[k]) + QLatin1Char('\n');
-    MakeTextBox(this, design.name, TwipRect(design.place), text);
+    MakeTextBox(this, design.name, TwipRect(design.place), QString::fromUtf8(Text(design.text)));
   };
   for (const d::Item& item : d::kOrder) {
     switch (item.kind) {

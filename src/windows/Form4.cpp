@@ -20,7 +20,7 @@ static_assert(Form4::kSets == d::kSets);
 Form4::Form4(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, d::kFrame);
 
-  auto* frame = new CaptionFrame(QString::fromUtf8(d::kGroupCaption), this);
+  auto* frame = new CaptionFrame(QString::fromUtf8(Text(d::kGroupCaption)), this);
   frame->setObjectName(QStringLiteral("Frame1"));
   frame->setGeometry(TwipRect(d::kGroup));
   frame->setFont(GameFont(d::kGroupPointSize, d::kGroupItalic));
@@ -28,7 +28,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
 
   // The options share the frame, so choosing one clears the others.
   for (int k = 0; k < kSets; ++k) {
-    QRadioButton* option = new QRadioButton(QString::fromUtf8(d::kOptionTexts[k]), frame);
+    QRadioButton* option = new QRadioButton(QString::fromUtf8(Text(d::kOptionTexts[k])), frame);
     option->setObjectName(QStringLiteral("Option%1").arg(k + 1));
     option->setGeometry(TwipRect(d::OptionPlace(k)));
     option->setFont(GameFont(d::kOptionPointSize, d::kOptionItalic));
@@ -39,13 +39,17 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
     faceDown->setGeometry(TwipRect(d::FaceDownPlace(k)));
     faceDown->SetImage(PictureList::コマ().Picture(PictureFor(k + 1, kFaceDown)));
     // Named by its set and face, as the board's cells say a face.
-    faceDown->setAccessibleName(QString::fromUtf8(d::kOptionTexts[k]) + QStringLiteral("：裏"));
+    faceDown->setAccessibleName(QString::fromStdString(
+        Text(Txt::A11yCell,
+             {{"cell", Text(d::kOptionTexts[k])}, {"state", Text(Txt::A11yFaceDown)}, {"marks", ""}})));
 
     auto* faceUp = new PixelPicture(frame, false);
     faceUp->setObjectName(QStringLiteral("Image1_%1").arg(2 * k + 1));
     faceUp->setGeometry(TwipRect(d::FaceUpPlace(k)));
     faceUp->SetImage(PictureList::コマ().Picture(PictureFor(k + 1, kFaceUp)));
-    faceUp->setAccessibleName(QString::fromUtf8(d::kOptionTexts[k]) + QStringLiteral("：表"));
+    faceUp->setAccessibleName(QString::fromStdString(
+        Text(Txt::A11yCell,
+             {{"cell", Text(d::kOptionTexts[k])}, {"state", Text(Txt::A11yFaceUp)}, {"marks", ""}})));
   }
   const std::int32_t set = Module1::PieceSet;
   Option[set >= 1 && set <= kSets ? set - 1 : 0]->setChecked(true);

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -11,6 +12,7 @@
 
 #include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
+#include "shared/Keys.h"
 #include "windows/CellGrid.h"
 #include "windows/ClickLabel.h"
 #include "windows/Form1.h"
@@ -82,7 +84,8 @@ PlayAids::PlayAids(Form1& form) : form_(form), hints_(std::make_unique<HintRunne
   QObject::connect(qApp, &QApplication::focusChanged, &form_, [this](QWidget* old, QWidget*) {
     if (old && old == described_) described_->SetNews(QString());
   });
-  if (QWidget* mark = form_.Control(Ctl::Image3)) mark->setAccessibleName(QStringLiteral("クリア済み"));
+  if (QWidget* mark = form_.Control(Ctl::Image3))
+    mark->setAccessibleName(QString::fromUtf8(Text(Txt::A11ySolved)));
 }
 
 PlayAids::~PlayAids() = default;
@@ -113,11 +116,11 @@ void PlayAids::AddItems() {
     QAction* before = nullptr;
     for (QAction* a : menu->actions())
       if (added.before && a->objectName() == QString::fromUtf8(added.before)) before = a;
-    if (!added.caption) {
+    if (!added.caption.some) {
       menu->insertSeparator(before)->setObjectName(QString::fromUtf8(added.name));
       continue;
     }
-    auto* action = new QAction(QString::fromUtf8(added.caption), menu);
+    auto* action = new QAction(QString::fromUtf8(added.caption.Read()), menu);
     action->setObjectName(QString::fromUtf8(added.name));
     QList<QKeySequence> keys;
     for (const char* k : added.keys)
@@ -146,30 +149,27 @@ void PlayAids::AddKeys() {
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, &form_, [this, call] { call(form_.game()); });
   };
-  key(QKeySequence(Qt::Key_PageUp), [](Game& g) { g.PageBack(); });
-  key(QKeySequence(Qt::Key_PageDown), [](Game& g) { g.PageNext(); });
-  // The cells' keys act on the board alone: a focused button takes Space
-  // and Return itself, and a letter typed elsewhere does nothing.
-  CellGrid* board = form_.Grid();
-  board->onKey = [this](int k, Qt::KeyboardModifiers modifiers) {
-    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    Game& g = form_.game();
-    if (k >= Qt::Key_A && k <= Qt::Key_P)
-      g.Image1_Click(k - Qt::Key_A);
-    else if (k == Qt::Key_S)
-      g.StepDifficulty();
-    else if (k == Qt::Key_Left)
-      g.MoveCursor(-1, 0);
-    else if (k == Qt::Key_Right)
-      g.MoveCursor(1, 0);
-    else if (k == Qt::Key_Up)
-      g.MoveCursor(0, -1);
-    else if (k == Qt::Key_Down)
-      g.MoveCursor(0, 1);
-    else if (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter)
-      g.CursorClick();
+  // The keys of the board's controls (cells, cursor, 難易度) act on the board
+  // alone: a focused button takes Space and Return itself, and a letter
+  // typed elsewhere does nothing. BACK and NEXT's keys work anywhere.
+  QHash<int, KeyBinding> onBoard;
+  for (const KeyBinding& binding : kBoardKeys) {
+    const KeyAction action = binding.action;
+    const int cell = binding.cell;
+    const QKeySequence sequence =
+        QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText);
+    const Ctl control = KeyActionOf(action).control;
+    if (control == Ctl::Image1 || control == Ctl::Label7)
+      onBoard.insert(sequence[0].toCombined(), binding);
     else
-      return false;
+      key(sequence, [action, cell](Game& g) { g.Key(action, cell); });
+  }
+  CellGrid* board = form_.Grid();
+  board->onKey = [this, onBoard](int k, Qt::KeyboardModifiers modifiers) {
+    const auto found =
+        onBoard.constFind(QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(k)).toCombined());
+    if (found == onBoard.cend()) return false;
+    form_.game().Key(found->action, found->cell);
     return true;
   };
   board->onPress = [this](int cell) { form_.game().Image1_Click(cell); };
@@ -181,7 +181,8 @@ void PlayAids::AddKeys() {
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &form_);
   QObject::connect(f10, &QShortcut::activated, &form_, [this] {
     QMenuBar* bar = form_.menuBar();
-    bar->setFocus(Qt::MenuBarFocusReason);
+    // The menu takes the keys while it is open; closed, the focus is where
+    // it was.
     bar->setActiveAction(bar->actions().value(0));
   });
 }

@@ -44,46 +44,45 @@ QImage SelectionFrame::Compose(const QImage& picture, int marks, int size) {
   return out;
 }
 
-// Sizes are of a 64-pixel cell; the board keeps its cells that size, and the
-// painter scales with the device pixel ratio. No antialiasing: two pure
-// tones, crisp as the pixel art.
+// Sizes are of a 64-pixel cell (design/MarkDesign.h); the board keeps its
+// cells that size, and the painter scales with the device pixel ratio. No
+// antialiasing: two pure tones, crisp as the pixel art.
 void SelectionFrame::Paint(QPainter& painter, const QRect& cell, int marks) {
-  const double unit = cell.width() / 64.0;
-  auto band = [&](double inset, double width, const QBrush& brush) {
+  namespace m = design::marks;
+  const double unit = cell.width() / static_cast<double>(m::kCellSize);
+  const QColor dark(kDark), light(kLight);
+  auto band = [&](const m::Band& b, const QColor& color) {
+    const double inset = b.inset * unit, inner = (b.inset + b.width) * unit;
     QPainterPath path;
     path.addRect(QRectF(cell).adjusted(inset, inset, -inset, -inset));
-    path.addRect(QRectF(cell).adjusted(inset + width, inset + width, -inset - width, -inset - width));
-    painter.fillPath(path, brush);
+    path.addRect(QRectF(cell).adjusted(inner, inner, -inner, -inner));
+    painter.fillPath(path, color);
   };
   const QPointF centre = QRectF(cell).center();
+  auto ring = [&](const m::Ring& r, const QColor& color, const QBrush& fill) {
+    painter.setPen(QPen(color, r.pen * unit));
+    painter.setBrush(fill);
+    painter.drawEllipse(centre, r.radius * unit, r.radius * unit);
+  };
   if ((marks & kMarkFramed) && (marks & kMarkSelected)) {
-    // Dark on the green and yellow grounds, with a light line inside that
-    // parts it from the piece's own dark outline.
-    band(unit, kFrameWidth * unit, QColor(kDark));
-    band((1 + kFrameWidth) * unit, unit, QColor(kLight));
+    band(m::kFrameDark, dark);
+    band(m::kFrameLight, light);
   }
   if ((marks & kMarkFramed) && (marks & kMarkLanding)) {
-    painter.setPen(QPen(QColor(kLight), 2 * unit));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, 11 * unit, 11 * unit);
-    painter.setPen(QPen(QColor(kDark), 4 * unit));
-    painter.drawEllipse(centre, 8 * unit, 8 * unit);
+    ring(m::kLandingLight, light, Qt::NoBrush);
+    ring(m::kLandingDark, dark, Qt::NoBrush);
   }
   if (marks & kMarkHint) {
-    // A filled disc: it stands out from the landing ring of the option.
-    painter.setPen(QPen(QColor(kLight), 2 * unit));
-    painter.setBrush(QColor(kDark));
-    painter.drawEllipse(centre, 12 * unit, 12 * unit);
-    painter.setPen(QPen(QColor(kLight), 3 * unit));
-    painter.drawLine(centre + QPointF(-5 * unit, 0), centre + QPointF(5 * unit, 0));
-    painter.drawLine(centre + QPointF(0, -5 * unit), centre + QPointF(0, 5 * unit));
+    ring(m::kHintEdge, light, dark);
+    painter.setPen(QPen(light, m::kHintArmPen * unit));
+    const double arm = m::kHintArm * unit;
+    painter.drawLine(centre + QPointF(-arm, 0), centre + QPointF(arm, 0));
+    painter.drawLine(centre + QPointF(0, -arm), centre + QPointF(0, arm));
   }
   if (marks & kMarkCursor) {
-    // A thinner ring inside the frame's place, dark between two light lines,
-    // so that one of its tones stands out on any art.
-    band(kCursorInset * unit, unit, QColor(kLight));
-    band((kCursorInset + 1) * unit, kCursorWidth * unit, QColor(kDark));
-    band((kCursorInset + 1 + kCursorWidth) * unit, unit, QColor(kLight));
+    band(m::kCursorOuter, light);
+    band(m::kCursorDark, dark);
+    band(m::kCursorInner, light);
   }
 }
 

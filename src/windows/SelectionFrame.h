@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "design/MarkDesign.h"
 #include "shared/cells.h"
 
 namespace veltrix {
@@ -19,14 +20,9 @@ class SelectionFrame : public QWidget {
   void SetMarks(int cell, int marks);
   int Marks(int cell) const { return marks_[cell]; }
 
-  // Dark enough against every picture and the window, light lines to part
-  // it from dark art: the colours the contrast test checks.
-  static constexpr QRgb kDark = 0x000000;
-  static constexpr QRgb kLight = 0xFFFFFF;
-  // Widths in pixels of a 64-pixel cell (scaled with the cell).
-  static constexpr int kFrameWidth = 5;   // the selection frame, from the cell's edge
-  static constexpr int kCursorInset = 8;  // the cursor's ring lies inside it
-  static constexpr int kCursorWidth = 3;
+  // The two tones (design/MarkDesign.h), which the contrast test checks.
+  static constexpr QRgb kDark = design::marks::kDark;
+  static constexpr QRgb kLight = design::marks::kLight;
 
   // One cell as drawn: its picture scaled to `size` pixels with the marks
   // over it (for the tests and the screenshots).

@@ -112,7 +112,7 @@ TEST_F(Editor, DrawsAStageAndAppendsItWithAllThreeFiles) {
   EXPECT_EQ(Module1::CurrentStage, 2);
   EXPECT_EQ(screen.Text(Ctl::Label1), " 2");
   EXPECT_EQ(screen.Text(Ctl::Label8), "★");
-  EXPECT_EQ(screen.Text(Ctl::Label22), kTextCleared);  // kept while drawing
+  EXPECT_EQ(screen.Text(Ctl::Label22), "クリア　おめでとう！");  // kept while drawing
   for (Ctl c : {Ctl::Label5, Ctl::Label6, Ctl::Label9, Ctl::Label12, Ctl::Label15, Ctl::Label18, Ctl::Label19,
                 Ctl::Label21, Ctl::Image3})
     EXPECT_FALSE(screen.Visible(c));
@@ -167,7 +167,7 @@ TEST_F(Editor, TheHundredthStageIsTheLast) {
   EXPECT_EQ(Module1::StageCount, 100);
   Click("B");
   game->メニューエディタ_Click();
-  EXPECT_EQ(screen.messages, std::vector<std::string>{kMsgEditorFull});
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"これ以上面を作れません"});
   EXPECT_EQ(game->EditorMode, 0);
   EXPECT_EQ(game->PieceSelected, 0);  // stage 100 is empty: B only beeped
   EXPECT_EQ(screen.beeps, 1);

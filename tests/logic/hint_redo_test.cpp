@@ -82,8 +82,8 @@ TEST_P(HintedShippedStage, FollowingTheHintsSolvesItAtItsOptimum) {
     }
     EXPECT_EQ(game->MoveCount, game->lib.BestMoves[s]);
     EXPECT_EQ(game->JumpCount, game->lib.BestJumps[s]);
-    EXPECT_EQ(screen.Text(Ctl::Label22), kTextCleared);
-    EXPECT_EQ(screen.Text(Ctl::Label23), kTextHintUsed);
+    EXPECT_EQ(screen.Text(Ctl::Label22), "クリア　おめでとう！");
+    EXPECT_EQ(screen.Text(Ctl::Label23), "ヒントを使いました");
     EXPECT_EQ(screen.Text(Ctl::Label24), "");
     EXPECT_EQ(game->lib.Solved[s], 0);
   }
@@ -118,7 +118,8 @@ TEST_F(HintRedo, HintedJumpKeepsTheOptimumFromRandomPositions) {
       if (!(game->HintPosition() == q)) continue;  // the limit was made up
       game->ShowHint(q, a);
       ASSERT_EQ(screen.messages.size(), 1u);
-      EXPECT_EQ(screen.messages[0], kMsgNoHint);
+      EXPECT_EQ(screen.messages[0],
+                "ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい");
       EXPECT_EQ(game->HintUsed, 0);
       continue;
     }
@@ -158,8 +159,8 @@ TEST_F(HintRedo, HintedPlayKeepsNoRecordUntilAFreshPlay) {
   EXPECT_EQ(game->HintCell, 2);
   Click("C");
   EXPECT_EQ(game->SolvedNow, 1);
-  EXPECT_EQ(screen.Text(Ctl::Label22), kTextCleared);
-  EXPECT_EQ(screen.Text(Ctl::Label23), kTextHintUsed);
+  EXPECT_EQ(screen.Text(Ctl::Label22), "クリア　おめでとう！");
+  EXPECT_EQ(screen.Text(Ctl::Label23), "ヒントを使いました");
   EXPECT_FALSE(screen.Visible(Ctl::Image3));
   EXPECT_EQ(game->lib.Solved[1], 0);
   EXPECT_EQ(game->lib.BestMoves[1], kNoRecord);
@@ -172,7 +173,7 @@ TEST_F(HintRedo, HintedPlayKeepsNoRecordUntilAFreshPlay) {
   game->Label19_Click();
   EXPECT_EQ(game->HintUsed, 0);
   Click("AC");
-  EXPECT_EQ(screen.Text(Ctl::Label23), kTextBest);
+  EXPECT_EQ(screen.Text(Ctl::Label23), "Best solution!");
   EXPECT_EQ(game->lib.Solved[1], 1);
   EXPECT_NE(Files(), files);
 }
@@ -272,7 +273,7 @@ TEST_F(HintRedo, RedoEndsWithANewJumpOrARestart) {
   game->メニュー進め_Click();  // the solve again: records tie, nothing saved
   EXPECT_EQ(game->SolvedNow, 1);
   EXPECT_EQ(Files(), files);
-  EXPECT_EQ(screen.Text(Ctl::Label23), kTextBest);
+  EXPECT_EQ(screen.Text(Ctl::Label23), "Best solution!");
   game->Label18_Click();
   Click("AC");  // the same jump, by clicks: a new one
   EXPECT_TRUE(game->RedoSteps.empty());
@@ -324,8 +325,8 @@ TEST_F(HintRedo, CursorAndOption) {
   marking.beeps = 0;
   game->メニュー戻し_Click();
   game->メニューやり直し_Click();
-  game->PageBack();
-  game->PageNext();
+  game->Key(KeyAction::PageBack);
+  game->Key(KeyAction::PageNext);
   EXPECT_EQ(marking.beeps, 4);
   game->CursorClick();
   EXPECT_EQ(game->lib.StageCells[2][3][1], kFaceDown);
@@ -347,7 +348,7 @@ TEST(AccessibleText, NamesSayWhatTheControlsShow) {
   EXPECT_EQ(ControlAccessibleName(Ctl::Label8, 0, "★★★"), "難易度：星3");
   EXPECT_EQ(ControlAccessibleName(Ctl::Label20, 0, "12"), "ジャンプ数：12");
   EXPECT_EQ(ControlAccessibleName(Ctl::Label17, 1, "B-D"), "あなたの手順 2：B-D");
-  EXPECT_EQ(ControlAccessibleName(Ctl::Label22, 0, kTextCleared), kTextCleared);
+  EXPECT_EQ(ControlAccessibleName(Ctl::Label22, 0, "クリア　おめでとう！"), "クリア　おめでとう！");
 }
 
 }  // namespace

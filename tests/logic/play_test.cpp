@@ -38,7 +38,7 @@ TEST_F(Play, LandingCellsAreFoundInScanOrder) {
     EXPECT_EQ(found, c.targets);
     if (c.targets.empty()) {
       ASSERT_EQ(screen.messages.size(), 1u);
-      EXPECT_EQ(screen.messages[0], kMsgCannotJump);
+      EXPECT_EQ(screen.messages[0], "この駒は他の駒を飛び越せません\r\n\r\n飛び越せる駒を選んで下さい");
       EXPECT_EQ(game->PieceSelected, 0);
       EXPECT_EQ(game->JumpCount, 0);
       EXPECT_EQ(screen.Text(Ctl::Label20), "0");
@@ -105,7 +105,7 @@ TEST_F(Play, RefusedLandingCellDropsTheSelection) {
   Click("C");  // back over B onto A would be its landing cell
   ASSERT_EQ(game->PieceSelected, 1);
   Click("D");
-  EXPECT_EQ(screen.messages.back(), kMsgBadLanding);
+  EXPECT_EQ(screen.messages.back(), "この駒はそこには行けません\r\n\r\n他の駒を飛び越して下さい");
   EXPECT_EQ(game->PieceSelected, 0);
   EXPECT_EQ(game->JumpCount, 1);
   EXPECT_EQ(screen.Text(Ctl::Label20), "1");
@@ -172,7 +172,7 @@ TEST_F(Play, UndoWithAPieceSelectedDropsTheSelection) {
 TEST_F(Play, RestartBringsBackTheLayout) {
   Start({{"2100 0000 0000 0000", 1, 1, 1, 1, 1, 1, {"A-C"}}});
   Click("AC");
-  ASSERT_EQ(screen.Text(Ctl::Label22), kTextCleared);
+  ASSERT_EQ(screen.Text(Ctl::Label22), "クリア　おめでとう！");
   game->Label19_Click();
   EXPECT_EQ(game->JumpCount, 0);
   EXPECT_EQ(Board(), "2100000000000000");
@@ -194,7 +194,8 @@ TEST_F(Play, JumpLimit) {
 
   Click("MP");  // refused landing cell with 98 jumps made
   EXPECT_EQ(game->JumpCount, 98);
-  EXPECT_EQ(screen.messages, std::vector<std::string>{kMsgBadLanding});
+  EXPECT_EQ(screen.messages,
+            std::vector<std::string>{"この駒はそこには行けません\r\n\r\n他の駒を飛び越して下さい"});
 
   std::string playerFileDuringMessage;
   std::string counterDuringMessage;
@@ -203,7 +204,7 @@ TEST_F(Play, JumpLimit) {
     counterDuringMessage = screen.Text(Ctl::Label20);
   };
   Click("MO");  // the 99th jump solves
-  ASSERT_EQ(screen.messages.back(), kMsgJumpLimit);
+  ASSERT_EQ(screen.messages.back(), "いい加減にして\r\n\r\nやり直して下さい！");
   EXPECT_EQ(counterDuringMessage, "99");
   EXPECT_EQ(playerFileDuringMessage.substr(0, 14), "1\r\n2,99,1\r\n\"A-");
   // Restarted: the layout, no count, empty result lines, the record kept.

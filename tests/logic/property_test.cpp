@@ -141,7 +141,7 @@ TEST_F(Property, RandomClicksKeepThePlayConsistent) {
         } else {
           ++refusals;
           ASSERT_EQ(screen.messages.size(), messages + 1);
-          ASSERT_EQ(screen.messages.back(), kMsgBadLanding);
+          ASSERT_EQ(screen.messages.back(), "この駒はそこには行けません\r\n\r\n他の駒を飛び越して下さい");
           ASSERT_EQ(game->JumpCount, jumpCount - 1);
           ASSERT_EQ(Shown(game->JumpCount), before);
         }
@@ -158,7 +158,8 @@ TEST_F(Property, RandomClicksKeepThePlayConsistent) {
             if (j.from == c) expected.insert(j.to);
           ASSERT_EQ(found, expected);
         } else {
-          ASSERT_EQ(screen.messages.back(), kMsgCannotJump);
+          ASSERT_EQ(screen.messages.back(),
+                    "この駒は他の駒を飛び越せません\r\n\r\n飛び越せる駒を選んで下さい");
         }
       } else {
         ASSERT_EQ(screen.messages.size(), messages);  // a beep, nothing else

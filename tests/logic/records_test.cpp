@@ -71,14 +71,14 @@ struct RecordCase {
 
 TEST_F(Records, EachOutcomeShowsAndSavesWhatItShould) {
   const RecordCase cases[] = {
-      {"best beaten by moves", 3, 2, 99, 99, 2, 5, kTextBest, kTextYourRecord, true, true, 2, 5},
-      {"best beaten by jumps", 2, 6, 99, 99, 2, 5, kTextBest, kTextYourRecord, true, true, 2, 5},
-      {"best tied", 2, 5, 99, 99, 2, 5, kTextBest, kTextYourRecord, false, true, 2, 5},
-      {"best worse", 2, 4, 99, 99, 2, 5, "", kTextYourRecord, false, true, 2, 4},
-      {"yours beaten by jumps", 1, 1, 2, 6, 2, 5, "", kTextYourRecord, false, true, 1, 1},
+      {"best beaten by moves", 3, 2, 99, 99, 2, 5, "Best solution!", "あなたの記録更新！", true, true, 2, 5},
+      {"best beaten by jumps", 2, 6, 99, 99, 2, 5, "Best solution!", "あなたの記録更新！", true, true, 2, 5},
+      {"best tied", 2, 5, 99, 99, 2, 5, "Best solution!", "あなたの記録更新！", false, true, 2, 5},
+      {"best worse", 2, 4, 99, 99, 2, 5, "", "あなたの記録更新！", false, true, 2, 4},
+      {"yours beaten by jumps", 1, 1, 2, 6, 2, 5, "", "あなたの記録更新！", false, true, 1, 1},
       {"yours tied", 1, 1, 2, 5, 2, 5, "", "", false, false, 1, 1},
       {"yours worse", 1, 1, 2, 4, 2, 5, "", "", false, false, 1, 1},
-      {"99/99 equals no record", 99, 99, 99, 99, 99, 99, kTextBest, "", false, false, 99, 99},
+      {"99/99 equals no record", 99, 99, 99, 99, 99, 99, "Best solution!", "", false, false, 99, 99},
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,7 +91,7 @@ TEST_F(Records, EachOutcomeShowsAndSavesWhatItShould) {
     for (int n = 1; n <= c.m; ++n) game->Notation[n] = "M" + std::to_string(n);
     game->RecordSolve();
 
-    EXPECT_EQ(screen.Text(Ctl::Label22), kTextCleared);
+    EXPECT_EQ(screen.Text(Ctl::Label22), "クリア　おめでとう！");
     EXPECT_TRUE(screen.Visible(Ctl::Image3));
     EXPECT_EQ(screen.Text(Ctl::Label23), c.label23);
     EXPECT_EQ(screen.Text(Ctl::Label24), c.label24);
@@ -120,8 +120,8 @@ TEST_F(Records, ShorterRecordDropsTheOldLines) {
   Start({{"2100 0000 0000 0000", 1, 1, 1, 3, 3, 1, {"A-B", "C-D", "E-F"}}});
   ASSERT_TRUE(screen.Visible(Ctl::Label17, 2));
   Click("AC");
-  EXPECT_EQ(screen.Text(Ctl::Label24), kTextYourRecord);
-  EXPECT_EQ(screen.Text(Ctl::Label23), kTextBest);
+  EXPECT_EQ(screen.Text(Ctl::Label24), "あなたの記録更新！");
+  EXPECT_EQ(screen.Text(Ctl::Label23), "Best solution!");
   EXPECT_EQ(screen.Text(Ctl::Label17, 0), "A-C");
   EXPECT_FALSE(screen.Visible(Ctl::Label17, 1));
   EXPECT_EQ(dir.Read(kPlayerFile), "1\r\n1,1,1\r\n\"A-C\"\r\n");
@@ -153,7 +153,7 @@ TEST_F(Records, TieWithBothRecordsWritesNoFile) {
   }
   Click("AC");
   ASSERT_EQ(game->SolvedNow, 1);
-  EXPECT_EQ(screen.Text(Ctl::Label23), kTextBest);
+  EXPECT_EQ(screen.Text(Ctl::Label23), "Best solution!");
   EXPECT_EQ(screen.Text(Ctl::Label24), "");
   for (int f = 0; f < 2; ++f) {
     SCOPED_TRACE(paths[f]);

@@ -97,7 +97,7 @@ TEST_F(StartUp, OddValuesShowWithoutHarm) {
   Click("M");  // too large to take the mark: only a beep
   EXPECT_EQ(screen.beeps, 1);
   Click("P");  // no neighbour: refused, code restored
-  EXPECT_EQ(screen.messages.back(), kMsgCannotJump);
+  EXPECT_EQ(screen.messages.back(), "この駒は他の駒を飛び越せません\r\n\r\n飛び越せる駒を選んで下さい");
   EXPECT_EQ(game->History[1][4][4], -2147483647 - 1);
   EXPECT_EQ(game->JumpCount, 1);
 }

@@ -226,7 +226,7 @@ TEST(TwoCopies, AStageThatFindsTheLibraryFullIsRefusedAndTheOthersStays) {
   game.Form_Load();
   ASSERT_EQ(other.Do("add 5"), "ok");
   ASSERT_EQ(Play(game, "add", 9), "");
-  EXPECT_EQ(screen.messages, std::vector<std::string>{kMsgEditorFull});
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"これ以上面を作れません"});
   EXPECT_EQ(Module1::CurrentStage, 1);
   EXPECT_EQ(Module1::StageCount, kMaxStages);
   auto lib = std::make_unique<Library>();

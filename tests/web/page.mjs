@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Reading and driving the game's page in the browser tests.
+import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {fail} from './lib.mjs';
 
-// The controls by their designer's names, as the game numbers them (Ctl).
-export const CTL = Object.fromEntries(
-  ['Label1', 'Label2', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7', 'Label8', 'Label9', 'Label10',
-   'Label11', 'Label12', 'Label13', 'Label14', 'Label15', 'Label16', 'Label17', 'Label18', 'Label19',
-   'Label20', 'Label21', 'Label22', 'Label23', 'Label24', 'Image1', 'Image3', 'Command1', 'Command2']
-    .map((name, k) => [name, k]));
+// What the page and the game agree on, as the build wrote it from the C++
+// (CTL, MARK, BOARD_KEYS, …): the site every test is given first.
+export const contract = await import(pathToFileURL(join(process.argv[2], 'contract.js')).href);
+export const {CTL, MARK, MARKS} = contract;
 
 const selector = (ctl, index = 0) => `.client [data-ctl="${ctl}"][data-index="${index}"]`;
 

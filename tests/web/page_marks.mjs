@@ -12,7 +12,7 @@ import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, launch, openGame, serve} from './lib.mjs';
-import {CTL, boxes, menuItem, waitIdle, withPixels} from './page.mjs';
+import {CTL, MARK, MARKS, boxes, menuItem, waitIdle, withPixels} from './page.mjs';
 import {clickCell, crlf, freshBlock, importSet} from './records.mjs';
 
 const [site, framedPng, cursorPng] = process.argv.slice(2);
@@ -21,14 +21,15 @@ const browser = await launch();
 const scratch = mkdtempSync(join(tmpdir(), 'veltrix-marks-'));
 
 // Board pixels that differ, the letters' boxes left out.
+// The edges of the landing rings, in pixels of the board's 64-pixel cells.
+const ringEdges = [MARKS.landingLight, MARKS.landingDark].flatMap(({radius, pen}) => [radius - pen / 2, radius + pen / 2]);
+
 function compareBoard(desktopPng, pageShot, letters, board, rings) {
-  return withPixels(browser, [readFileSync(desktopPng).toString('base64'), pageShot], ([d, p], letters, board, rings) => {
+  return withPixels(browser, [readFileSync(desktopPng).toString('base64'), pageShot], ([d, p], letters, board, rings, ringEdges) => {
     const menu = d.height - p.height;  // the desktop's grab has its menu bar
-    // The edges of the rings, in pixels of a 64-pixel cell: light 10 to 12,
-    // dark 6 to 10.
     const onEdge = (x, y) => rings.some(({cx, cy}) => {
       const r = Math.hypot(x + 0.5 - cx, y + 0.5 - cy);
-      return [6, 10, 12].some(edge => Math.abs(r - edge) < 1);
+      return ringEdges.some(edge => Math.abs(r - edge) < 1);
     });
     let compared = 0, differ = 0, edges = 0;
     const first = [];
@@ -44,7 +45,7 @@ function compareBoard(desktopPng, pageShot, letters, board, rings) {
         }
       }
     return {compared, differ, edges, first};
-  }, letters, board, rings);
+  }, letters, board, rings, ringEdges);
 }
 
 try {
@@ -78,7 +79,7 @@ try {
       await waitIdle(page);
     }
     const landing = (await page.$$eval(`.client [data-ctl="${CTL.Image1}"]`, es => es.map(e => Number(e.dataset.marks))))
-        .map((m, i) => [m, i]).filter(([m]) => m & 2).map(([, i]) => cells.find(c => c.id === `${CTL.Image1}/${i}`))
+        .map((m, i) => [m, i]).filter(([m]) => m & MARK.landing).map(([, i]) => cells.find(c => c.id === `${CTL.Image1}/${i}`))
         .map(c => ({cx: c.left + c.width / 2, cy: c.top + c.height / 2}));
     check(landing.length === 2, 'A has its two landing cells, C and I');
     const r = await compareBoard(png, await shoot(), letters, board, landing);

@@ -11,7 +11,7 @@ import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {check, launch, openGame, serve} from './lib.mjs';
-import {CTL, menuItem, openBox, textOf, waitIdle} from './page.mjs';
+import {CTL, MARK, menuItem, openBox, textOf, waitIdle} from './page.mjs';
 import {stored} from './records.mjs';
 
 const site = process.argv[2];
@@ -52,7 +52,7 @@ async function followHints(page) {
   for (let step = 0; step < 40; ++step) {
     await press(page, 'h', 'Control');
     const marks = await marksOf(page);
-    const from = marks.findIndex(m => m & 1), to = marks.findIndex(m => m & 4);
+    const from = marks.findIndex(m => m & MARK.selected), to = marks.findIndex(m => m & MARK.hint);
     if (from < 0 || to < 0) return {moves, jumps, failed: `no hint at step ${step} (${marks})`};
     if (from !== last) ++moves;
     ++jumps;
@@ -102,7 +102,7 @@ try {
     clearInterval(window.gapTimer);
     return {busy, ms: performance.now() - start, gap: window.longestGap};
   });
-  check((await marksOf(page)).some(m => m & 4), 'stage 30 gets a hint');
+  check((await marksOf(page)).some(m => m & MARK.hint), 'stage 30 gets a hint');
   check(searching.busy && searching.gap < 100,
         `the search shows a busy cursor and the page never stops for 100 ms ` +
         `(hint in ${searching.ms.toFixed(0)} ms, longest pause ${searching.gap.toFixed(0)} ms)`);
@@ -111,18 +111,18 @@ try {
   await goToStage(page, 8);
   const keyCases = [
     // [what, keys, what the window then shows]
-    ['the letter K clicks cell K', [['k']], async () => (await marksOf(page))[10] & 1],
-    ['Ctrl+Z takes the selection back', [['z', 'Control']], async () => !(await marksOf(page)).some(m => m & 1)],
-    ['the first arrow shows the cursor on A', [['ArrowDown']], async () => (await marksOf(page))[0] & 8],
+    ['the letter K clicks cell K', [['k']], async () => (await marksOf(page))[10] & MARK.selected],
+    ['Ctrl+Z takes the selection back', [['z', 'Control']], async () => !(await marksOf(page)).some(m => m & MARK.selected)],
+    ['the first arrow shows the cursor on A', [['ArrowDown']], async () => (await marksOf(page))[0] & MARK.cursor],
     ['the arrows move it, stopping at the edges',
      [['ArrowUp'], ['ArrowLeft'], ['ArrowRight'], ['ArrowRight'], ['ArrowDown'], ['ArrowDown']],
-     async () => (await marksOf(page))[10] & 8],
-    ['Space clicks the cell under the cursor', [['Space']], async () => (await marksOf(page))[10] & 1],
-    ['Backspace takes it back', [['Backspace']], async () => !(await marksOf(page)).some(m => m & 1)],
-    ['Enter clicks it too', [['Enter']], async () => (await marksOf(page))[10] & 1],
+     async () => (await marksOf(page))[10] & MARK.cursor],
+    ['Space clicks the cell under the cursor', [['Space']], async () => (await marksOf(page))[10] & MARK.selected],
+    ['Backspace takes it back', [['Backspace']], async () => !(await marksOf(page)).some(m => m & MARK.selected)],
+    ['Enter clicks it too', [['Enter']], async () => (await marksOf(page))[10] & MARK.selected],
     ['Ctrl+Y redoes the selection taken back', [['Backspace'], ['y', 'Control']],
-     async () => (await marksOf(page))[10] & 1],
-    ['Ctrl+R restarts', [['r', 'Control']], async () => !(await marksOf(page)).some(m => m & 1)],
+     async () => (await marksOf(page))[10] & MARK.selected],
+    ['Ctrl+R restarts', [['r', 'Control']], async () => !(await marksOf(page)).some(m => m & MARK.selected)],
     ['Page Down is NEXT', [['PageDown']], async () => await textOf(page, CTL.Label1) === '9'],
     ['Page Up is BACK', [['PageUp']], async () => await textOf(page, CTL.Label1) === '8'],
     ['F10 opens the menu bar', [['F10']], () => page.$('.menu.open')],
@@ -142,7 +142,7 @@ try {
   // --- redo: undo k, then redo k, and the screen is as it was ----------------
   for (let k = 0; k < 3; ++k) {
     await press(page, 'h', 'Control');
-    const to = (await marksOf(page)).findIndex(m => m & 4);
+    const to = (await marksOf(page)).findIndex(m => m & MARK.hint);
     await page.click(`.client [data-ctl="${CTL.Image1}"][data-index="${to}"]`);
     await waitIdle(page);
   }
@@ -165,19 +165,19 @@ try {
   if (shots) await (await page.$('.client')).screenshot({path: join(shots, 'page-option-off.png')});
   await menuItem(page, 'メニューオプション', 'メニュー枠表示');
   await waitIdle(page);
-  check(await checked() === 'true' && (await marksOf(page))[10] === (1 | 16) && await glass(),
+  check(await checked() === 'true' && (await marksOf(page))[10] === (MARK.selected | MARK.framed) && await glass(),
         'on, the selected piece is framed');
   if (shots) await (await page.$('.client')).screenshot({path: join(shots, 'page-option-on.png')});
   await page.reload();
   await openGame(page, server.url);
   await press(page, 'k');
-  check(await checked() === 'true' && (await marksOf(page))[10] === (1 | 16), 'the option is still on after a reload');
+  check(await checked() === 'true' && (await marksOf(page))[10] === (MARK.selected | MARK.framed), 'the option is still on after a reload');
   await menuItem(page, 'メニューオプション', 'メニュー枠表示');
   await waitIdle(page);
   await page.reload();
   await openGame(page, server.url);
   await press(page, 'k');
-  check(await checked() === 'false' && (await marksOf(page))[10] === 1, 'and off after it is turned off and reloaded');
+  check(await checked() === 'false' && (await marksOf(page))[10] === MARK.selected, 'and off after it is turned off and reloaded');
 
   // --- what a screen reader reads --------------------------------------------
   // The tree a screen reader gets, with the パズル menu open.

@@ -95,7 +95,7 @@ TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
   EXPECT_EQ(game().CursorCell, 2);
   Key(Qt::Key_Space);  // onto C: solved, records saved as by a click
   EXPECT_EQ(game().SolvedNow, 1);
-  EXPECT_EQ(Text(Ctl::Label22), QString::fromUtf8(kTextCleared));
+  EXPECT_EQ(Text(Ctl::Label22), QStringLiteral("クリア　おめでとう！"));
   EXPECT_NE(Files(), before);
   Key(Qt::Key_R, Qt::ControlModifier);  // やり直し
   EXPECT_EQ(game().JumpCount, 0);
@@ -162,7 +162,9 @@ TEST_F(PlayAidsTest, NoSolutionSaysSoInABox) {
         QTest::keyClick(box, Qt::Key_Return);
       },
       "the no-hint box");
-  EXPECT_EQ(said, QString::fromUtf8(kMsgNoHint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_EQ(said,
+            QStringLiteral("ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい")
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   EXPECT_EQ(game().HintUsed, 0);
 }
 
@@ -198,8 +200,8 @@ TEST_F(PlayAidsTest, ScreenReaderNamesTheBoardCountersAndResults) {
   EXPECT_EQ(CellName(2), QStringLiteral("C：空き（着地点）"));
   ClickOn(Ctl::Image1, 2);
   EXPECT_EQ(Name(At(Ctl::Label20)), QStringLiteral("ジャンプ数：1"));
-  EXPECT_EQ(Name(At(Ctl::Label22)), QString::fromUtf8(kTextCleared));
-  EXPECT_EQ(Name(At(Ctl::Label23)), QString::fromUtf8(kTextBest));
+  EXPECT_EQ(Name(At(Ctl::Label22)), QStringLiteral("クリア　おめでとう！"));
+  EXPECT_EQ(Name(At(Ctl::Label23)), QStringLiteral("Best solution!"));
   EXPECT_EQ(Name(At(Ctl::Label17, 0)), QStringLiteral("あなたの手順 1：A-C"));
   EXPECT_EQ(Name(At(Ctl::Image3)), QStringLiteral("クリア済み"));
 }

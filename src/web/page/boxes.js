@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// Boxes and dialogs: a modal layer over the window that resolves when the
+// player closes it, while the game waits inside Message or OpenDialog.
+import {el, font, place, px, rgb} from './dom.js';
+import {setPictureOf, textElement} from './window.js';
+
+let dialogBox = null, dialogBody = null, okButton = null, entry = null, options = [];
+
+function shell(caption, closable) {
+  const layer = el('div', 'modal', document.getElementById('window'));
+  const box = el('div', 'box', layer);
+  const bar = el('div', 'caption', box);
+  el('span', '', bar).textContent = caption;
+  const close = el('button', 'close', bar);
+  close.type = 'button'; close.textContent = '×'; close.title = '閉じる';
+  close.hidden = !closable;
+  return {layer, box, close};
+}
+
+export function message(caption, text) {
+  return new Promise(resolve => {
+    const {layer, box, close} = shell(caption, true);
+    const body = el('div', 'message', box);
+    body.textContent = text.replace(/\r\n/g, '\n');
+    const row = el('div', 'buttons', box);
+    const ok = el('button', 'push', row);
+    ok.type = 'button'; ok.textContent = 'OK';
+    const done = () => { layer.remove(); document.removeEventListener('keydown', keys, true); resolve(); };
+    const keys = ev => {
+      if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); ev.stopPropagation(); done(); }
+    };
+    ok.addEventListener('click', done);
+    close.addEventListener('click', done);
+    document.addEventListener('keydown', keys, true);
+    ok.focus();
+  });
+}
+
+export function dialog(caption, width, height, ground, hasGround) {
+  const s = shell(caption, true);
+  dialogBox = s;
+  dialogBody = el('div', 'dialog', s.box);
+  dialogBody.style.width = px(width); dialogBody.style.height = px(height);
+  if (hasGround) dialogBody.style.background = rgb(ground);
+  entry = null; options = []; okButton = null;
+}
+export function dialogLabel(name, left, top, width, height, text, pointSize, centred, ground) {
+  const e = el('div', 'label' + (centred ? ' centred' : ''), dialogBody);
+  e.dataset.name = name;
+  place(e, left, top, width, height);
+  font(e, pointSize, false);
+  if (ground >= 0) e.style.background = rgb(ground);
+  textElement(e, text);
+}
+export function dialogPicture(name, left, top, width, height, url) {
+  const e = el('div', 'picture', dialogBody);
+  e.dataset.name = name;
+  place(e, left, top, width, height);
+  setPictureOf(e, url);
+}
+export function dialogTextBox(name, left, top, width, height, text, pointSize, ground) {
+  const e = el('div', 'text-box', dialogBody);
+  e.dataset.name = name;
+  place(e, left, top, width, height);
+  font(e, pointSize, false);
+  e.style.background = rgb(ground);
+  e.textContent = text;
+}
+export function dialogEntry(name, left, top, width, height, pointSize) {
+  entry = el('input', 'entry', dialogBody);
+  entry.type = 'text'; entry.name = name; entry.autocomplete = 'off';
+  place(entry, left, top, width, height);
+  font(entry, pointSize, false);
+}
+let group = null;
+export function dialogGroup(left, top, width, height, caption, pointSize, italic) {
+  group = el('fieldset', 'group', dialogBody);
+  place(group, left, top, width, height);
+  font(group, pointSize, italic);
+  el('legend', '', group).textContent = caption;
+}
+export function dialogOption(k, left, top, width, height, text, pointSize, italic, checked) {
+  const lab = el('label', 'option', group || dialogBody);
+  place(lab, left, top, width, height);
+  font(lab, pointSize, italic);
+  const input = el('input', '', lab);
+  input.type = 'radio'; input.name = 'set'; input.checked = !!checked;
+  el('span', '', lab).textContent = text;
+  options[k] = input;
+}
+export function dialogOk(left, top, width, height, text, pointSize) {
+  okButton = el('button', 'push', dialogBody);
+  okButton.type = 'button';
+  place(okButton, left, top, width, height);
+  font(okButton, pointSize, false);
+  okButton.textContent = text;
+}
+// The pictures inside a group stand in its box, as on the desktop.
+export function dialogRun() {
+  if (group) for (const p of dialogBody.querySelectorAll(':scope > .picture')) group.appendChild(p);
+  return new Promise(resolve => {
+    const {layer, close} = dialogBox;
+    const done = result => {
+      layer.remove(); group = null;
+      document.removeEventListener('keydown', keys, true);
+      resolve(result);
+    };
+    const keys = ev => {
+      if (ev.key === 'Enter') { ev.preventDefault(); ev.stopPropagation(); done(1); }
+      if (ev.key === 'Escape') { ev.preventDefault(); ev.stopPropagation(); done(0); }
+    };
+    okButton.addEventListener('click', () => done(1));
+    close.addEventListener('click', () => done(0));
+    document.addEventListener('keydown', keys, true);
+    (entry || okButton).focus();
+  });
+}
+export const dialogEntryText = () => (entry ? entry.value : '');
+export const dialogOptionChosen = () => Math.max(0, options.findIndex(o => o && o.checked));
+
+// --- sound -----------------------------------------------------------------
+let audio = null;
+export function beep() {
+  try {
+    audio = audio || new (window.AudioContext || window.webkitAudioContext)();
+    const tone = audio.createOscillator(), gain = audio.createGain();
+    tone.frequency.value = 880;
+    gain.gain.setValueAtTime(0.15, audio.currentTime);
+    gain.gain.exponentialRampToValueAtTime(0.001, audio.currentTime + 0.15);
+    tone.connect(gain).connect(audio.destination);
+    tone.start(); tone.stop(audio.currentTime + 0.15);
+  } catch (e) { /* no sound: the game goes on */ }
+}

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// The main window: its client area and the controls the game writes to,
+// each text kept inside its box, and the moment the board counts as drawn.
+import {CTL} from './contract.js';
+import {closeMenus, el, fit, font, place, px, rgb} from './dom.js';
+import {click} from './game.js';
+
+const controls = new Map();  // "ctl/index" -> element
+const key = (ctl, index) => ctl + '/' + index;
+let client = null, menubar = null;
+
+export const control = (ctl, index) => controls.get(key(ctl, index));
+export const clientArea = () => client;
+export const menuBar = () => menubar;
+
+// A tap is a click: pointer events cover mouse, pen and touch alike.
+function clickable(e, handler) {
+  e.addEventListener('click', ev => { if (ev.button === 0) handler(); });
+}
+
+// --- the window ----------------------------------------------------------
+export function window_(width, height, ground, buttonGround, caption) {
+  document.title = caption;
+  const win = document.getElementById('window');
+  win.textContent = '';
+  menubar = el('div', 'menubar', win);
+  client = el('div', 'client', win);
+  client.style.width = px(width); client.style.height = px(height);
+  client.style.background = rgb(ground);
+  document.documentElement.style.setProperty('--button-ground', rgb(buttonGround));
+  document.addEventListener('click', ev => { if (!ev.target.closest('.menu')) closeMenus(); });
+  window.addEventListener('resize', fit);
+  fit();
+}
+
+// --- a text too big for its box ----------------------------------------
+// The game's ideographs fill more of their line than the design's font,
+// and some boxes are lower than the line: a text whose ink does not fit is
+// made smaller by one factor about the middle of its ink, a pixel short of
+// the box (two in a box that shows), then moved the fewest whole pixels
+// that put its ink inside, as the desktop draws it.
+let fontIn = false;
+const fitted = new Set();  // the text elements that carry a text
+const measure = document.createElement('canvas').getContext('2d');
+
+// How far to move ink spanning [low, high) into [boxLow, boxHigh).
+function shift(low, high, boxLow, boxHigh, margin) {
+  const room = (boxHigh - boxLow) - (high - low);
+  if (room < 0) return boxLow + Math.trunc(room / 2) - low;
+  const keep = Math.min(margin, Math.floor(room / 2));
+  if (low < boxLow + keep) return boxLow + keep - low;
+  if (high > boxHigh - keep) return boxHigh - keep - high;
+  return 0;
+}
+
+// The bounds of a line's outlines about its start on the baseline, as the
+// desktop takes them from the glyphs: the canvas's own figures are whole
+// pixels, so the line is drawn eight times larger and its ink read back.
+const outlines = new Map();
+const scratch = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+function outlineBounds(line, style, size, m) {
+  const id = `${style.fontStyle}/${style.fontWeight}/${size}/${line}`;
+  if (outlines.has(id)) return outlines.get(id);
+  const S = 8, pad = Math.ceil(size / 2);
+  const w = Math.ceil(m.actualBoundingBoxLeft + m.actualBoundingBoxRight + 2 * pad) * S;
+  const h = Math.ceil(m.actualBoundingBoxAscent + m.actualBoundingBoxDescent + 2 * pad) * S;
+  const ox = (m.actualBoundingBoxLeft + pad) * S, oy = (m.actualBoundingBoxAscent + pad) * S;
+  scratch.canvas.width = w; scratch.canvas.height = h;
+  scratch.font = `${style.fontStyle} ${style.fontWeight} ${size * S}px ${style.fontFamily}`;
+  scratch.fillStyle = '#000';
+  scratch.fillText(line, ox, oy);
+  const alpha = scratch.getImageData(0, 0, w, h).data;
+  let x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (let y = 0; y < h; ++y)
+    for (let x = 0; x < w; ++x)
+      if (alpha[4 * (y * w + x) + 3] > 127) {
+        x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+      }
+  const ink = x1 < 0 ? {left: 0, right: 0, top: 0, bottom: 0}
+                     : {left: (x0 - ox) / S, right: (x1 + 1 - ox) / S, top: (y0 - oy) / S, bottom: (y1 + 1 - oy) / S};
+  outlines.set(id, ink);
+  return ink;
+}
+
+function fitText(span) {
+  span.style.transform = '';
+  const box = span.parentElement;
+  if (!fontIn || !box || !span.textContent) return;
+  const style = getComputedStyle(span);
+  measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  const size = parseFloat(style.fontSize), lineHeight = parseFloat(style.lineHeight);
+  const width = box.clientWidth, height = box.clientHeight;
+  if (box.hidden || width <= 0 || height <= 0) return;  // fitted when shown
+  const lines = span.textContent.split('\n');
+  let left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+  lines.forEach((line, k) => {
+    const m = measure.measureText(line);
+    if (!m.width && !line.trim()) return;
+    // Where CSS sets the line: its baseline amid the line's height, the
+    // line aligned in the box.
+    const baseline = k * lineHeight + (lineHeight - (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent)) / 2 +
+                     m.fontBoundingBoxAscent;
+    const x = style.textAlign === 'center' ? (width - m.width) / 2 : 0;
+    const ink = outlineBounds(line, style, size, m);
+    left = Math.min(left, x + ink.left);
+    right = Math.max(right, x + ink.right);
+    top = Math.min(top, baseline + ink.top);
+    bottom = Math.max(bottom, baseline + ink.bottom);
+  });
+  if (right <= left || bottom <= top || !size) return;
+  const keep = box.classList.contains('button-label') ? 2 : 1;
+  const fit = Math.min(1, (width - keep) / (right - left), (height - keep) / (bottom - top));
+  if (fit >= 1) return;
+  const cx = (left + right) / 2, cy = (top + bottom) / 2;
+  const ink = [cx - (cx - left) * fit, cy - (cy - top) * fit, cx + (right - cx) * fit, cy + (bottom - cy) * fit];
+  const margin = 1;
+  const dx = shift(Math.floor(ink[0]), Math.ceil(ink[2]), 0, width, margin);
+  const dy = shift(Math.floor(ink[1]), Math.ceil(ink[3]), 0, height, margin);
+  span.style.transformOrigin = `${cx}px ${cy}px`;
+  span.style.transform = `translate(${dx}px, ${dy}px) scale(${fit})`;
+}
+function setTextOf(e, text) {
+  const span = e.firstChild;
+  span.textContent = text;
+  fitText(span);
+}
+export function textElement(e, text) {
+  el('span', 'text', e);
+  fitted.add(e.firstChild);
+  setTextOf(e, text);
+}
+
+export function label(ctl, index, left, top, width, height, text, pointSize, italic, color, button, centred, shown) {
+  const e = el('div', 'label' + (button ? ' button-label' : '') + (centred ? ' centred' : ''), client);
+  place(e, left, top, width, height);
+  font(e, pointSize, italic);
+  e.style.color = rgb(color);
+  textElement(e, text);
+  e.hidden = !shown;
+  e.dataset.ctl = ctl; e.dataset.index = index;
+  controls.set(key(ctl, index), e);
+  clickable(e, () => click(ctl, index));
+}
+
+// What a screen reader says for a control (play/AccessibleText).
+export function name(ctl, index, text) {
+  const e = controls.get(key(ctl, index));
+  if (!e) return;
+  if (!e.hasAttribute('role')) {
+    const clickable = ctl === CTL.Image1 || ctl === CTL.Label2 || e.classList.contains('button-label');
+    e.setAttribute('role', clickable ? 'button' : ctl === CTL.Image3 ? 'img' : 'note');
+  }
+  if (text) e.setAttribute('aria-label', text); else e.removeAttribute('aria-label');
+}
+
+export function picture(ctl, index, left, top, width, height, framed, shown, url) {
+  const e = el('div', 'picture' + (framed ? ' framed' : ''), client);
+  place(e, left, top, width, height);
+  e.hidden = !shown;
+  e.dataset.ctl = ctl; e.dataset.index = index;
+  setPictureOf(e, url);
+  controls.set(key(ctl, index), e);
+  clickable(e, () => click(ctl, index));
+}
+
+export function setPictureOf(e, url) {
+  e.style.backgroundImage = url ? `url("${url}")` : 'none';
+  e.dataset.picture = url;
+}
+
+export function button(ctl, left, top, width, height, text, pointSize) {
+  const e = el('button', 'push', client);
+  e.type = 'button';
+  place(e, left, top, width, height);
+  font(e, pointSize, false);
+  e.textContent = text;
+  e.hidden = true;
+  e.dataset.ctl = ctl; e.dataset.index = 0;
+  controls.set(key(ctl, 0), e);
+  clickable(e, () => click(ctl, 0));
+}
+
+export function setText(ctl, index, text) {
+  const e = controls.get(key(ctl, index));
+  if (e) setTextOf(e, text);
+}
+export function setVisible(ctl, index, visible) {
+  const e = controls.get(key(ctl, index));
+  if (!e) return;
+  e.hidden = !visible;
+  if (visible && e.firstChild && fitted.has(e.firstChild)) fitText(e.firstChild);
+}
+export function setPicture(ctl, index, url) {
+  const e = controls.get(key(ctl, index));
+  if (e) setPictureOf(e, url);
+}
+
+// The board counts as drawn once the game's font is in.
+export function ready() {
+  fit();
+  document.fonts.load('bold 16px "Veltrix Gothic"').then(() => document.fonts.ready).finally(() => {
+    fontIn = true;
+    for (const span of fitted) if (span.isConnected) fitText(span); else fitted.delete(span);
+    document.body.classList.add('ready');
+  });
+}
