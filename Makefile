@@ -6,6 +6,7 @@
 # make web     - the browser edition in build-web/, served on 127.0.0.1:8000
 # make web-files - the folder build-web/ only, for any static web host
 # make bench   - atlas and solver benchmarks;  make fuzz - the data-file fuzzer
+# make kill-stress - the browser killed amid its saves, KILL_ROUNDS=300 times
 # WERROR=1     - warnings in our code are errors (CI builds so)
 
 SANITIZE ?= 0
@@ -19,7 +20,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build run test package web web-files bench fuzz clean
+.PHONY: all deps configure build run test package web web-files bench fuzz clean kill-stress
 
 all: build
 
@@ -43,6 +44,14 @@ run:
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The browser killed at random moments of its saves, KILL_ROUNDS times on
+# one profile, each round logged in $(BUILD)/kill-stress.log (make test runs
+# a short version).
+KILL_ROUNDS ?= 300
+kill-stress: build
+	@bash tests/web/build.sh $(BUILD)
+	bash tests/web/run.sh $(BUILD) kill_stress.mjs $(KILL_ROUNDS) $(CURDIR)/$(BUILD)/kill-stress.log
+
 # The .deb of what `cmake --install` installs, written into $(BUILD).
 package:
 	@scripts/install-deps package
@@ -61,7 +70,8 @@ web: web-files
 	@cd build-web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 # The plain hash-map search the solver is measured against takes minutes:
-# make bench BENCH_ARGS= runs it too.
+# make bench BENCH_ARGS= runs it too. The hint is timed three ways: as the
+# machine is, on two cores, and beside a CPU-bound process per core.
 BENCH_ARGS ?= --benchmark_filter=-Plain
 
 bench:
@@ -69,6 +79,10 @@ bench:
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRIX_BENCH=ON -DVELTRIX_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target veltrix_bench
 	./build-bench/bench/veltrix_bench $(BENCH_ARGS)
+	@echo "The atlas and the hint on two cores (taskset -c 0,1):"
+	taskset -c 0,1 ./build-bench/bench/veltrix_bench --benchmark_filter='WholeAtlas/2$$|Hint'
+	@echo "The hint beside as many CPU-bound processes as there are cores:"
+	VELTRIX_BENCH_LOAD=1 ./build-bench/bench/veltrix_bench --benchmark_filter=Hint
 
 # The fuzzer keeps what it learns in build-fuzz/corpus and writes any input
 # that fails to build-fuzz/findings/; copy such an input into fuzz/corpus as

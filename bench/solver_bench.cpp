@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include <algorithm>
 #include <memory>
@@ -13,6 +21,7 @@
 #include "plain_dijkstra.h"
 #include "play/Hint.h"
 #include "solver/Atlas.h"
+#include "solver/Cores.h"
 #include "solver/Solver.h"
 #include "stages/Library.h"
 
@@ -40,8 +49,8 @@ double PeakMiB() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// The whole atlas, on every core and on one. Run first, so that the peak
-// memory is the atlas's own.
+// The whole atlas, on every core the process may use and on one. Run
+// first, so that the peak memory is the atlas's own.
 void WholeAtlas(benchmark::State& state) {
   AtlasOptions options;
   options.threads = static_cast<int>(state.range(0));
@@ -54,12 +63,7 @@ void WholeAtlas(benchmark::State& state) {
   state.counters["optima"] = static_cast<double>(codes);
   state.counters["peak_MiB"] = PeakMiB();
 }
-BENCHMARK(WholeAtlas)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->Arg(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(WholeAtlas)->Arg(UsableCores())->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // One answer from the table: the optimum and an optimal move list of the
 // hardest layout there is.
@@ -171,35 +175,66 @@ HintQuery Position(Board b, int last, int jumpsLeft) {
   return q;
 }
 
-// Every position in turn, each iteration; a position's figure is the median
-// of its times (one run alone catches the machine's hiccups), and the
-// slowest position's is the figure that counts.
-// freshThreads: each search on a thread of its own, as the game runs it.
-void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions, bool freshThreads = false) {
-  std::vector<std::vector<double>> times(positions.size());
+// The hint as the game asks it (FindHint, on a fresh thread of its own),
+// against the same search alone (one thread, no helpers), alternating
+// which goes first (an even number of rounds, so each goes first as often),
+// each position in turn in every round. A position's figure is the median
+// of its rounds; the slowest position's is what a player waits for at
+// worst. The set's figure against the search alone is the ratio of the
+// positions' medians added up: the hint's threads must never make it
+// slower.
+void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions, int rounds) {
+  std::vector<std::vector<double>> hint(positions.size()), alone(positions.size());
+  std::vector<double> hintTotals, aloneTotals;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-      const HintQuery& q = positions[i];
-      const auto start = std::chrono::steady_clock::now();
-      if (freshThreads) {
-        std::thread([&q] { benchmark::DoNotOptimize(FindHint(q)); }).join();
-      } else {
-        benchmark::DoNotOptimize(FindHint(q));
+    for (int round = 0; round < rounds; ++round) {
+      double hintTotal = 0, aloneTotal = 0;
+      for (std::size_t i = 0; i < positions.size(); ++i) {
+        const HintQuery& q = positions[i];
+        for (int turn = 0; turn < 2; ++turn) {
+          const bool asHint = (turn == 0) == (round % 2 == 0);
+          const auto start = std::chrono::steady_clock::now();
+          std::thread([&q, asHint] {
+            if (asHint) {
+              benchmark::DoNotOptimize(FindHint(q));
+            } else {
+              benchmark::DoNotOptimize(SolveFrom(q.board, q.lastLanding, q.jumpsLeft, 1));
+            }
+          }).join();
+          const double t = Seconds(start);
+          (asHint ? hint : alone)[i].push_back(t);
+          (asHint ? hintTotal : aloneTotal) += t;
+        }
       }
-      times[i].push_back(Seconds(start));
+      hintTotals.push_back(hintTotal);
+      aloneTotals.push_back(aloneTotal);
     }
   }
-  double slowest = 0;
-  for (std::vector<double>& t : times) {
-    std::sort(t.begin(), t.end());
-    if (!t.empty()) slowest = std::max(slowest, t[t.size() / 2]);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  double slowest = 0, slowestAlone = 0, sum = 0, sumAlone = 0;
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    slowest = std::max(slowest, median(hint[i]));
+    slowestAlone = std::max(slowestAlone, median(alone[i]));
+    sum += median(hint[i]);
+    sumAlone += median(alone[i]);
   }
   state.counters["positions"] = static_cast<double>(positions.size());
+  state.counters["rounds"] = rounds;
+  state.counters["threads"] = std::min(UsableCores(), 4);
   state.counters["slowest_ms"] = slowest * 1e3;
+  state.counters["alone_slowest_ms"] = slowestAlone * 1e3;
+  // Two views of the set against the search alone: the positions' medians
+  // added up, and the rounds' totals.
+  state.counters["total_ms"] = sum * 1e3;
+  state.counters["alone_total_ms"] = sumAlone * 1e3;
+  state.counters["vs_alone"] = sum / sumAlone;
+  state.counters["rounds_vs_alone"] = median(hintTotals) / median(aloneTotals);
 }
 
 void HintOnOptimalLines(benchmark::State& state) {
-  const bool freshThreads = state.range(0) != 0;
   std::vector<HintQuery> positions;
   for (Board b : ShippedLayouts()) {
     const Solution sol = Solve(b);
@@ -209,14 +244,13 @@ void HintOnOptimalLines(benchmark::State& state) {
       b = j.after, last = j.to, ++made;
     }
   }
-  TimeHints(state, positions, freshThreads);
-  state.counters["fresh_threads"] = freshThreads ? 1 : 0;
+  TimeHints(state, positions, 8);
 }
-BENCHMARK(HintOnOptimalLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+BENCHMARK(HintOnOptimalLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The hint from random positions of the heaviest piece counts (the most
 // states to search), with a random last landing, and from the hard layouts
-// above: the slowest one seen.
+// above.
 void HintHeavyPositions(benchmark::State& state) {
   std::mt19937 rng(16);
   std::vector<HintQuery> positions;
@@ -228,9 +262,9 @@ void HintHeavyPositions(benchmark::State& state) {
     if (CodeAt(b, last) == 0) last = -1;
     positions.push_back(Position(b, last, kJumpLimit - static_cast<int>(rng() % 40)));
   }
-  TimeHints(state, positions);
+  TimeHints(state, positions, 4);
 }
-BENCHMARK(HintHeavyPositions)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(HintHeavyPositions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Near the jump limit (4 to 20 jumps left) the optimum from here may need
 // more jumps than are left, and the search under the limit decides.
@@ -243,10 +277,47 @@ void HintNearTheLimit(benchmark::State& state) {
     if (CodeAt(b, last) == 0) last = -1;
     positions.push_back(Position(b, last, 4 + static_cast<int>(rng() % 17)));
   }
-  TimeHints(state, positions);
+  TimeHints(state, positions, 4);
 }
-BENCHMARK(HintNearTheLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(HintNearTheLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// VELTRIX_BENCH_LOAD=1: as many CPU-bound processes beside the bench as it
+// may use cores, as a player's machine runs the game beside a build.
+class Load {
+ public:
+  Load() {
+    const char* load = std::getenv("VELTRIX_BENCH_LOAD");
+    if (load == nullptr || std::string_view(load) != "1") return;
+    const pid_t parent = getpid();
+    for (int n = UsableCores(); n > 0; --n) {
+      const pid_t child = fork();
+      if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(0);
+        for (std::uint64_t spin = 0;; ++spin) benchmark::DoNotOptimize(spin);
+      }
+      if (child > 0) children_.push_back(child);
+    }
+    std::fprintf(stderr, "VELTRIX_BENCH_LOAD: %zu CPU-bound processes beside the bench\n", children_.size());
+  }
+  ~Load() {
+    for (pid_t child : children_) kill(child, SIGKILL);
+    for (pid_t child : children_) waitpid(child, nullptr, 0);
+  }
+  Load(const Load&) = delete;
+  Load& operator=(const Load&) = delete;
+
+ private:
+  std::vector<pid_t> children_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const Load load;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,22 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "play/Hint.h"
 
+#include <algorithm>
+
 #include "play/AccessibleText.h"
 #include "play/Game.h"
 #include "shared/Module1.h"
+#include "solver/Cores.h"
 #include "solver/Solver.h"
 
 namespace veltrix {
 
 namespace {
-constexpr int kHintThreads = 4;
+// Beyond four, the helpers wait on memory more than they help.
+constexpr int kMostHintThreads = 4;
 }  // namespace
 
 HintAnswer FindHint(const HintQuery& asked) {
   HintAnswer answer;
   if (!asked.valid || !asked.readable || asked.jumpsLeft < 1) return answer;
-  // The player waits for it: a big search is shared out among a few threads.
-  const Solution s = SolveFrom(asked.board, asked.lastLanding, asked.jumpsLeft, kHintThreads);
+  // The player waits for it: on the cores the game may use, a few threads
+  // look ahead of the search on its big steps.
+  const int threads = std::min(UsableCores(), kMostHintThreads);
+  const Solution s = SolveFrom(asked.board, asked.lastLanding, asked.jumpsLeft, threads);
   if (!s.solvable || s.path.empty()) return answer;
   answer.solvable = true;
   answer.from = s.path.front().from;

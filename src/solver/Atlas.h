@@ -20,7 +20,7 @@ std::uint32_t LayoutIndex(Board b);
 Board LayoutAt(std::uint32_t index);
 
 struct AtlasOptions {
-  int threads = 0;                      // 0: one per core
+  int threads = 0;                      // 0: one per core the process may use (UsableCores)
   std::uint32_t pieceCounts = 0x1FFFF;  // bit k set: build the layouts of k pieces
   int jumpLimit = kJumpLimit;
   // Called between steps of the build with the boards settled so far and

@@ -43,6 +43,7 @@
 
 #include "solver/Atlas.h"
 #include "solver/AtlasIndex.h"
+#include "solver/Cores.h"
 #include "solver/Planar.h"
 
 namespace veltrix {
@@ -307,9 +308,7 @@ class PartSearch {
 }  // namespace
 
 Atlas Atlas::Build(const AtlasOptions& options) {
-  const int threads = options.threads > 0
-                          ? options.threads
-                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int threads = options.threads > 0 ? options.threads : UsableCores();
   // A JUMP count is kept in a byte, 255 meaning more.
   if (options.jumpLimit < 1 || options.jumpLimit > 254) throw AtlasError("a jump limit outside 1..254");
   Pool pool(threads);

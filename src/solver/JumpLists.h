@@ -62,14 +62,15 @@ class JumpLists {
   std::vector<ListedJump> jumps_;
 };
 
-// The lists of one piece count, made on first use and kept for the process:
-// any thread may ask.
+// The lists of one piece count, made on first use and kept for the process,
+// never destroyed (a search's helper may still read them as it ends): any
+// thread may ask.
 inline const JumpLists& JumpListsOf(int pieces) {
-  static std::array<std::once_flag, kCells + 1> made;
-  static std::array<std::unique_ptr<JumpLists>, kCells + 1> lists;
+  static auto* const made = new std::array<std::once_flag, kCells + 1>;
+  static auto* const lists = new std::array<std::unique_ptr<JumpLists>, kCells + 1>;
   const auto n = static_cast<std::size_t>(pieces);
-  std::call_once(made[n], [&] { lists[n] = std::make_unique<JumpLists>(pieces); });
-  return *lists[n];
+  std::call_once((*made)[n], [&] { (*lists)[n] = std::make_unique<JumpLists>(pieces); });
+  return *(*lists)[n];
 }
 
 }  // namespace veltrix::planar

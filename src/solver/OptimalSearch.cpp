@@ -10,15 +10,15 @@ void OptimalSearcher<false>::Take(const Node& node, std::uint32_t r, std::uint32
   const Slot old = slots_[r];
   Slot now;
   if (!AdmitState(old, node.link & 15u, m, j, now)) return;
-  slots_.Write(r) = now;
+  StoreSlot(slots_.Write(r), now);
   const std::uint32_t* begins = Keep(node, r, IsRepeat(old, m));
   if (begins != nullptr) LowerBoundFrom(bound_, lists_, node, begins, m, j);
 }
 
 template class OptimalSearcher<false>;
 
-bool SearchAlone(Planar start, int rootLast, Solution& out) {
-  return OptimalSearcher<false>(start, rootLast).Run(out);
+bool SearchAlone(Planar start, int rootLast, Solution& out, int helpers) {
+  return OptimalSearcher<false>(start, rootLast, 0, helpers).Run(out);
 }
 
 }  // namespace veltrix::search

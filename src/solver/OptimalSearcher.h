@@ -4,7 +4,9 @@
 // alone (OptimalSearch.cpp) and the search under the jump limit
 // (LimitSearch.cpp) share; each gives its own Take.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "solver/SearchState.h"
 #include "solver/Solver.h"
 #include "solver/TakeState.h"
+#ifndef __EMSCRIPTEN__
+#include "solver/SharedSearch.h"
+#endif
 
 namespace veltrix::search {
 
@@ -30,18 +35,31 @@ namespace veltrix::search {
 // 0, the start's piece going on), NextLevel (one MOVE more: new moves from
 // the level before, then their own pieces going on), Trace (the path back
 // from the solution).
+//
+// With helpers (the search alone only), a big step is shared out as
+// SharedSearch.h says: the same states are taken in the same order.
 template <bool kUnderLimit>
 class OptimalSearcher {
  public:
-  // limit: the jumps allowed, kept to only under the limit.
-  OptimalSearcher(Planar start, int rootLast, int limit = 0)
+  // limit: the jumps allowed, kept to only under the limit. helpers: how
+  // many threads may look ahead of this one.
+  OptimalSearcher(Planar start, int rootLast, int limit = 0, int helpers = 0)
       : start_(start),
         rootLast_(rootLast),
         limit_(static_cast<std::uint32_t>(limit)),
         pieces_(planar::Bits32(planar::Occupied(start))),
         rank_(pieces_),
         lists_(planar::JumpListsOf(pieces_)),
-        slots_(rank_.Size()) {}
+        slots_(rank_.Size()) {
+#ifndef __EMSCRIPTEN__
+    if (!kUnderLimit && helpers > 0) {
+      helpers_ = &SearchHelpers::Get();
+      helperCount_ = std::min(helpers, helpers_->Size());
+    }
+#else
+    (void)helpers;
+#endif
+  }
 
   bool Run(Solution& out) {
     Seed();
@@ -49,10 +67,10 @@ class OptimalSearcher {
     for (std::uint32_t m = 1; goal_ < 0; ++m) {
       if (!NextLevel(m)) break;
     }
-    out.statesSearched = closed_.size();
+    out.statesSearched = closed_->size();
     if (goal_ < 0) return false;
     TracePath(
-        static_cast<std::uint32_t>(goal_), [this](std::uint32_t i) -> const Node& { return closed_[i]; },
+        static_cast<std::uint32_t>(goal_), [this](std::uint32_t i) -> const Node& { return (*closed_)[i]; },
         [this](std::uint32_t i) { return LastOf(i); }, out);
     return true;
   }
@@ -70,13 +88,13 @@ class OptimalSearcher {
   static constexpr std::size_t kBatchNodes = kBatch * 3 * kCells;
 
   int LastOf(std::uint32_t index) const {
-    return index == 0 && rootLast_ < 0 ? -1 : static_cast<int>(closed_[index].link & 15u);
+    return index == 0 && rootLast_ < 0 ? -1 : static_cast<int>((*closed_)[index].link & 15u);
   }
 
   // The start is taken first. It gets no board label: its board counts as
   // solved only when a jump leads back to it.
   void Seed() {
-    closed_.push_back(Node{start_, rootLast_ >= 0 ? static_cast<std::uint32_t>(rootLast_) : 0u});
+    closed_->push_back(Node{start_, rootLast_ >= 0 ? static_cast<std::uint32_t>(rootLast_) : 0u});
     // A solved start is solved again by a jump back to it, last landing and
     // all: that state must stay open.
     if constexpr (kUnderLimit) {
@@ -105,8 +123,8 @@ class OptimalSearcher {
   // MOVE 0: the piece that made the last jump before the start going on.
   void FirstLevel() {
     for (std::uint32_t j = 1; !follow_.empty() && goal_ < 0; ++j) {
-      runs_.push_back(JumpRun{j, static_cast<std::uint32_t>(closed_.size())});
-      TakeFollowers(0, j);
+      runs_.push_back(JumpRun{j, closed_->size()});
+      TakeStep(0, j, 0, 0);
     }
   }
 
@@ -116,36 +134,125 @@ class OptimalSearcher {
   bool NextLevel(std::uint32_t m) {
     prevRuns_.swap(runs_);
     runs_.clear();
-    const auto prevLimit = static_cast<std::uint32_t>(closed_.size());
+    const std::uint32_t prevLimit = closed_->size();
     follow_.clear();
     followNext_.clear();
     std::size_t run = 0;
     for (std::uint32_t j = prevRuns_.front().jumps + 1; goal_ < 0; ++j) {
       const bool seeds = run < prevRuns_.size();
       if (!seeds && follow_.empty()) break;
-      runs_.push_back(JumpRun{j, static_cast<std::uint32_t>(closed_.size())});
+      runs_.push_back(JumpRun{j, closed_->size()});
+      std::uint32_t begin = 0, end = 0;
       if (seeds && prevRuns_[run].jumps + 1 == j) {
-        const std::uint32_t end = run + 1 < prevRuns_.size() ? prevRuns_[run + 1].begin : prevLimit;
-        TakeNewMoves(prevRuns_[run].begin, end, m, j);
+        begin = prevRuns_[run].begin;
+        end = run + 1 < prevRuns_.size() ? prevRuns_[run + 1].begin : prevLimit;
         ++run;
       }
-      if (goal_ < 0) TakeFollowers(m, j);
+      TakeStep(m, j, begin, end);
     }
-    return closed_.size() != prevLimit;
+    return closed_->size() != prevLimit;
+  }
+
+  // The step (m, j): the new moves of the taken states begin..end, then the
+  // followers.
+  void TakeStep(std::uint32_t m, std::uint32_t j, std::uint32_t begin, std::uint32_t end) {
+#ifndef __EMSCRIPTEN__
+    // A step is shared out when it is big enough to pay for waking the
+    // helpers, by what it holds: its parents make a dozen or more new
+    // states each.
+    if (helperCount_ > 0 && (end - begin) * 12 + follow_.size() >= kShareFrom) {
+      TakeShared(m, j, begin, end);
+      return;
+    }
+#endif
+    if (begin < end) TakeNewMoves(begin, end, m, j);
+    if (goal_ < 0) TakeFollowers(m, j);
   }
 
   // The jumps by other pieces than their last of the taken states begin..end
   // (all at JUMP j - 1 of the level before), taken at (m, j).
   void TakeNewMoves(std::uint32_t begin, std::uint32_t end, std::uint32_t m, std::uint32_t j) {
-    for (std::uint32_t p = begin; p < end && goal_ < 0;) {
-      std::size_t n = 0;
-      for (std::size_t taken = 0; taken < kBatch && p < end; ++taken, ++p) {
-        if (closed_[p].link & kRepeat) continue;
-        n += WriteNewMoves(lists_, bound_, closed_[p].board, LastOf(p), p, m, j, batch_ + n);
-      }
-      TakeBatch(batch_, n, m, j);
+    for (std::uint32_t p = begin; p < end && goal_ < 0; p += kBatch) {
+      TakeNewMovesBatch(p, std::min<std::uint32_t>(p + kBatch, end), m, j);
     }
   }
+  void TakeNewMovesBatch(std::uint32_t begin, std::uint32_t end, std::uint32_t m, std::uint32_t j) {
+    const NodeList& closed = *closed_;
+    std::size_t n = 0;
+    for (std::uint32_t p = begin; p < end; ++p) {
+      if (closed[p].link & kRepeat) continue;
+      n += WriteNewMoves(lists_, bound_, closed[p].board, LastOf(p), p, m, j, batch_ + n);
+    }
+    TakeBatch(batch_, n, m, j);
+  }
+
+#ifndef __EMSCRIPTEN__
+  static constexpr std::size_t kShareFrom = 16384;
+  static_assert(SharedStep::kParents == kBatch && SharedStep::kFollowers == kBatchNodes);
+
+  // The step shared out: each batch from what a helper kept of it, or made
+  // here as the search alone makes it.
+  void TakeShared(std::uint32_t m, std::uint32_t j, std::uint32_t begin, std::uint32_t end) {
+    if constexpr (!kUnderLimit) {
+      auto step = std::make_shared<SharedStep>();
+      step->m = m;
+      step->j = j;
+      step->rootLast = rootLast_;
+      step->pieces = pieces_;
+      step->lists = &lists_;
+      step->bound = bound_;
+      step->closed = closed_;
+      step->slots = slots_.Array();
+      step->parentBegin = begin;
+      step->parentEnd = end;
+      step->follow.swap(follow_);
+      step->parentBatches = (end - begin + kBatch - 1) / kBatch;
+      step->batchCount = step->parentBatches + (step->follow.size() + kBatchNodes - 1) / kBatchNodes;
+      step->batches = std::make_unique<SharedBatch[]>(step->batchCount);
+      step->helpers = helperCount_;
+      helpers_->Offer(step);
+      for (std::size_t b = 0; b < step->batchCount && goal_ < 0; ++b) {
+        step->ownerAt.store(b, std::memory_order_relaxed);
+        SharedBatch& batch = step->batches[b];
+        std::uint8_t was = SharedBatch::kFree;
+        if (!batch.state.compare_exchange_strong(was, SharedBatch::kOwner, std::memory_order_acquire) &&
+            was == SharedBatch::kDone) {
+          TakeKept(batch.kept.data(), batch.ranks.data(), batch.kept.size(), m, j);
+        } else if (b < step->parentBatches) {
+          const auto first = static_cast<std::uint32_t>(begin + b * kBatch);
+          TakeNewMovesBatch(first, std::min<std::uint32_t>(first + kBatch, end), m, j);
+        } else {
+          const std::size_t first = (b - step->parentBatches) * kBatchNodes;
+          TakeBatch(step->follow.data() + first, std::min(kBatchNodes, step->follow.size() - first), m, j);
+        }
+      }
+      helpers_->Withdraw(step);
+      follow_.swap(followNext_);
+      followNext_.clear();
+    }
+  }
+
+  // A batch as a helper kept it, ranked: the same as TakeBatch from here on.
+  void TakeKept(const Node* batch, const std::uint32_t* ranks, std::size_t n, std::uint32_t m,
+                std::uint32_t j) {
+    if (bound_.Near(m)) {
+      std::size_t kept = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        bounded_[kept] = batch[k];
+        ranks_[kept] = ranks[k];
+        kept += bound_.MayReach(lists_, batch[k].board, batch[k].link & 15u, m, j) ? 1u : 0u;
+      }
+      batch = bounded_;
+      ranks = ranks_;
+      n = kept;
+    }
+    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) slots_.Prefetch(ranks[k]);
+    for (std::size_t k = 0; k < n && goal_ < 0; ++k) {
+      if (k + kAhead < n) slots_.Prefetch(ranks[k + kAhead]);
+      Take(batch[k], ranks[k], m, j);
+    }
+  }
+#endif
 
   // Takes the followers at (m, j); those at j + 1 become the next ones.
   void TakeFollowers(std::uint32_t m, std::uint32_t j) {
@@ -199,8 +306,8 @@ class OptimalSearcher {
   // Takes the state: the solution, or its own jumps to follow; returns
   // their lists (nullptr for the solution).
   const std::uint32_t* Keep(const Node& node, std::uint32_t r, bool repeat) {
-    const auto index = static_cast<std::uint32_t>(closed_.size());
-    closed_.push_back(Node{node.board, node.link | (repeat ? kRepeat : 0u)});
+    const std::uint32_t index = closed_->size();
+    closed_->push_back(Node{node.board, node.link | (repeat ? kRepeat : 0u)});
     if (planar::Solved(node.board)) {
       goal_ = index;
       return nullptr;
@@ -215,13 +322,18 @@ class OptimalSearcher {
   const planar::Ranker rank_;
   const planar::JumpLists& lists_;
   SlotTableOf<SlotType> slots_;
-  NodeList closed_;  // taken states, in the order taken
+  // The taken states, in the order taken; helpers hold them too.
+  std::shared_ptr<NodeList> closed_ = std::make_shared<NodeList>();
   std::vector<Node> follow_, followNext_;
   std::int64_t goal_ = -1;
   KnownBound bound_;
   std::vector<JumpRun> prevRuns_, runs_{{0, 0}};
   Node batch_[kBatchNodes], bounded_[kBatchNodes];
   std::uint32_t ranks_[kBatchNodes];
+#ifndef __EMSCRIPTEN__
+  SearchHelpers* helpers_ = nullptr;
+  int helperCount_ = 0;
+#endif
 };
 
 }  // namespace veltrix::search

@@ -4,10 +4,12 @@
 // of taken states, and the slot each board has in the flat tables, kept
 // between searches. Inside the solver only.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "solver/Planar.h"
@@ -31,18 +33,19 @@ struct Node {
 // The state's own jumps are all its new MOVEs could add (see AdmitState).
 constexpr std::uint32_t kRepeat = 16;
 
-// The taken states: millions of them, so in blocks that never move.
+// The taken states: millions of them, so in blocks that never move, found
+// through a table that never moves either: helpers read the states of the
+// steps before while the search adds more (SharedSearch.h).
 class NodeList {
  public:
   std::uint32_t size() const { return size_; }
   void push_back(Node n) {
     if ((size_ & kMask) == 0) {
       // A parent index has 27 bits: that many states would take 1 GiB.
-      if (size_ >> 27 != 0) throw std::bad_alloc();
-      blocks_.emplace_back();
-      blocks_.back().reserve(kMask + 1);
+      if (size_ >> kShift == kBlocks) throw std::bad_alloc();
+      blocks_[size_ >> kShift] = std::unique_ptr<Node[]>(new Node[kMask + 1]);
     }
-    blocks_.back().push_back(n);
+    blocks_[size_ >> kShift][size_ & kMask] = n;
     ++size_;
   }
   const Node& operator[](std::uint32_t i) const { return blocks_[i >> kShift][i & kMask]; }
@@ -50,7 +53,8 @@ class NodeList {
  private:
   static constexpr int kShift = 16;
   static constexpr std::uint32_t kMask = (1u << kShift) - 1;
-  std::vector<std::vector<Node>> blocks_;
+  static constexpr std::uint32_t kBlocks = 1u << (27 - kShift);
+  std::unique_ptr<std::unique_ptr<Node[]>[]> blocks_ = std::make_unique<std::unique_ptr<Node[]>[]>(kBlocks);
   std::uint32_t size_ = 0;
 };
 
@@ -64,6 +68,15 @@ struct alignas(4) Slot {
   std::uint8_t moves, jumps;
   bool operator==(const Slot&) const = default;
 };
+
+// Helpers read the slots while the search writes them (SharedSearch.h).
+inline void StoreSlot(Slot& slot, Slot value) {
+#ifndef __EMSCRIPTEN__
+  std::atomic_ref<Slot>(slot).store(value, std::memory_order_relaxed);
+#else
+  slot = value;
+#endif
+}
 
 // A board's slot in the search under the jump limit, where a state may be
 // taken again at a later MOVE level with fewer JUMPs. visited holds the
@@ -87,13 +100,20 @@ class SlotTableOf {
   explicit SlotTableOf(std::uint64_t size) : store_(Take()) {
     if (store_->size < size) {
       store_->slots.reset();
-      store_->slots = std::make_unique<planar::ZeroArray<S>>(size);
+      store_->slots = std::make_shared<planar::ZeroArray<S>>(size);
       store_->size = size;
     }
   }
   ~SlotTableOf() {
     planar::ZeroArray<S>& slots = *store_->slots;
-    for (std::uint32_t r : store_->dirty) slots[r] = S{};
+    for (std::uint32_t r : store_->dirty) {
+      // A helper may still be reading (SharedSearch.h).
+      if constexpr (std::is_same_v<S, Slot>) {
+        StoreSlot(slots[r], Slot{});
+      } else {
+        slots[r] = S{};
+      }
+    }
     store_->dirty.clear();
     Give(std::move(store_));
   }
@@ -108,13 +128,12 @@ class SlotTableOf {
     return slot;
   }
   void Prefetch(std::uint32_t r) const { __builtin_prefetch(&(*store_->slots)[r]); }
-  // For searches that keep their own lists of slots written, and clear
-  // them before the table goes.
-  S* Unlisted() { return &(*store_->slots)[0]; }
+  // The table itself, for helpers that may read it after the search.
+  std::shared_ptr<planar::ZeroArray<S>> Array() const { return store_->slots; }
 
  private:
   struct Store {
-    std::unique_ptr<planar::ZeroArray<S>> slots;
+    std::shared_ptr<planar::ZeroArray<S>> slots;
     std::uint64_t size = 0;
     std::vector<std::uint32_t> dirty;
   };

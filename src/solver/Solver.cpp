@@ -16,9 +16,9 @@
 //
 // Where the parts live: the board search and the choice of search here;
 // the walk of the optimal search in OptimalSearcher.h, the search alone in
-// OptimalSearch.cpp, under the jump limit in LimitSearch.cpp, shared out
-// among threads in SharedSearch.cpp; how each takes a state in
-// TakeState.h; the path back in PathTrace.cpp.
+// OptimalSearch.cpp (with the helpers that look ahead of it on big steps in
+// SharedSearch.*), under the jump limit in LimitSearch.cpp; how a state is
+// taken in TakeState.h; the path back in PathTrace.cpp.
 #include "solver/Solver.h"
 
 #include <cstdint>
@@ -88,19 +88,6 @@ int FewestJumps(Planar start, int limit, std::uint64_t budget, std::uint64_t& bo
   return kNoSolve;
 }
 
-bool OptimalSearch(Planar start, int rootLast, Solution& out, int threads = 1) {
-#ifndef __EMSCRIPTEN__
-  if (threads > 1) {
-    bool ran = false;
-    const bool found = search::SearchShared(start, rootLast, threads, out, ran);
-    if (ran) return found;
-  }
-#else
-  (void)threads;
-#endif
-  return search::SearchAlone(start, rootLast, out);
-}
-
 }  // namespace
 
 // The search on boards alone proves most layouts without a solution at a
@@ -117,9 +104,7 @@ Solution SolveFrom(Board start, int lastLanding, int jumpLimit, int threads) {
   Solution found;
   found.boardsSearched = boards;
   if (fewest == kNoSolve) return found;
-  // Sharing a search out costs a wait at every step: worth it only when the
-  // search on boards alone already gave up as too big.
-  if (!OptimalSearch(p, lastLanding, found, fewest == kOverBudget ? threads : 1)) return found;
+  if (!search::SearchAlone(p, lastLanding, found, threads - 1)) return found;
   found.solvable = found.optimum.jumps <= jumpLimit;
   if (found.solvable) return found;
   // The optimum needs more jumps than allowed: the limit decides, and the

@@ -27,10 +27,10 @@ Solution Solve(Board start, int jumpLimit = kJumpLimit);
 // The same from a position in play whose last jump landed on lastLanding
 // (-1 for none): a jump from there continues that MOVE for free. The counts
 // and the path are of the jumps still to make; at least one is made.
-// threads > 1 shares the search out among up to that many threads (kept
-// for it, one search at a time; a search that finds them busy runs alone):
-// the same optimum, sooner on a big search, and one of the optimal paths,
-// not always the same one.
+// threads > 1 lets up to threads - 1 helper threads (kept for it, started
+// on first use, no more than UsableCores() allows) look ahead of the search
+// on its big steps: the same optimum, path and counts as alone, sooner on a
+// big search where a core is free, never held up by a helper that is not.
 Solution SolveFrom(Board start, int lastLanding, int jumpLimit, int threads = 1);
 
 // Stars 1..5 by the optimum: one more from each of these optima on. The

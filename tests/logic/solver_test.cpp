@@ -313,10 +313,10 @@ TEST(Solver, UnderABindingLimitMatchesPlainSearch) {
   EXPECT_GT(none, 10);
 }
 
-// Shared out among threads, the search finds the same optimum and an
-// optimal path, solvable or not. Only a big search is shared out (one the
-// search on boards alone gave up on): most of these are.
-TEST(Solver, SharedSearchFindsTheSameOptimum) {
+// With helpers looking ahead, the search takes the same states in the same
+// order as alone: the same optimum, the same path, the same count, solvable
+// or not. The layouts are big enough for steps to be shared out.
+TEST(Solver, HelpersChangeNothingTheSearchFinds) {
   std::mt19937 rng(testing::TestSeed(31));
   struct Position {
     Board board;
@@ -334,13 +334,14 @@ TEST(Solver, SharedSearchFindsTheSameOptimum) {
   }
   for (const Position& p : positions) {
     const Solution alone = SolveFrom(p.board, p.last, kJumpLimit);
-    const Solution shared = SolveFrom(p.board, p.last, kJumpLimit, 4);
-    ASSERT_EQ(shared.solvable, alone.solvable) << FormatLayout(p.board) << " last " << p.last;
-    if (!alone.solvable) continue;
-    EXPECT_TRUE(Ties(shared.optimum, alone.optimum))
-        << FormatLayout(p.board) << " last " << p.last << ": " << shared.optimum.moves << "/"
-        << shared.optimum.jumps << " against " << alone.optimum.moves << "/" << alone.optimum.jumps;
-    ExpectValidPath(p.board, shared, p.last);
+    // Twice: the second finds the helpers awake.
+    for (int run = 0; run < 2; ++run) {
+      const Solution shared = SolveFrom(p.board, p.last, kJumpLimit, 4);
+      ASSERT_EQ(shared.solvable, alone.solvable) << FormatLayout(p.board) << " last " << p.last;
+      EXPECT_EQ(shared.statesSearched, alone.statesSearched) << FormatLayout(p.board) << " last " << p.last;
+      EXPECT_EQ(shared.notation, alone.notation) << FormatLayout(p.board) << " last " << p.last;
+      EXPECT_TRUE(Ties(shared.optimum, alone.optimum)) << FormatLayout(p.board) << " last " << p.last;
+    }
   }
 }
 

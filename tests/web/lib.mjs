@@ -26,11 +26,13 @@ const types = {
 };
 
 // Serves dir as a static host would; `offline` makes every request fail,
-// rewrite[path] = text => text serves a file changed, and `dir` set to
-// another folder publishes that one at the same address.
+// rewrite[path] = text => text serves a file changed, `dir` set to
+// another folder publishes that one at the same address, and
+// post(path, request, response) takes the POST requests.
 export async function serve(dir) {
   const server = createServer((request, response) => {
     if (server.offline) { request.socket.destroy(); return; }
+    if (request.method === 'POST') { server.post(new URL(request.url, 'http://x'), request, response); return; }
     const rewrite = server.rewrite[new URL(request.url, 'http://x').pathname];
     let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (path.endsWith('/')) path += 'index.html';
@@ -48,40 +50,54 @@ export async function serve(dir) {
   server.offline = false;
   server.rewrite = {};
   server.dir = dir;
+  server.post = (url, request, response) => response.writeHead(405).end();
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   server.url = `http://127.0.0.1:${server.address().port}/`;
   return server;
 }
 
-export function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
+export function findProgram(names) {
+  for (const name of names) {
     try {
       return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
     } catch { /* next */ }
   }
   return null;
 }
+export const findChromium = () => findProgram(['chromium', 'chromium-browser']);
 
 // Puppeteer from tests/web/node_modules (scripts/install-deps web puts it
-// there); the browser is the system's own.
-export async function launch() {
+// there); the browser is the system's own: Chromium over DevTools, or with
+// `firefox` Debian's Firefox ESR over WebDriver BiDi. `profile`: a profile
+// folder the caller keeps (and removes), reused from one launch to the
+// next; `downloads`: where Firefox saves downloads, unasked.
+export async function launch({profile: kept, firefox = false, downloads} = {}) {
   let puppeteer;
   try {
     puppeteer = (await import('puppeteer-core')).default;
   } catch {
     fail('puppeteer-core is missing: run scripts/install-deps web');
   }
-  const executablePath = findChromium();
-  if (!executablePath) fail('no chromium on PATH: run scripts/install-deps web');
-  const profile = mkdtempSync(join(tmpdir(), 'veltrix-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-                '--window-size=800,700', '--force-color-profile=srgb'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath, args, headless: true,
-                                          defaultViewport: {width: 800, height: 700}});
+  const executablePath = firefox ? findProgram(['firefox-esr']) : findChromium();
+  if (!executablePath) fail(`no ${firefox ? 'firefox-esr' : 'chromium'} on PATH: run scripts/install-deps web`);
+  const profile = kept || mkdtempSync(join(tmpdir(), firefox ? 'veltrix-firefox-' : 'veltrix-chromium-'));
+  let browser;
+  if (firefox) {
+    const prefs = downloads ? {'browser.download.folderList': 2, 'browser.download.dir': downloads,
+      'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
+      'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream,application/zip'} : {};
+    browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true, userDataDir: profile,
+                                      extraPrefsFirefox: prefs, defaultViewport: {width: 800, height: 700}});
+  } else {
+    const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+                  '--window-size=800,700', '--force-color-profile=srgb'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({executablePath, args, headless: true,
+                                      defaultViewport: {width: 800, height: 700}});
+  }
   const close = browser.close.bind(browser);
-  browser.close = async () => { await close(); rmSync(profile, {recursive: true, force: true}); };
+  browser.close = async () => { await close(); if (!kept) rmSync(profile, {recursive: true, force: true}); };
   return browser;
 }
 

@@ -112,7 +112,7 @@ try {
     return tab;
   };
   await (await visit()).close();
-  server.rewrite['/sw.js'] = text => text.replace(/const VERSION = '[^']*'/, "const VERSION = 'veltrix-next'");
+  server.rewrite['/sw.js'] = text => text.replace(/const VERSION = '[^']*'/, "const VERSION = 'next'");
   server.rewrite['/page.js'] = text => text + '\nglobalThis.VX_BUILD = "next";\n';
   let tab = await visit();  // finds the new version; it waits for the old pages to go
   await tab.waitForFunction(() => navigator.serviceWorker.getRegistration().then(r => r && r.waiting), {timeout: 10000});
@@ -120,7 +120,7 @@ try {
   server.offline = true;  // everything of the new version comes from its own cache
   tab = await visit();
   const version = await tab.evaluate(async () => [globalThis.VX_BUILD, await caches.keys()]);
-  check(version[0] === 'next' && version[1].join() === 'veltrix-next',
+  check(version[0] === 'next' && version[1].join() === 'veltrix %2F next',
         `a new version takes over whole on the next visit (${version[0]}, caches ${version[1].join(', ')})`);
   server.offline = false;
   server.rewrite = {};

@@ -36,9 +36,11 @@ export const storedSet = page => page.evaluate(() => new Promise((resolve, rejec
   };
 }));
 
-// Stores a set (file name to text) in IndexedDB as the page would.
+// Stores a set (file name to text) in IndexedDB as the page would, also
+// before the page's first visit.
 export const putStoredSet = (page, set) => page.evaluate(set => new Promise((resolve, reject) => {
   const request = indexedDB.open('veltrix', 1);
+  request.onupgradeneeded = () => request.result.createObjectStore('records');
   request.onerror = () => reject(request.error);
   request.onsuccess = () => {
     const tx = request.result.transaction('records', 'readwrite');

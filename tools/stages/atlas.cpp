@@ -20,6 +20,7 @@
 #include "options.h"
 #include "places.h"
 #include "solver/Atlas.h"
+#include "solver/Cores.h"
 #include "solver/Solver.h"
 #include "stages/DataDirectory.h"
 
@@ -40,7 +41,7 @@ const char kAtlasHelp[] =
     "symmetries of the square, each with an optimal move list.\n"
     "\n"
     "  --out FILE       where to write the table\n"
-    "  --threads N      threads to use (default: one per core)\n"
+    "  --threads N      threads to use (default: one per core this process may use)\n"
     "  --check N        build nothing: read the table (FILE, by default the one\n"
     "                   in the cache directory) and compare it with the search on\n"
     "                   N random layouts of each piece count and N / 10 without\n"
@@ -231,8 +232,7 @@ int AtlasCommand(int argc, char** argv) {
   }
   AtlasArgs args;
   if (!ParseAtlasArgs(argc, argv, args)) return kUsage;
-  const int used = args.threads > 0 ? static_cast<int>(args.threads)
-                                    : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int used = args.threads > 0 ? static_cast<int>(args.threads) : UsableCores();
   if (args.checkCount > 0) {
     std::unique_ptr<Atlas> atlas;
     std::string where;
