@@ -20,8 +20,12 @@ EM_ASYNC_JS(char*, vx_storage_open, (const char* dir), {
   const why = await VX.storageOpen(UTF8ToString(dir), FS);
   return why ? allocateUTF8(why) : 0;
 });
-// Reads the stored files afresh (before a save, under the lock).
-EM_ASYNC_JS(void, vx_storage_reread, (), { await VX.storageReread(); });
+// Reads the stored files afresh (before a save, under the lock): 0 when
+// they were read, else the reason.
+EM_ASYNC_JS(char*, vx_storage_reread, (), {
+  const why = await VX.storageReread();
+  return why ? allocateUTF8(why) : 0;
+});
 // 0 when everything in memory reached IndexedDB, else the reason.
 EM_ASYNC_JS(char*, vx_storage_persist, (), {
   const why = await VX.storagePersist();
@@ -38,7 +42,8 @@ namespace veltrix {
 
 namespace {
 
-bool stored = false;  // the browser gave us its storage
+bool stored = false;    // the browser gave us its storage
+std::string notReread;  // why the save under way could not read the stored files afresh
 
 // The reason the browser gave, freed.
 std::string Reason(char* why) {
@@ -57,11 +62,16 @@ void BeginSave() {
   // Another tab may have stored its records since: read them in, so that
   // the save merges them with this tab's (SaveMergedLibrary) rather than
   // writing over them.
-  if (stored) vx_storage_reread();
+  notReread = stored ? Reason(vx_storage_reread()) : "";
 }
 
 void EndSave(bool written) {
-  const std::string why = written && stored ? Reason(vx_storage_persist()) : "";
+  // Files merged with a stale set would be stored over the other tab's
+  // records: a save that could not read the set stores nothing.
+  const std::string why = !written || !stored  ? ""
+                          : !notReread.empty() ? notReread
+                                               : Reason(vx_storage_persist());
+  notReread.clear();
   // Let go before the box, so the other tabs' saves need not wait for it.
   vx_unlock();
   if (!why.empty()) Tell(Txt::WebNotStored, why);

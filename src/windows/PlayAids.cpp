@@ -48,17 +48,24 @@ void HintRunner::Start() {
     return;
   }
   QApplication::setOverrideCursor(Qt::BusyCursor);
-  worker_ = std::thread([this, asked] {
-    const HintAnswer answer = FindHint(asked);
+  worker_ = std::thread([this, asked, search = search_] {
+    std::optional<HintAnswer> answer;
+    try {
+      answer = search(asked);
+    } catch (...) {  // std::bad_alloc: no answer, which is not "no solution"
+    }
     QMetaObject::invokeMethod(
         this, [this, asked, answer] { Finish(asked, answer); }, Qt::QueuedConnection);
   });
 }
 
-void HintRunner::Finish(const HintQuery& asked, const HintAnswer& answer) {
+void HintRunner::Finish(const HintQuery& asked, const std::optional<HintAnswer>& answer) {
   worker_.join();
   QApplication::restoreOverrideCursor();
-  form_.game().ShowHint(asked, answer);
+  if (answer)
+    form_.game().ShowHint(asked, *answer);
+  else
+    form_.Beep();
 }
 
 // --- settings -----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -29,10 +30,16 @@ class HintRunner : public QObject {
   ~HintRunner() override;  // waits for a search still running
   void Start();
   bool Running() const { return worker_.joinable(); }
+  // The search run (FindHint; a test's may fail). One that throws, out of
+  // memory, gives no answer: a beep, as the page gives when its worker
+  // cannot run, and the window goes on.
+  using Search = HintAnswer (*)(const HintQuery&);
+  void UseSearch(Search search) { search_ = search; }
 
  private:
-  void Finish(const HintQuery& asked, const HintAnswer& answer);
+  void Finish(const HintQuery& asked, const std::optional<HintAnswer>& answer);
   Form1& form_;
+  Search search_ = FindHint;
   std::thread worker_;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -284,6 +285,38 @@ TEST_F(Upgrades, AnUpgradeKeepsTheRecordsOfUnchangedStagesAndThePlayersOwnStage)
   EXPECT_EQ(DataDirectory(program, "2.0", &notice), dir);
   EXPECT_EQ(notice, "");
   EXPECT_EQ(Tree(dir), after);
+}
+
+// A stage kept through an upgrade keeps the better best-known record of the
+// two: the new library's where it found a better solution, the player's
+// where the player did; fewer MOVEs first, then fewer JUMPs.
+TEST(UpgradeLibrary, AKeptStageTakesTheBetterBestKnownRecordOfTheTwo) {
+  struct Case {
+    int playerMoves, playerJumps, shippedMoves, shippedJumps, moves, jumps;
+  };
+  const Case cases[] = {
+      {3, 4, 2, 3, 2, 3},  // the new library's is better
+      {2, 2, 3, 4, 2, 2},  // the player's is
+      {2, 4, 2, 3, 2, 3},  // as many MOVEs, fewer JUMPs shipped
+      {2, 3, 2, 4, 2, 3},  // as many MOVEs, fewer JUMPs the player's
+  };
+  for (const Case& c : cases) {
+    const StageDef mine{"2100 0000 0000 0000", 1, c.playerMoves, c.playerJumps};
+    const StageDef ship{"2100 0000 0000 0000", 1, c.shippedMoves, c.shippedJumps};
+    auto player = std::make_unique<Library>(), shipped = std::make_unique<Library>();
+    auto out = std::make_unique<Library>();
+    std::int32_t count = 0, outCount = 0;
+    ParseLibrary(testing::StageFileFor({mine}), testing::BestFileFor({mine}), testing::PlayerFileFor({mine}),
+                 *player, count);
+    ParseLibrary(testing::StageFileFor({ship}), testing::BestFileFor({ship}), testing::PlayerFileFor({ship}),
+                 *shipped, count);
+    UpgradeLibrary(*player, 1, 1, *shipped, 1, *out, outCount);
+    ASSERT_EQ(outCount, 1);
+    EXPECT_EQ(out->BestMoves[1], c.moves) << c.playerMoves << "/" << c.playerJumps << " against shipped "
+                                          << c.shippedMoves << "/" << c.shippedJumps;
+    EXPECT_EQ(out->BestJumps[1], c.jumps) << c.playerMoves << "/" << c.playerJumps << " against shipped "
+                                          << c.shippedMoves << "/" << c.shippedJumps;
+  }
 }
 
 // A player's library from before the shipped library was recorded: no

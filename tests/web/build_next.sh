@@ -3,7 +3,9 @@
 # Builds BUILD_DIR/web-next for the upgrade test: the page of this commit
 # over the shipped library as a later version might ship it, stage 2
 # changed (its pieces mirrored, "0,1,1,2" becoming "2,1,1,0") and a stage
-# 31 added (A face-up over a face-down B, 1 MOVE 1 JUMP).
+# 31 added (A face-up over a face-down B, 1 MOVE 1 JUMP). It reuses what
+# web_build compiled (BUILD_DIR/web.obj): only the page's module is linked
+# again over the changed library.
 #
 #   bash tests/web/build_next.sh BUILD_DIR
 set -euo pipefail
@@ -38,4 +40,21 @@ grep -q '^31 stages: 0 unsolvable, 0 impossible best records, 0 improvable,' "$b
   echo "FAILED: the changed library is not solvable at its best-known records"
   exit 1
 }
-bash "$here/build.sh" "$build" web-next "$data"
+if ! command -v em++ >/dev/null; then
+  echo "SKIPPED: no em++ (scripts/install-deps web installs Emscripten)"
+  exit 77
+fi
+objects=$build/web.obj
+[ -f "$objects/CMakeCache.txt" ] || { echo "FAILED: no $objects: web_build failed"; exit 1; }
+# Debian's em++ finds its acorn module only here (as scripts/build-web).
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+{
+  cmake -S "$root/src/web" -B "$objects" -DVELTRIX_NEXT_DATA="$(cd "$data" && pwd)" \
+    -DVELTRIX_NEXT_SITE_DIR="$(cd "$build" && pwd)/web-next" &&
+    cmake --build "$objects" --target veltrix_next_site -j "${JOBS:-4}"
+} >"$build/web-next-build.log" 2>&1 || {
+  cat "$build/web-next-build.log"
+  echo "FAILED: the second site does not build"
+  exit 1
+}
+echo "built the browser edition over the changed library into $build/web-next"

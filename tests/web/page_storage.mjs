@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The page's storage and start: it starts and plays with the network off,
-// a save the browser refuses is told while play goes on and the stored
-// files stay, a stored set the game cannot read has a way out, a new
-// version takes over whole, and a browser that cannot run the game says so.
+// The page's storage and start: the shipped library is recorded with the
+// game's version; it starts and plays with the network off; a save the
+// browser refuses, or one that cannot read the stored set afresh, is told
+// while play goes on and the stored files stay; a stored set the game
+// cannot read has a way out, which waits for the other tabs' saves; a trap
+// in the WebAssembly ends the game with a report; a new version takes over
+// whole, and a browser that cannot run the game says so.
 //
-//   node page_storage.mjs SITE_DIR
+//   node page_storage.mjs SITE_DIR VERSION
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, launch, openGame, serve} from './lib.mjs';
 import {CTL, closeBox, openBox, textOf, waitIdle} from './page.mjs';
-import {clickCell, importSet, setOf, stored, storedAfresh} from './records.mjs';
+import {clickCell, importSet, setOf, stored, storedAfresh, storedSet} from './records.mjs';
 
-const site = process.argv[2];
+const [site, gameVersion] = process.argv.slice(2);
 const server = await serve(site);
 const browser = await launch();
 const scratch = mkdtempSync(join(tmpdir(), 'veltrix-sets-'));
@@ -21,6 +24,8 @@ try {
   const page = await browser.newPage();
   await openGame(page, server.url);
   const shipped = await stored(page);
+  const recorded = (await storedSet(page))['SHIPPEDsample.txt'].split('\r\n');
+  check(recorded[1] === gameVersion, `the stored set records the game's version ${gameVersion} (${recorded[1]})`);
   const full = setOf(1);
   await importSet(page, scratch, full);
   await page.waitForNavigation({timeout: 10000});
@@ -67,6 +72,30 @@ try {
   check((await storedAfresh(page, server.url)).every((text, k) => text === before[k]),
         'the stored files load as they were before the refused save');
 
+  // --- a save that cannot read the stored set afresh stores nothing -----------
+  // Merged with the files as this tab last read them, it would store them
+  // over what another tab saved since.
+  await page.evaluate(() => {
+    const get = IDBObjectStore.prototype.get;
+    IDBObjectStore.prototype.get = function (...args) {
+      const request = get.apply(this, args);
+      this.transaction.abort();
+      return request;
+    };
+  });
+  for (const cell of ['A', 'C', 'C']) { await clickCell(page, cell); await waitIdle(page); }
+  await clickCell(page, 'K');
+  await page.waitForSelector('.modal', {timeout: 5000});
+  const unread = await openBox(page);
+  check(unread === 'VELTRIX×記録をブラウザに保存できませんでした。保存済みの記録は元のままです。' +
+                   'このままプレイを続けられます。\n\n（IndexedDB）OK',
+        `a save whose re-read fails is told as a refused save: ${unread.replace(/\s+/g, ' ')}`);
+  await closeBox(page);
+  await waitIdle(page);
+  check(await textOf(page, CTL.Label22) === 'クリア　おめでとう！', 'play goes on after the failed re-read');
+  check((await storedAfresh(page, server.url)).every((text, k) => text === before[k]),
+        'the save whose re-read failed stored nothing');
+
   // --- a stored set the game cannot read: the way out -----------------------
   await page.evaluate(() => new Promise(done => {
     const request = indexedDB.open('veltrix', 1);
@@ -85,9 +114,55 @@ try {
   await closeBox(page);
   await page.waitForSelector('.ended button', {timeout: 5000});
   const buttons = await page.$$('.ended button');
-  await Promise.all([page.waitForNavigation({timeout: 10000}), buttons[buttons.length - 1].click()]);
+  // Another tab's save holds the tabs' lock: the stored set is deleted only
+  // once it is let go.
+  const other = await browser.newPage();
+  await other.goto(server.url + 'manifest.webmanifest');
+  await other.evaluate(() => new Promise(held => navigator.locks.request('veltrix-records', () => {
+    held();
+    return new Promise(release => { window.releaseLock = release; });
+  })));
+  await page.bringToFront();
+  const reloaded = page.waitForNavigation({timeout: 10000});
+  await buttons[buttons.length - 1].click();
+  await new Promise(r => setTimeout(r, 500));
+  const waited = await other.evaluate(() => new Promise(resolve => {
+    const request = indexedDB.open('veltrix', 1);
+    request.onsuccess = () => {
+      const get = request.result.transaction('records').objectStore('records').get('files');
+      get.onsuccess = () => { resolve(get.result !== undefined); request.result.close(); };
+    };
+  }));
+  check(waited, 'starting again waits for the lock another tab holds: the stored set is still there');
+  await other.evaluate(() => window.releaseLock());
+  await reloaded;
+  await other.close();
   await openGame(page, server.url);
   check((await stored(page))[0] === shipped[0], 'starting again from the shipped library mends the page');
+
+  // --- a trap in the WebAssembly ends the game with a report ------------------
+  // A name at no address: reading it traps (memory access out of bounds),
+  // thrown in an event of the page's or failing a promise no one waits for.
+  for (const how of ['event', 'promise']) {
+    await page.evaluate(how => {
+      const trap = () => Module.ccall('vx_menu_click', null, ['number'], [-64], {async: true});
+      if (how === 'event') setTimeout(trap); else Promise.resolve().then(trap);
+    }, how);
+    await page.waitForSelector('.ended', {timeout: 5000});
+    const report = await page.$eval('.ended', e => [...e.children].map(c => c.textContent));
+    check(report[0] === 'VELTRIX はエラーで終了しました。' && /^RuntimeError: /.test(report[1]) &&
+          report.slice(2).join('|') === '記録をファイルに保存|保存された記録を消して始め直す|もう一度遊ぶ',
+          `a trap in ${how === 'event' ? 'an event' : 'a promise'} ends the game with the report and ` +
+          `the way out (${report.join(' | ')})`);
+    await page.reload();
+    await openGame(page, server.url);
+  }
+  await page.evaluate(() => Module.onAbort('OOM'));
+  const aborted = await page.$eval('.ended', e => [...e.children].map(c => c.textContent));
+  check(aborted[0] === 'VELTRIX はエラーで終了しました。' && aborted[1] === 'Aborted(OOM)',
+        `an abort of the WebAssembly ends the game with its report (${aborted.join(' | ')})`);
+  await page.reload();
+  await openGame(page, server.url);
 
   // --- a browser that cannot run the game says so, in both languages ----------
   const noWasm = await browser.newPage();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Two tabs of the game are two copies on one stored set: each opens before
 // the other saves, so each plays from the set it read at its start; after
-// both have saved, in either order, every record and stage either saved is
-// there and the set loads.
+// both have saved, in either order or at once, every record and stage
+// either saved is there and the set loads.
 //
 //   node page_tabs.mjs SITE_DIR
 import {mkdtempSync, rmSync} from 'node:fs';
@@ -51,8 +51,47 @@ const steps = {
   },
 };
 
+// Both solve at once: tab one's write of the stored set is held until tab
+// two has read the set afresh for its own save (or 1.5 s, when the lock
+// keeps tab two waiting), so a save that reads without waiting for the
+// other's write loses that record.
+async function overlapping(one, two) {
+  await one.evaluate(() => {
+    const channel = new BroadcastChannel('veltrix-test');
+    const persist = VX.storagePersist;
+    VX.storagePersist = async () => {
+      await new Promise(go => { channel.onmessage = go; setTimeout(go, 1500); });
+      return persist();
+    };
+  });
+  await two.evaluate(() => {
+    const channel = new BroadcastChannel('veltrix-test');
+    const reread = VX.storageReread;
+    VX.storageReread = async () => {
+      const why = await reread();
+      channel.postMessage('read');
+      return why;
+    };
+  });
+  await one.bringToFront();
+  for (const cell of ['A', 'C', 'C']) { await clickCell(one, cell); await waitIdle(one); }
+  await two.bringToFront();
+  await two.click(`.client [data-ctl="${CTL.Label6}"]`);  // NEXT
+  await waitIdle(two);
+  for (const cell of ['A', 'C', 'C']) { await clickCell(two, cell); await waitIdle(two); }
+  await one.bringToFront();
+  await clickCell(one, 'K');  // its save starts and holds its write
+  await two.bringToFront();
+  await clickCell(two, 'K');  // and this one's meanwhile
+  await waitIdle(two);
+  await one.bringToFront();
+  await waitIdle(one);
+  for (const tab of [one, two])
+    if (await textOf(tab, CTL.Label22) !== 'クリア　おめでとう！') fail('a stage was not solved');
+}
+
 try {
-  for (const order of [['one', 'two'], ['two', 'one']]) {
+  for (const order of [['one', 'two'], ['two', 'one'], ['at once']]) {
     const context = await browser.createBrowserContext();
     const one = await context.newPage();
     await openGame(one, server.url);
@@ -62,7 +101,8 @@ try {
     const two = await context.newPage();
     await openGame(two, server.url);  // both have read the set of 3 before either saves
     const tabs = {one, two};
-    for (const name of order) await steps[name](tabs[name]);
+    if (order[0] === 'at once') await overlapping(one, two);
+    else for (const name of order) await steps[name](tabs[name]);
 
     const label = `${order.join(' then ')}`;
     for (const [name, tab] of Object.entries(tabs)) {
@@ -73,10 +113,13 @@ try {
       const box = await openBox(tab);
       check(box === null, `${label}: tab ${name} loads the stored set after a reload${box ? ': ' + box : ''}`);
       const [men, , data] = await stored(tab);
-      check(men.startsWith('4\r\n') && men.endsWith('\r\n1,0,0,0\r\n0,1,0,0\r\n0,0,1,0\r\n0,0,0,0\r\n'),
-            `${label}: tab ${name} has the 3 stages and the one added, last`);
+      if (order[0] !== 'at once')
+        check(men.startsWith('4\r\n') && men.endsWith('\r\n1,0,0,0\r\n0,1,0,0\r\n0,0,1,0\r\n0,0,0,0\r\n'),
+              `${label}: tab ${name} has the 3 stages and the one added, last`);
       const records = recordsOf(data).map(r => r.join(' '));
-      check(data.startsWith('2\r\n') && records.join('|') === '1 2 1 "A-CK"|1 2 1 "A-CK"|99 99 0 -|99 99 0 -',
+      const expected = order[0] === 'at once' ? '1 2 1 "A-CK"|1 2 1 "A-CK"|99 99 0 -'
+                                              : '1 2 1 "A-CK"|1 2 1 "A-CK"|99 99 0 -|99 99 0 -';
+      check(data.startsWith('2\r\n') && records.join('|') === expected,
             `${label}: tab ${name} has both records, stage 1's and stage 2's (${records.join(', ')})`);
     }
     await context.close();

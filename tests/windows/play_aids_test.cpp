@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "shared/Module1.h"
 #include "windows/CellGrid.h"
@@ -123,6 +124,24 @@ TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
   QTRY_VERIFY(form_->メニューパズル->isVisible());
   QTest::keyClick(form_->メニューパズル, Qt::Key_Escape);
   QTRY_VERIFY(!form_->メニューパズル->isVisible());
+}
+
+// A search that throws (out of memory) gives no hint and leaves the window
+// answering; the next search hints as ever.
+TEST_F(PlayAidsTest, AFailedHintSearchShowsNothingAndTheWindowGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}}));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  form_->aids().Hints().UseSearch([](const HintQuery&) -> HintAnswer { throw std::bad_alloc(); });
+  Key(Qt::Key_H, Qt::ControlModifier);
+  WaitForHint();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(game().HintCell, -1);
+  EXPECT_EQ(game().PieceSelected, 0);
+  form_->aids().Hints().UseSearch(FindHint);
+  Key(Qt::Key_H, Qt::ControlModifier);
+  WaitForHint();
+  EXPECT_EQ(game().SelCell, 0);
+  EXPECT_EQ(game().HintCell, 2);
 }
 
 TEST_F(PlayAidsTest, KeysInTheEditorToggleCellsAndOnlyThat) {

@@ -4,7 +4,7 @@
 // the files to mend them, or start again from the shipped library.
 import {el, fit} from './dom.js';
 import {endGame} from './game.js';
-import {storageForget} from './storage.js';
+import {lock, storageForget, unlock} from './storage.js';
 import {exportRecords} from './transfer.js';
 
 export function end(report) {
@@ -20,8 +20,14 @@ export function end(report) {
     save.addEventListener('click', () => exportRecords());
     const reset = el('button', 'push', note);
     reset.type = 'button'; reset.textContent = '保存された記録を消して始め直す';
+    // Under the tabs' lock, so that no other tab's save is cut in two.
     reset.addEventListener('click', async () => {
-      await storageForget();
+      await lock();
+      try {
+        await storageForget();
+      } finally {
+        unlock();
+      }
       location.reload();
     });
   }

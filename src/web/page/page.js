@@ -5,7 +5,7 @@
 // calls the page as VX.<name> (web/WebScreen.cpp, web/Storage.cpp).
 import * as boxes from './boxes.js';
 import {end} from './end.js';
-import {isBusy} from './game.js';
+import {hasEnded, isBusy} from './game.js';
 import {hint} from './hint-search.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem} from './menus.js';
@@ -29,6 +29,17 @@ globalThis.Module = {
   print: () => {},
   printErr: text => console.warn(text),
 };
+
+// A trap in the WebAssembly, or a failure no one waits for, would leave a
+// dead board: the game ends with the report instead, as after a fatal
+// error, where the player may save the files or start again.
+function crashed(reason) {
+  if (hasEnded()) return;
+  end(reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason));
+}
+Module.onAbort = what => crashed(`Aborted(${what === undefined ? '' : what})`);
+window.addEventListener('unhandledrejection', ev => crashed(ev.reason));
+window.addEventListener('error', ev => crashed(ev.error || ev.message));
 
 if (typeof WebAssembly !== 'object') {
   document.getElementById('nowasm').hidden = false;

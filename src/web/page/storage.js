@@ -31,9 +31,13 @@ function readSet() {
     const tx = db.transaction('records', 'readonly');
     const request = tx.objectStore('records').get('files');
     request.onsuccess = () => {
-      const set = request.result;
-      if (set) for (const name of Object.keys(set)) if (plainName(name)) fs.writeFile(dir + '/' + name, set[name]);
-      resolve();
+      try {
+        const set = request.result;
+        if (set) for (const name of Object.keys(set)) if (plainName(name)) fs.writeFile(dir + '/' + name, set[name]);
+        resolve();
+      } catch (err) {
+        reject(err);
+      }
     };
     tx.onabort = () => reject(tx.error);
   });
@@ -52,8 +56,15 @@ export async function storageOpen(path, FS) {
     return reason(err);
   }
 }
+// null when the set was read afresh, else the reason.
 export async function storageReread() {
-  if (db) await readSet().catch(() => {});
+  if (!db) return null;
+  try {
+    await readSet();
+    return null;
+  } catch (err) {
+    return reason(err);
+  }
 }
 // The files as they are now, in one transaction: the three, which shipped
 // library they came from, and those an upgrade kept.
