@@ -128,9 +128,9 @@ def find(role, name=None):
 
 
 # --- the tree ---------------------------------------------------------------
-tables = find("table", "盤面")
+tables = find("table", "マス目")
 if len(tables) != 1:
-    fail("no one table named 盤面: %s" % [(o.getRoleName(), o.name) for o in everything])
+    fail("no one table named マス目: %s" % [(o.getRoleName(), o.name) for o in everything])
 board = tables[0]
 cells = [board.getChildAtIndex(i) for i in range(board.childCount)]
 if len(cells) != 16 or any(c.getRoleName() != "push button" for c in cells):
@@ -179,12 +179,12 @@ for key, expected in steps:
 if said()[-1:] != ["Aを選択。着地点：C"]:
     fail("the selection was not said: %s" % said())
 keys("space")
-wait("the jump said", lambda: said()[-1:] == ["AからCへ。B：表"])
+wait("the jump said", lambda: said()[-1:] == ["AからCまで。B：表"])
 keys("space")  # the piece now on C, on over G
 keys("Down", "Down")
 wait("the focus on K", lambda: focused() == "K：空き（着地点）")
 keys("space")
-solved = "CからKへ。G：表\nクリア　おめでとう！\nBest solution!\nあなたの記録更新！\nMOVE：1　JUMP：2"
+solved = "CからKまで。G：表\nクリア　おめでとう！\nBest solution!\nあなたの記録更新！\nMOVE：1　JUMP：2"
 wait("the solve said", lambda: said()[-1:] == [solved])
 print("passed: stage 1 played by keys, the focus on the cursor's cell at every step, each result said")
 

@@ -25,7 +25,7 @@ TEST_F(Announce, EachSelectionJumpAndSolveIsSaid) {
       {"over two, one turned each way",
        {"2120 0000 0000 0000"},
        "AD",
-       {"Aを選択。着地点：D", "AからDへ。B：表、C：裏"}},
+       {"Aを選択。着地点：D", "AからDまで。B：表、C：裏"}},
       {"a landing refused says nothing more (its box does); selected again, said again",
        {"2100 0000 0000 0000"},
        "ADA",
@@ -34,11 +34,11 @@ TEST_F(Announce, EachSelectionJumpAndSolveIsSaid) {
        {"2100 0000 0000 0000", 1, 3, 3},
        "AC",
        {"Aを選択。着地点：C",
-        "AからCへ。B：表\nクリア　おめでとう！\nBest solution!\nあなたの記録更新！\nMOVE：1　JUMP：1"}},
+        "AからCまで。B：表\nクリア　おめでとう！\nBest solution!\nあなたの記録更新！\nMOVE：1　JUMP：1"}},
       {"a solve that beats nothing",
        {"2100 0000 0000 0000", 1, 1, 1, 1, 1, 1, {"A-C"}},
        "AC",
-       {"Aを選択。着地点：C", "AからCへ。B：表\nクリア　おめでとう！\nBest solution!\nMOVE：1　JUMP：1"}},
+       {"Aを選択。着地点：C", "AからCまで。B：表\nクリア　おめでとう！\nBest solution!\nMOVE：1　JUMP：1"}},
       {"a piece that cannot jump, and a beep", {"1000 0000 0000 0001"}, "AB", {}},
       {"one piece, two landings", {"2100 1100 0000 0000"}, "A", {"Aを選択。着地点：C、I、K"}},
   };
@@ -56,8 +56,8 @@ TEST_F(Announce, AHintAndItsSolveAreSaid) {
   game->メニューヒント_Click();
   Click("N");
   EXPECT_EQ(screen.announcements,
-            (Said{"ヒント：PからNへ",
-                  "PからNへ。O：表\nクリア　おめでとう！\nヒントを使いました\nMOVE：1　JUMP：1"}));
+            (Said{"ヒント：PからNまで",
+                  "PからNまで。O：表\nクリア　おめでとう！\nヒントを使いました\nMOVE：1　JUMP：1"}));
 }
 
 }  // namespace

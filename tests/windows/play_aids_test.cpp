@@ -386,7 +386,7 @@ TEST_F(PlayAidsTest, EachStepIsSaidOnWhatHasTheFocus) {
   for (int k = 0; k < 3; ++k) Key(Qt::Key_Right);
   EXPECT_EQ(said(0), QString()) << "the news stayed behind the cursor";
   Key(Qt::Key_Space);
-  EXPECT_EQ(said(3), QStringLiteral("AからDへ。B：表、C：表\nクリア　おめでとう！\nBest solution!\n"
+  EXPECT_EQ(said(3), QStringLiteral("AからDまで。B：表、C：表\nクリア　おめでとう！\nBest solution!\n"
                                     "あなたの記録更新！\nMOVE：1　JUMP：1"));
   // Said in the name too, before the cell's own, which is what screen readers speak.
   EXPECT_EQ(Board()->child(3)->text(QAccessible::Name), said(3) + QStringLiteral("\nD：表"));
