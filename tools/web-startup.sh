@@ -1,36 +1,60 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Start-up of the page beside the desktop game's, in one run: RUNS times the
-# desktop game from its start to its main window on a virtual X screen, and
-# RUNS times headless Chromium from navigation to the board drawn; prints
-# each median and their ratio.
+# Start-up of the page beside the desktop game's, alternating, RUNS rounds:
+# the desktop game from its start to its main window mapped on a virtual X
+# screen (the MapNotify the X server sends, seen as it comes: no polling),
+# and the page in headless Chromium from navigation to the mark it sets
+# when the board and its texts are drawn, on a first visit and on a repeat
+# visit apart. Prints each median in milliseconds and the ratios.
 #
 #   tools/web-startup.sh [BUILD_DIR] [RUNS]     (build/ and 9 by default)
 #
 # Needs the desktop build and the browser edition in BUILD_DIR/web (make
-# test builds both).
+# test builds both), and xev (x11-utils).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$repo/build}" && pwd)
 count=${2:-9}
 source "$repo/tests/e2e/lib/x11.bash"
 x11_start
+command -v xev >/dev/null || { echo "xev (x11-utils) is not installed" >&2; exit 1; }
 dir="$work/desktop"
 mkdir "$dir"
 cp "$build/veltrix" "$repo"/data/*.txt "$dir/"
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+# The moment of each window mapped on the screen, a line each, stamped as
+# the event arrives.
+maps="$work/maps"
+: >"$maps"
+stdbuf -oL xev -root -event substructure 2>/dev/null > >(while IFS= read -r line; do
+  case $line in MapNotify*) echo "$EPOCHREALTIME" >>"$maps" ;; esac
+done) &
+watcher=$!
+trap 'kill $watcher 2>/dev/null || true; cleanup' EXIT
+sleep 0.5  # xev has selected the root's events
+mapped() { [ "$(wc -l <"$maps")" -gt "$seen" ]; }
+ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%d\n", (b - a) * 1000 }'; }
+
 for ((k = 0; k < count; ++k)); do
-  start=$(date +%s%N)
+  seen=$(wc -l <"$maps")
+  start=$EPOCHREALTIME
   start_game "$dir"
-  xdotool search --sync --onlyvisible --name '^VELTRIX$' >/dev/null
-  echo $((($(date +%s%N) - start) / 1000000))
+  wait_for 30 "the game's window" mapped
+  ms "$start" "$(sed -n "$((seen + 1))p" "$maps")" >>"$work/desktop.ms"
   kill "$game"
   wait "$game" 2>/dev/null || true
   game=""
-done >"$work/desktop.ms"
-node "$repo/tests/web/startup_times.mjs" "$build/web" "$count" >"$work/page.ms"
+  node "$repo/tests/web/startup_times.mjs" "$build/web" 1 >>"$work/page.ms"
+done
 desktop=$(median <"$work/desktop.ms")
-page=$(median <"$work/page.ms")
-echo "desktop, start to window:      median $desktop ms of $(tr '\n' ' ' <"$work/desktop.ms")"
-echo "page, navigation to the board: median $page ms of $(tr '\n' ' ' <"$work/page.ms")"
-awk -v p="$page" -v d="$desktop" 'BEGIN { printf "page / desktop: %.2f\n", p / d }'
+awk '$1 == "first" { print $2 }' "$work/page.ms" >"$work/first.ms"
+awk '$1 == "repeat" { print $2 }' "$work/page.ms" >"$work/repeat.ms"
+first=$(median <"$work/first.ms")
+repeat=$(median <"$work/repeat.ms")
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "desktop, start to window mapped:        median $desktop ms of $(tr '\n' ' ' <"$work/desktop.ms")"
+echo "page, first visit, navigation to board: median $first ms of $(tr '\n' ' ' <"$work/first.ms")"
+echo "page, repeat visit:                     median $repeat ms of $(tr '\n' ' ' <"$work/repeat.ms")"
+awk -v f="$first" -v r="$repeat" -v d="$desktop" \
+  'BEGIN { printf "first visit / desktop: %.2f; repeat visit / desktop: %.2f\n", f / d, r / d }'

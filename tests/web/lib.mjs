@@ -2,6 +2,7 @@
 // What the browser tests share: the built site served on 127.0.0.1 on a
 // free port, and the system's Chromium, headless, with a profile of its own.
 import {execFileSync} from 'node:child_process';
+import {createHash} from 'node:crypto';
 import {createServer} from 'node:http';
 import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -25,10 +26,12 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.woff2': 'font/woff2', '.txt': 'text/plain',
 };
 
-// Serves dir as a static host would; `offline` makes every request fail,
-// rewrite[path] = text => text serves a file changed, `dir` set to
-// another folder publishes that one at the same address, and
-// post(path, request, response) takes the POST requests.
+// Serves dir as a static host would, with an ETag and Last-Modified on
+// each file and 304 for a copy the browser still has; `offline` makes every
+// request fail, rewrite[path] = text => text serves a file changed, `dir`
+// set to another folder publishes that one at the same address, and
+// post(path, request, response) takes the POST requests. `log` lists the
+// GET requests answered: {time (Date.now()), path, status, bytes of body}.
 export async function serve(dir) {
   const server = createServer((request, response) => {
     if (server.offline) { request.socket.destroy(); return; }
@@ -38,15 +41,29 @@ export async function serve(dir) {
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(server.dir, path));
     if (!file.startsWith(normalize(server.dir))) { response.writeHead(403).end(); return; }
+    const time = Date.now();
     try {
-      if (!statSync(file).isFile()) throw new Error('not a file');
-      response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
-      const bytes = readFileSync(file);
-      response.end(rewrite ? rewrite(bytes.toString('utf8')) : bytes);
+      const stat = statSync(file);
+      if (!stat.isFile()) throw new Error('not a file');
+      const raw = readFileSync(file);
+      const bytes = rewrite ? Buffer.from(rewrite(raw.toString('utf8'))) : raw;
+      const etag = '"' + createHash('sha256').update(bytes).digest('base64url').slice(0, 22) + '"';
+      const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream', 'ETag': etag,
+                       'Last-Modified': stat.mtime.toUTCString()};
+      if (request.headers['if-none-match'] === etag) {
+        response.writeHead(304, headers).end();
+        server.log.push({time, path, status: 304, bytes: 0});
+        return;
+      }
+      response.writeHead(200, headers);
+      response.end(bytes);
+      server.log.push({time, path, status: 200, bytes: bytes.length});
     } catch {
       response.writeHead(404).end();
+      server.log.push({time, path, status: 404, bytes: 0});
     }
   });
+  server.log = [];
   server.offline = false;
   server.rewrite = {};
   server.dir = dir;

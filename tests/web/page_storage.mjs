@@ -8,7 +8,8 @@
 // whole, and a browser that cannot run the game says so.
 //
 //   node page_storage.mjs SITE_DIR VERSION
-import {mkdtempSync, rmSync} from 'node:fs';
+import {createHash} from 'node:crypto';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, launch, openGame, serve} from './lib.mjs';
@@ -187,8 +188,13 @@ try {
     return tab;
   };
   await (await visit()).close();
-  server.rewrite['/sw.js'] = text => text.replace(/const VERSION = '[^']*'/, "const VERSION = 'next'");
-  server.rewrite['/page.js'] = text => text + '\nglobalThis.VX_BUILD = "next";\n';
+  // The new version's worker lists its files' new hashes, as its build writes them.
+  const nextPage = text => text + '\nglobalThis.VX_BUILD = "next";\n';
+  const nextHash = 'sha256-' + createHash('sha256').update(nextPage(readFileSync(join(site, 'page.js'), 'utf8')))
+    .digest('base64');
+  server.rewrite['/sw.js'] = text => text.replace(/const VERSION = '[^']*'/, "const VERSION = 'next'")
+    .replace(/\['\.\/page\.js', '[^']*'\]/, `['./page.js', '${nextHash}']`);
+  server.rewrite['/page.js'] = nextPage;
   let tab = await visit();  // finds the new version; it waits for the old pages to go
   await tab.waitForFunction(() => navigator.serviceWorker.getRegistration().then(r => r && r.waiting), {timeout: 10000});
   await tab.close();

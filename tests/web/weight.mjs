@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The page weight: the bytes a static host would send, gzip-compressed,
-// for every file the page loads up to the first board. At most 200 KiB.
+// The page weight: every byte the server sends before the board is drawn
+// (the page's own requests and the service worker's), each file counted as
+// a static host would send it gzip-compressed. On a first visit at most
+// 200 KiB and no file twice; on a second, with the service worker in
+// charge, almost nothing. The moment is the page's own mark of the board
+// drawn, on the clock the server logs by.
 //
 //   node weight.mjs SITE_DIR
 import {readFileSync} from 'node:fs';
@@ -11,25 +15,50 @@ import {check, launch, openGame, serve} from './lib.mjs';
 const site = process.argv[2];
 const server = await serve(site);
 const browser = await launch();
+const gzipped = new Map();
+const size = path => {
+  if (!gzipped.has(path)) gzipped.set(path, gzipSync(readFileSync(join(site, path)), {level: 9}).length);
+  return gzipped.get(path);
+};
+
+// The requests the server answered before the page marked its board drawn.
+async function visit(page) {
+  const from = server.log.length;
+  await openGame(page, server.url);
+  const drawn = await page.evaluate(() => performance.timeOrigin +
+    performance.getEntriesByName('veltrix-board')[0].startTime);
+  const before = server.log.slice(from).filter(r => r.time <= drawn);
+  let total = 0;
+  for (const r of before) total += r.status === 200 ? size(r.path) : 0;
+  console.log(before.map(r => `${r.path.slice(1)} ${r.status} ${r.status === 200 ? size(r.path) : 0}`).join(', '));
+  return {before, total};
+}
+
 try {
   const page = await browser.newPage();
-  const files = new Set();
-  page.on('request', r => {
-    const url = new URL(r.url());
-    if (url.origin + '/' === server.url) files.add(url.pathname.endsWith('/') ? url.pathname + 'index.html' : url.pathname);
-  });
-  const start = Date.now();
-  await openGame(page, server.url);
-  const ms = Date.now() - start;
-  let total = 0;
-  const sizes = [...files].sort().map(path => {
-    const bytes = gzipSync(readFileSync(join(site, decodeURIComponent(path))), {level: 9}).length;
-    total += bytes;
-    return `${path.slice(1)} ${bytes}`;
-  });
-  console.log(sizes.join(', '));
-  console.log(`board drawn ${ms} ms after navigation`);
-  check(total <= 200 * 1024, `the page up to the first board weighs ${(total / 1024).toFixed(1)} KiB gzipped (at most 200)`);
+  const first = await visit(page);
+  const paths = first.before.map(r => r.path);
+  const twice = paths.filter((p, i) => paths.indexOf(p) !== i);
+  check(twice.length === 0, `no file fetched twice before the first board (${twice.join(', ') || 'none'})`);
+  check(first.total <= 200 * 1024,
+        `a first visit up to the board weighs ${(first.total / 1024).toFixed(1)} KiB gzipped, ` +
+        `${first.before.length} requests (at most 200 KiB)`);
+  check(!paths.some(p => /^\/(hint|sw)\.js$|^\/hint\.wasm$/.test(p)),
+        'the hint module and the service worker come after the board');
+  // The service worker, registered after the board, takes the files from
+  // the browser's cache and fetches the rest.
+  const after = server.log.length;
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  // All but the page itself: Chromium keeps a navigation's copy apart from
+  // what a worker may read.
+  const again = server.log.slice(after)
+    .filter(r => r.status === 200 && paths.includes(r.path) && r.path !== '/index.html').map(r => r.path);
+  check(again.length === 0, `the service worker downloads none of them again (${again.join(', ') || 'none'})`);
+  const second = await visit(page);
+  // Served from the worker's cache: at most the browser's look at sw.js.
+  check(second.total <= 4 * 1024 && second.before.length <= 1,
+        `a second visit sends ${(second.total / 1024).toFixed(1)} KiB before the board, ` +
+        `${second.before.length} requests (at most 4 KiB, one request)`);
 } finally {
   await browser.close();
   server.close();

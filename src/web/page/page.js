@@ -44,7 +44,12 @@ window.addEventListener('error', ev => crashed(ev.error || ev.message));
 if (typeof WebAssembly !== 'object') {
   document.getElementById('nowasm').hidden = false;
 } else {
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  // The service worker fills its cache only once the board is drawn, from
+  // the browser's HTTP cache where it can: before, it would fetch the game
+  // a second time while the player waits for the first.
+  if ('serviceWorker' in navigator) {
+    win.boardDrawn.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
+  }
   const script = document.createElement('script');
   script.src = 'veltrix.js';
   document.body.appendChild(script);

@@ -9,7 +9,8 @@
 // own scope and drops only its own old ones.
 'use strict';
 const VERSION = '@VERSION@';
-const FILES = ['./', '@FILES@'];
+// Each file with the hash of its content, as the page's build wrote it.
+const FILES = ['@FILES@'];
 const SCOPE = new URL(self.registration.scope).pathname;
 // The scope encoded, so that no scope's prefix is another's.
 const OWN = 'veltrix ' + encodeURIComponent(SCOPE) + ' ';
@@ -18,11 +19,21 @@ const CACHE = OWN + VERSION;
 // takes them over, as it takes over the records they kept.
 const UNSCOPED = /^veltrix-[0-9a-f]{16}$/;
 
-// Past the browser's HTTP cache, which could still hold the old version's
-// files.
+// The page registers the worker once its board is drawn, so the files it
+// loaded are in the browser's HTTP cache: each is taken from there when its
+// content is this version's (the browser checks the hash), else fetched
+// afresh; a file that still differs (a newer version being put up) fails
+// the install, which the next visit tries again. So no version is mixed
+// with another, and nothing is fetched twice.
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(CACHE).then(cache =>
-    cache.addAll(FILES.map(file => new Request(file, {cache: 'reload'})))));
+  const get = ([file, integrity]) => fetch(file, {integrity})
+    .catch(() => fetch(file, {integrity, cache: 'reload'}))
+    .then(response => {
+      if (!response.ok) throw new Error(file + ': ' + response.status);
+      return [file, response];
+    });
+  event.waitUntil(Promise.all([caches.open(CACHE), Promise.all(FILES.map(get))])
+    .then(([cache, got]) => Promise.all(got.map(([file, response]) => cache.put(file, response)))));
 });
 
 self.addEventListener('activate', event => {

@@ -195,12 +195,17 @@ export function setPicture(ctl, index, url) {
   if (e) setPictureOf(e, url);
 }
 
-// The board counts as drawn once the game's font is in.
+// The board counts as drawn once the game's font is in: the page marks the
+// moment (performance mark 'veltrix-board') and boardDrawn settles.
+let drawn;
+export const boardDrawn = new Promise(resolve => { drawn = resolve; });
 export function ready() {
   fit();
   document.fonts.load('bold 16px "Veltrix Gothic"').then(() => document.fonts.ready).finally(() => {
     fontIn = true;
     for (const span of fitted) if (span.isConnected) fitText(span); else fitted.delete(span);
     document.body.classList.add('ready');
+    performance.mark('veltrix-board');
+    drawn();
   });
 }
