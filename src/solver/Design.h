@@ -36,6 +36,18 @@ inline constexpr Record kHardestOptimum{19, 19};
 // The largest MOVE count every count up to which some stage must need.
 inline constexpr int kMostMoves = 19;
 inline constexpr int kStagesPerStar = 6;
+// Two lines that make this many jumps alike in a row are one puzzle.
+inline constexpr int kSharedRun = 6;
+// A board of the middle of a play: so many face-down pieces and pieces at
+// least. Two lines through such boards a face apart are one puzzle too.
+inline constexpr int kMiddleFaceDown = 2;
+inline constexpr int kMiddlePieces = 6;
+// A stage holds at most this many pieces more than any before it.
+inline constexpr int kPieceStep = 3;
+// Of the stages from kCentreFrom on, at most kCentreEmpty leave the four
+// centre cells F, G, J and K empty.
+inline constexpr int kCentreFrom = 16;
+inline constexpr int kCentreEmpty = 7;
 
 // One stage read through its optimal line: the solution the search prints
 // (Solve), which is the one `check` shows.
@@ -50,10 +62,34 @@ struct StageDesign {
   // The boards of the line that still hold a face-down piece, start
   // included, each as Canonical, sorted.
   std::vector<Board> openBoards;
+  // Every board of the line, start and end included, as Canonical, sorted.
+  std::vector<Board> lineBoards;
+  // The middle boards of the line (kMiddleFaceDown, kMiddlePieces), each
+  // with one piece's face turned, as Canonical, sorted.
+  std::vector<Board> turnedBoards;
+  // Each kSharedRun jumps in a row of the line, as the smallest of its
+  // eight images (RunKey), sorted.
+  std::vector<std::uint64_t> runKeys;
 };
 // Whether starting with the wrong piece loses takes a search per first jump:
 // withOrder false leaves kOrder out, for stages past the first ideas.
 StageDesign DesignOf(Board layout, bool withOrder = true);
+
+// The jumps line[at .. at + kSharedRun) cell to cell, the same for each of
+// their images under the eight symmetries of the square.
+std::uint64_t RunKey(const std::vector<Jump>& line, std::size_t at);
+// The most jumps in a row that two lines make alike, cell to cell, under
+// one of the eight symmetries.
+int LongestSharedRun(const std::vector<Jump>& a, const std::vector<Jump>& b);
+// True when a's line passes a middle board that is a board of b's line
+// with one piece's face turned, under the symmetries.
+bool PassesTurned(const StageDesign& a, const StageDesign& b);
+// True when two stages are two puzzles by every rule between two lines: no
+// open board alike, no run of kSharedRun jumps alike, no middle board a
+// face away from a board of the other's line.
+bool Apart(const StageDesign& a, const StageDesign& b);
+// True when F, G, J and K are empty.
+bool CentreEmpty(Board layout);
 
 // A library as the rules see it: stage s (1..n) in slot s - 1.
 struct DesignedStage {
@@ -70,6 +106,9 @@ struct StageReport {
   // shares with theirs.
   std::vector<std::pair<int, int>> shared;
   std::vector<int> startsReached;  // stages whose start this line passes through
+  // The other stage whose line makes the most jumps in a row alike with
+  // this one's (0: none), and how many.
+  int runWith = 0, run = 0;
 };
 
 // Each rule the library breaks, as a sentence; empty when it keeps them all.

@@ -1,6 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# The shipped library as its designer reads it (check --design), and the
+# The shipped library as its designer reads it (check --shipped --design), and the
 # atlas rebuilding it byte for byte: generate --library with the seed the
 # README names. $1: the build directory; the atlas is the fixture's.
 set -u
@@ -19,10 +19,10 @@ if grep -q 'VELTRIX_SANITIZE:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null; then
   exit 0
 fi
 
-out="$("$tool" check "$data" --design)" || { echo "FAIL: check --design of the shipped data"; echo "$out" | grep RULE; fail=1; }
+out="$("$tool" check "$data" --shipped --design)" || { echo "FAIL: check --shipped of the shipped data"; echo "$out" | grep RULE; fail=1; }
 grep -q '^every rule of the shipped library holds$' <<<"$out" || { echo "FAIL: a rule is broken"; fail=1; }
-[ "$(grep -c '^design [0-9]*: optimum [0-9]*/[0-9]*, [0-9]* pieces, longest run [0-9]*, ideas .*; new .*; shared boards none$' <<<"$out")" -eq 30 ] ||
-  { echo "FAIL: not one design line per stage, each sharing no board"; fail=1; }
+[ "$(grep -cE '^design [0-9]+: optimum [0-9]+/[0-9]+, [0-9]+ pieces, longest run [0-9]+, ideas .*; new .*; shared boards none; longest shared run [1-5] with stage [0-9]+$' <<<"$out")" -eq 30 ] ||
+  { echo "FAIL: not one design line per stage, each sharing no board and no run of six jumps"; fail=1; }
 # The README's order of ideas is the one the first stages bring in.
 for s in 1 2 3 4 5 6 7; do
   idea="$(grep "^design $s:" <<<"$out" | sed 's/.*; new \(.*\); shared.*/\1/')"

@@ -21,5 +21,5 @@ expect 1 'only 0 such' "generate of an optimum no layout has" -- "$tool" generat
 
 mkdir "$work/made"
 expect 0 '^30 ' "generate of a library" -- "$tool" generate --atlas "$atlas" --library "$work/made" --seed 9
-expect 0 '^30 stages: 0 unsolvable, 0 impossible' "check of the made library" -- "$tool" check "$work/made"
+expect 0 '^every rule of the shipped library holds$' "the made library keeps every rule" -- "$tool" check "$work/made" --shipped
 exit $fail

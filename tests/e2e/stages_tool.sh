@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 fail=0
 . "$(dirname "$0")/lib/expect.bash"
 
-out="$("$tool" check "$data")" || { echo "FAIL: check of the shipped data"; echo "$out" | tail; fail=1; }
+out="$("$tool" check "$data" --shipped)" || { echo "FAIL: check --shipped of the shipped data"; echo "$out" | tail; fail=1; }
 grep -q '^30 stages: 0 unsolvable, 0 impossible' <<<"$out" || { echo "FAIL: the shipped data's count line"; fail=1; }
 [ "$(grep -c '^stage [0-9]*: difficulty [1-5], face-down [0-9]*, face-up [0-9]*, solvable, optimum' <<<"$out")" -eq 30 ] ||
   { echo "FAIL: not one solvable line per stage"; fail=1; }
@@ -45,10 +45,34 @@ expect 1 '^stage 1: .*IMPOSSIBLE' "a best record better than the optimum" -- "$t
 cp -r "$data" "$work/worse"
 first_seven "$work/worse"
 sed -i '2s/.*/50,60\r/' "$work/worse/BESTsample.txt"
-out="$("$tool" check "$work/worse")"
-[ $? -eq 1 ] && grep -q '^stage 1: .*best 50 MOVEs 60 JUMPs improvable' <<<"$out" &&
-  grep -q '^RULE BROKEN: stage 1: BEST 50/60 is not the proven optimum 1/1$' <<<"$out" ||
-  { echo "FAIL: a best record worse than the optimum is improvable, and breaks a rule of a shipped library"; fail=1; }
+expect 0 '^stage 1: .*best 50 MOVEs 60 JUMPs improvable' "a best record worse than the optimum is improvable" -- "$tool" check "$work/worse"
+out="$("$tool" check "$work/worse" --shipped)"
+[ $? -eq 1 ] && grep -q '^RULE BROKEN: stage 1: BEST 50/60 is not the proven optimum 1/1$' <<<"$out" ||
+  { echo "FAIL: a best record worse than the optimum breaks a rule of the shipped library"; fail=1; }
+
+# A player's own library: a record on stage 1 and ten stages drawn in the
+# editor (A-CK, no best record yet) after the shipped thirty. Nothing is
+# wrong with it; only the shipped library's rules refuse it.
+draw() { # DIR LAYOUT: stage LAYOUT added as the editor adds it
+  local n
+  n=$(($(head -1 "$1/BESTsample.txt" | tr -d '\r') + 1))
+  sed -i "1s/.*/$n\r/" "$1/MENsample.txt" "$1/BESTsample.txt"
+  { printf '2\r\n'; sed 's/\(.\)\(.\)\(.\)\(.\)/\1,\2,\3,\4\r\n/g' <<<"$2" | head -c 36; } >>"$1/MENsample.txt"
+  printf '99,99\r\n' >>"$1/BESTsample.txt"
+  { printf '99,99,0\r\n'; for _ in $(seq 99); do printf '""\r\n'; done; } >>"$1/DATAsample.txt"
+}
+cp -r "$data" "$work/player"
+{ printf '1\r\n1,1,1\r\n"K-I"\r\n'; tail -n +102 "$data/DATAsample.txt"; } >"$work/player/DATAsample.txt"
+for _ in $(seq 10); do draw "$work/player" 2100001000000000; done
+expect 0 '^40 stages: 0 unsolvable, 0 impossible best records, 10 improvable, 0 with bad cells, 0 values out of range$' \
+  "a player's library of forty stages with a record checks clean" -- "$tool" check "$work/player"
+out="$("$tool" check "$work/player" --shipped)"
+[ $? -eq 1 ] && grep -q '^RULE BROKEN: stage 1 holds a player record$' <<<"$out" &&
+  grep -q '^RULE BROKEN: the library holds 40 stages, not 30$' <<<"$out" ||
+  { echo "FAIL: the player's library is not the shipped one by its rules"; echo "$out" | grep RULE; fail=1; }
+draw "$work/player" 1000000000000000
+expect 1 '^stage 41: .*UNSOLVABLE' "an unsolvable drawn stage" -- "$tool" check "$work/player"
+expect 2 'usage: veltrix-stages check' "check with an option it does not know" -- "$tool" check "$data" --rules
 
 cp -r "$data" "$work/stuck"
 # Stage 1 becomes a lone face-down piece.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,22 +58,125 @@ TEST(StageDesign, IdeasAndLongestRunOfTheOptimalLine) {
 
 TEST(StageDesign, OpenBoardsAreTheLinesBoardsUpToSymmetry) {
   // A-CK: the start and the board after A-C hold a face-down piece; the end
-  // does not.
+  // does not, but is a board of the line.
   const Board start = Layout("2100001000000000");
   const StageDesign d = DesignOf(start);
   ASSERT_EQ(d.line.size(), 2u);
-  const std::vector<Board> expected = [&] {
-    std::vector<Board> v{Canonical(start), Canonical(d.line[0].after)};
+  auto sorted = [](std::vector<Board> v) {
+    for (Board& b : v) b = Canonical(b);
     std::sort(v.begin(), v.end());
     return v;
-  }();
-  EXPECT_EQ(d.openBoards, expected);
-  // The mirror image is the same puzzle: the same open boards.
-  EXPECT_EQ(DesignOf(Transform(start, 1)).openBoards, d.openBoards);
+  };
+  EXPECT_EQ(d.openBoards, sorted({start, d.line[0].after}));
+  EXPECT_EQ(d.lineBoards, sorted({start, d.line[0].after, d.line[1].after}));
+  // The mirror image is the same puzzle: the same boards.
+  const StageDesign mirror = DesignOf(Transform(start, 1));
+  EXPECT_EQ(mirror.openBoards, d.openBoards);
+  EXPECT_EQ(mirror.lineBoards, d.lineBoards);
+}
+
+// A line of jumps written as the cells they leave and reach: "AC CK".
+std::vector<Jump> Line(const std::string& pairs) {
+  std::vector<Jump> line;
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 3)
+    line.push_back(Jump{pairs[i] - 'A', pairs[i + 1] - 'A', 0});
+  return line;
+}
+
+std::vector<std::uint64_t> Keys(const std::vector<Jump>& line) {
+  std::vector<std::uint64_t> keys;
+  for (std::size_t at = 0; at + kSharedRun <= line.size(); ++at) keys.push_back(RunKey(line, at));
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+bool Meet(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
+  for (std::uint64_t k : a) {
+    if (std::binary_search(b.begin(), b.end(), k)) return true;
+  }
+  return false;
+}
+
+// The mirrors are written out by hand: left to right A-D, B-C, E-H, F-G,
+// I-L, J-K, M-P, N-O; top to bottom A-M, B-N, C-O, D-P, E-I, F-J, G-K, H-L;
+// on the diagonal B-E, C-I, D-M, G-J, H-N, L-O.
+TEST(SharedRun, JumpsAlikeCellToCellUnderTheSymmetries) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int run;
+    const char* what;
+  } cases[] = {
+      {"AC CK KI IA AK KM MO", "PN BJ JL LD DJ JP NF", 5, "five mirrored left to right"},
+      {"AC CK KI IA AK KM MO", "PN BJ JL LD DJ JP PN", 6, "six mirrored left to right"},
+      {"AC CK KI IA AK KM MO", "MO OG GE EM MG GA AB", 6, "six mirrored top to bottom"},
+      {"AC CK KI IA AK KM MO", "PF AI IK KC CA AK KD", 6, "six mirrored on the diagonal"},
+      {"AC CK KI IA AK KM MO", "KI IA AK KM AC CK CA", 4, "the same jumps, another order"},
+      {"AC CK KI IA AK KM MO", "CA KC IK AI KA MK OM", 1, "the same cells, backwards"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Jump> a = Line(c.a), b = Line(c.b);
+    EXPECT_EQ(LongestSharedRun(a, b), c.run) << c.what;
+    EXPECT_EQ(LongestSharedRun(b, a), c.run) << c.what;
+    EXPECT_EQ(Meet(Keys(a), Keys(b)), c.run >= kSharedRun) << c.what;
+  }
+}
+
+// Real lines: the hardest stages of an earlier library, which shared long
+// runs, and the picker's keys telling the same as the longest run.
+TEST(SharedRun, RunKeysMeetWhereTheLinesShareSixJumps) {
+  const char* layouts[] = {"1221202122112101", "0001000120011221", "0011100220011121",
+                           "2111200100021011", "0211200110022011", "1011200220021102",
+                           "1011000110022212", "1011100200021212", "0101102102021121"};
+  std::vector<StageDesign> d;
+  for (const char* l : layouts) d.push_back(DesignOf(Layout(l), false));
+  // The two that shared the most: 22 jumps in a row.
+  EXPECT_EQ(LongestSharedRun(d[5].line, d[7].line), 22);
+  int sharing = 0, apart = 0;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    EXPECT_EQ(d[i].runKeys, [&] {
+      std::vector<std::uint64_t> k = Keys(d[i].line);
+      k.erase(std::unique(k.begin(), k.end()), k.end());
+      return k;
+    }()) << layouts[i];
+    for (std::size_t j = i + 1; j < d.size(); ++j) {
+      const bool shares = LongestSharedRun(d[i].line, d[j].line) >= kSharedRun;
+      EXPECT_EQ(Meet(d[i].runKeys, d[j].runKeys), shares) << layouts[i] << " " << layouts[j];
+      ++(shares ? sharing : apart);
+    }
+  }
+  EXPECT_GT(sharing, 0);
+  EXPECT_GT(apart, 0);
+}
+
+// A's start, one face-down piece turned, is B's start: a board of B's line.
+// Only a middle board counts: two face-down pieces or more, six or more.
+TEST(TurnedBoards, AMiddleBoardOneFaceFromAnotherLine) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool aPasses, bPasses;
+    const char* what;
+  } cases[] = {
+      {"2002012002100000", "2002022002100000", true, false, "six pieces; B's start has one face-down"},
+      {"1002012002100000", "1002022002100000", true, true, "six pieces; both starts have two"},
+      {"0002012002100000", "0002022002100000", false, false, "five pieces"},
+  };
+  for (const Case& c : cases) {
+    const StageDesign a = DesignOf(Layout(c.a), false), b = DesignOf(Layout(c.b), false);
+    ASSERT_TRUE(a.solvable && b.solvable) << c.what;
+    EXPECT_EQ(PassesTurned(a, b), c.aPasses) << c.what;
+    EXPECT_EQ(PassesTurned(b, a), c.bPasses) << c.what;
+    EXPECT_EQ(Apart(a, b), !c.aPasses && !c.bPasses) << c.what;
+    // Turned half round, B is the same puzzle.
+    EXPECT_EQ(PassesTurned(a, DesignOf(Transform(Layout(c.b), 3), false)), c.aPasses) << c.what;
+  }
 }
 
 // A library that keeps every rule, made without the solver: the shipped
-// ramp of optima, one idea a stage to stage 7, a run that grows by one.
+// ramp of optima, one idea a stage to stage 7, a run that grows by one,
+// pieces that grow by three at most (stage 8 exactly three), seven of the
+// stages from 16 on with the centre empty, two lines sharing five jumps.
 std::vector<DesignedStage> GoodLibrary() {
   const Record optima[30] = {{1, 1},   {1, 1},   {1, 1},   {1, 2},   {2, 4},   {2, 5},   {3, 6},   {3, 9},
                              {4, 5},   {4, 6},   {4, 7},   {5, 5},   {5, 13},  {6, 12},  {6, 16},  {7, 14},
@@ -80,13 +184,16 @@ std::vector<DesignedStage> GoodLibrary() {
                              {15, 26}, {16, 24}, {16, 25}, {17, 27}, {18, 28}, {19, 19}};
   const int runs[30] = {1, 1, 1, 2, 3, 3, 3, 4, 2, 2, 2, 1, 3, 3, 4,
                         4, 3, 2, 3, 2, 3, 2, 2, 3, 2, 2, 2, 2, 2, 1};
+  const int pieces[30] = {2,  3,  2,  3,  3,  3,  3,  6,  7,  9,  10, 10, 11, 12, 12,
+                          10, 10, 11, 11, 12, 12, 10, 10, 11, 11, 12, 12, 10, 10, 11};
   std::vector<DesignedStage> lib;
   std::set<Board> used;
-  std::uint32_t index = 1;
+  std::mt19937 rng(30);
   for (int s = 0; s < 30; ++s) {
+    const bool centreEmpty = s + 1 >= 16 && s + 1 <= 28 && s % 2 == 1;  // stages 16, 18, ... 28
     Board b = 0;
-    do b = LayoutAt(index++);
-    while (FaceDownCount(b) == 0 || used.count(Canonical(b)) != 0);
+    do b = RandomLayout(rng, pieces[s], 50);
+    while (FaceDownCount(b) == 0 || CentreEmpty(b) != centreEmpty || used.count(Canonical(b)) != 0);
     used.insert(Canonical(b));
     DesignedStage st;
     st.design.layout = b;
@@ -95,10 +202,13 @@ std::vector<DesignedStage> GoodLibrary() {
     st.design.ideas = s < kIdeaCount ? (2u << s) - 1 : (1u << kIdeaCount) - 1;
     st.design.longestRun = runs[s];
     st.design.openBoards = {Canonical(b)};
+    st.design.lineBoards = {Canonical(b)};
     st.difficulty = StarsFor(optima[s]);
     st.best = optima[s];
     lib.push_back(st);
   }
+  lib[11].design.line = Line("AC CK KI IA AK KM MO");
+  lib[19].design.line = Line("PN BJ JL LD DJ JP NF");
   return lib;
 }
 
@@ -113,10 +223,12 @@ TEST(DesignFaults, EachBrokenRuleIsNamed) {
   ASSERT_TRUE(DesignFaults(GoodLibrary()).empty()) << DesignFaults(GoodLibrary()).front();
   using Lib = std::vector<DesignedStage>;
   auto stage = [](Lib& l, int s) -> DesignedStage& { return l[static_cast<std::size_t>(s - 1)]; };
+  // alone: the library breaks this rule and no other.
   struct Case {
     const char* rule;
     std::function<void(Lib&)> change;
     const char* fault;
+    bool alone = false;
   } cases[] = {
       {"thirty stages", [](Lib& l) { l.pop_back(); }, "the library holds 29 stages, not 30"},
       {"BEST the optimum",
@@ -168,6 +280,21 @@ TEST(DesignFaults, EachBrokenRuleIsNamed) {
          std::sort(boards.begin(), boards.end());
        },
        "stage 20's optimal line reaches the start of stage 12"},
+      {"no run of six alike", [&](Lib& l) { stage(l, 20).design.line = Line("PN BJ JL LD DJ JP PN"); },
+       "stages 12 and 20 share a run of 6 jumps", true},
+      {"no board a face away",
+       [&](Lib& l) {
+         const Board turned = Canonical(Layout("1211202012011010"));
+         stage(l, 10).design.turnedBoards = {turned};
+         auto& boards = stage(l, 22).design.lineBoards;
+         boards.push_back(turned);
+         std::sort(boards.begin(), boards.end());
+       },
+       "a board in the middle of stage 10's line is one of stage 22's with one piece's face turned", true},
+      {"pieces grow slowly", [&](Lib& l) { stage(l, 8).design.layout = Layout("1212121000000000"); },
+       "stage 8 holds 7 pieces, more than 3 beyond the 3 of the stages before it", true},
+      {"the centre not left empty", [&](Lib& l) { stage(l, 17).design.layout = Layout("2220200100022220"); },
+       "8 of stages 16 to 30 leave F, G, J and K empty (16, 17, 18, 20, 22, 24, 26, 28), more than 7", true},
       {"fresh player records", [&](Lib& l) { stage(l, 4).playerRecord = true; },
        "stage 4 holds a player record"},
       {"solvable", [&](Lib& l) { stage(l, 2).design.solvable = false; },
@@ -181,6 +308,9 @@ TEST(DesignFaults, EachBrokenRuleIsNamed) {
     const std::vector<std::string> faults = DesignFaults(lib);
     EXPECT_TRUE(Mentions(faults, c.fault)) << c.rule << ": wanted \"" << c.fault << "\", got "
                                            << (faults.empty() ? std::string("none") : faults.front());
+    if (c.alone) {
+      EXPECT_EQ(faults, std::vector<std::string>{c.fault}) << c.rule;
+    }
   }
 }
 
@@ -201,6 +331,10 @@ TEST(DesignFaults, ReportsNewIdeasAndSharedBoards) {
   EXPECT_EQ(reports[2].shared, (std::vector<std::pair<int, int>>{{25, 1}}));
   EXPECT_EQ(reports[24].shared, (std::vector<std::pair<int, int>>{{3, 1}}));
   EXPECT_TRUE(reports[0].shared.empty());
+  // The two lines that make five jumps alike, and a stage without a line.
+  EXPECT_EQ(std::pair(reports[11].runWith, reports[11].run), std::pair(20, 5));
+  EXPECT_EQ(std::pair(reports[19].runWith, reports[19].run), std::pair(12, 5));
+  EXPECT_EQ(std::pair(reports[0].runWith, reports[0].run), std::pair(0, 0));
 }
 
 }  // namespace
