@@ -71,18 +71,21 @@ web: web-files
 
 # The plain hash-map search the solver is measured against takes minutes:
 # make bench BENCH_ARGS= runs it too. The hint is timed three ways: as the
-# machine is, on two cores, and beside a CPU-bound process per core.
+# machine is, on two cores, and beside a CPU-bound process per core; last,
+# the game's start-up against a bare Qt window (under Xvfb).
 BENCH_ARGS ?= --benchmark_filter=-Plain
 
 bench:
 	@scripts/install-deps bench
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRIX_BENCH=ON -DVELTRIX_TESTS=OFF >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target veltrix_bench
+	@cmake --build build-bench -j $(JOBS) --target veltrix_bench veltrix veltrix_bare_window
 	./build-bench/bench/veltrix_bench $(BENCH_ARGS)
 	@echo "The atlas and the hint on two cores (taskset -c 0,1):"
 	taskset -c 0,1 ./build-bench/bench/veltrix_bench --benchmark_filter='WholeAtlas/2$$|Hint'
 	@echo "The hint beside as many CPU-bound processes as there are cores:"
 	VELTRIX_BENCH_LOAD=1 ./build-bench/bench/veltrix_bench --benchmark_filter=Hint
+	@echo "The game's start-up against a bare Qt window:"
+	bench/desktop_startup.sh build-bench
 
 # The fuzzer keeps what it learns in build-fuzz/corpus and writes any input
 # that fails to build-fuzz/findings/; copy such an input into fuzz/corpus as

@@ -11,7 +11,11 @@
 #include <string_view>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,8 +53,38 @@ double PeakMiB() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// The whole atlas, on every core the process may use and on one. Run
-// first, so that the peak memory is the atlas's own.
+// A figure README.md states, found by the text before it (spaces and line
+// breaks alike): the bench ends with status 1, saying which, when a figure
+// that is a size or a count lies more than 20 % from what it measures.
+double ReadmeFigure(const char* before) {
+  std::ifstream in(std::string(VELTRIX_DATA_DIR) + "../README.md");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string flat;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\n';
+    if (!(space && !flat.empty() && flat.back() == ' ')) flat += space ? ' ' : c;
+  }
+  const std::size_t at = flat.find(before);
+  if (at == std::string::npos) return -1;
+  return std::strtod(flat.c_str() + at + std::string_view(before).size(), nullptr);
+}
+std::vector<std::string>& ReadmeFaults() {
+  static std::vector<std::string> faults;
+  return faults;
+}
+void CheckReadme(benchmark::State& state, const char* before, double measured) {
+  const double figure = ReadmeFigure(before);
+  state.counters["readme"] = figure;
+  if (figure <= 0 || std::abs(measured / figure - 1) > 0.2) {
+    ReadmeFaults().push_back("README.md's figure after \"" + std::string(before) + "\" (" +
+                             std::to_string(figure) + ") is more than 20 % off what the bench measures (" +
+                             std::to_string(measured) + ")");
+  }
+}
+
+// The whole atlas, on one thread and on every core the process may use.
+// Run first, one thread first, so that each peak memory is the atlas's own;
+// README.md's peak on one thread is checked.
 void WholeAtlas(benchmark::State& state) {
   AtlasOptions options;
   options.threads = static_cast<int>(state.range(0));
@@ -62,8 +96,9 @@ void WholeAtlas(benchmark::State& state) {
   state.counters["threads"] = options.threads;
   state.counters["optima"] = static_cast<double>(codes);
   state.counters["peak_MiB"] = PeakMiB();
+  if (options.threads == 1) CheckReadme(state, "on one thread in ", PeakMiB());
 }
-BENCHMARK(WholeAtlas)->Arg(UsableCores())->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(WholeAtlas)->Arg(1)->Arg(UsableCores())->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // One answer from the table: the optimum and an optimal move list of the
 // hardest layout there is.
@@ -245,6 +280,8 @@ void HintOnOptimalLines(benchmark::State& state) {
     }
   }
   TimeHints(state, positions, 8);
+  CheckReadme(state, "all the positions on the optimal lines of the shipped stages (",
+              static_cast<double>(positions.size()));
 }
 BENCHMARK(HintOnOptimalLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -263,6 +300,7 @@ void HintHeavyPositions(benchmark::State& state) {
     positions.push_back(Position(b, last, kJumpLimit - static_cast<int>(rng() % 40)));
   }
   TimeHints(state, positions, 4);
+  CheckReadme(state, "the heavy positions (", static_cast<double>(positions.size()));
 }
 BENCHMARK(HintHeavyPositions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -278,6 +316,7 @@ void HintNearTheLimit(benchmark::State& state) {
     positions.push_back(Position(b, last, 4 + static_cast<int>(rng() % 17)));
   }
   TimeHints(state, positions, 4);
+  CheckReadme(state, "near the jump limit (", static_cast<double>(positions.size()));
 }
 BENCHMARK(HintNearTheLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -319,5 +358,6 @@ int main(int argc, char** argv) {
   const Load load;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  for (const std::string& fault : ReadmeFaults()) std::fprintf(stderr, "FAILED: %s\n", fault.c_str());
+  return ReadmeFaults().empty() ? 0 : 1;
 }

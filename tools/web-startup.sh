@@ -17,31 +17,16 @@ build=$(cd "${1:-$repo/build}" && pwd)
 count=${2:-9}
 source "$repo/tests/e2e/lib/x11.bash"
 x11_start
-command -v xev >/dev/null || { echo "xev (x11-utils) is not installed" >&2; exit 1; }
 dir="$work/desktop"
 mkdir "$dir"
 cp "$build/veltrix" "$repo"/data/*.txt "$dir/"
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-# The moment of each window mapped on the screen, a line each, stamped as
-# the event arrives.
-maps="$work/maps"
-: >"$maps"
-stdbuf -oL xev -root -event substructure 2>/dev/null > >(while IFS= read -r line; do
-  case $line in MapNotify*) echo "$EPOCHREALTIME" >>"$maps" ;; esac
-done) &
-watcher=$!
-trap 'kill $watcher 2>/dev/null || true; cleanup' EXIT
-sleep 0.5  # xev has selected the root's events
-mapped() { [ "$(wc -l <"$maps")" -gt "$seen" ]; }
-ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%d\n", (b - a) * 1000 }'; }
+map_watch_start
 
 for ((k = 0; k < count; ++k)); do
-  seen=$(wc -l <"$maps")
-  start=$EPOCHREALTIME
-  start_game "$dir"
-  wait_for 30 "the game's window" mapped
-  ms "$start" "$(sed -n "$((seen + 1))p" "$maps")" >>"$work/desktop.ms"
+  map_time_of "$dir/veltrix"
+  echo "$map_ms" >>"$work/desktop.ms"
   kill "$game"
   wait "$game" 2>/dev/null || true
   game=""

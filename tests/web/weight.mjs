@@ -4,13 +4,14 @@
 // a static host would send it gzip-compressed. On a first visit at most
 // 200 KiB and no file twice; on a second, with the service worker in
 // charge, almost nothing. The moment is the page's own mark of the board
-// drawn, on the clock the server logs by.
+// drawn, on the clock the server logs by. README.md's figures for the
+// first visit and the hint module stay within 20 % of what this measures.
 //
 //   node weight.mjs SITE_DIR
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {check, launch, openGame, serve} from './lib.mjs';
+import {check, fail, launch, openGame, serve} from './lib.mjs';
 
 const site = process.argv[2];
 const server = await serve(site);
@@ -34,6 +35,15 @@ async function visit(page) {
   return {before, total};
 }
 
+// A figure README.md states, in KiB, found by the words before it.
+const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8').replace(/\s+/g, ' ');
+function stated(pattern, what) {
+  const m = readme.match(pattern);
+  if (!m) fail(`README.md no longer states ${what}`);
+  return Number(m[1]);
+}
+const near = (measured, figure) => Math.abs(measured / figure - 1) <= 0.2;
+
 try {
   const page = await browser.newPage();
   const first = await visit(page);
@@ -43,6 +53,12 @@ try {
   check(first.total <= 200 * 1024,
         `a first visit up to the board weighs ${(first.total / 1024).toFixed(1)} KiB gzipped, ` +
         `${first.before.length} requests (at most 200 KiB)`);
+  const said = stated(/the page weighs ([0-9.]+) KiB gzipped up to the first board/, 'the first visit\'s weight');
+  check(near(first.total / 1024, said), `README.md's ${said} KiB for the first visit is within 20 %`);
+  const hintKiB = ['hint.wasm', 'hint.js', 'hint-worker.js'].reduce((sum, f) => sum + size('/' + f), 0) / 1024;
+  const hintSaid = stated(/`hint\.wasm`, ([0-9.]+) KiB gzipped with its two scripts/, 'the hint module\'s size');
+  check(near(hintKiB, hintSaid),
+        `the hint module weighs ${hintKiB.toFixed(1)} KiB gzipped; README.md's ${hintSaid} is within 20 %`);
   check(!paths.some(p => /^\/(hint|sw)\.js$|^\/hint\.wasm$/.test(p)),
         'the hint module and the service worker come after the board');
   // The service worker, registered after the board, takes the files from

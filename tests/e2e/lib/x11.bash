@@ -14,7 +14,9 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 work=$(mktemp -d)
 xvfb=""
 game=""
+map_watcher=""
 cleanup() {
+  if [ -n "$map_watcher" ]; then kill "$map_watcher" 2>/dev/null || true; fi
   if [ -n "$game" ] && [ -e "/proc/$game" ]; then kill -9 "$game" 2>/dev/null || true; fi
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
   chmod -R u+rwx "$work" 2>/dev/null || true
@@ -79,6 +81,36 @@ x11_start() {
 
 # --- the program -------------------------------------------------------------
 runs=0
+# --- the moment a window is mapped, as the X server tells it ----------------
+# map_watch_start: from then on, $work/maps gets a line ($EPOCHREALTIME) for
+# each window mapped on the screen, stamped as its MapNotify arrives, so a
+# start-up is timed without a polling floor. Needs xev (x11-utils).
+map_watch_start() {
+  command -v xev >/dev/null || skip "xev (x11-utils) is not installed"
+  : >"$work/maps"
+  stdbuf -oL xev -root -event substructure 2>/dev/null > >(while IFS= read -r line; do
+    case $line in MapNotify*) echo "$EPOCHREALTIME" >>"$work/maps" ;; esac
+  done) &
+  map_watcher=$!
+  sleep 0.5  # xev has selected the root's events
+}
+# map_time_of COMMAND...: starts COMMAND in the background as $game and
+# sets $map_ms to the milliseconds from its start to the first window
+# mapped after.
+map_time_of() {
+  local seen start
+  seen=$(wc -l <"$work/maps")
+  start=$EPOCHREALTIME
+  runs=$((runs + 1))
+  "$@" >"$work/log.$runs" 2>&1 &
+  game=$!
+  until [ "$(wc -l <"$work/maps")" -gt "$seen" ]; do
+    running || fail "$1 ended before its window was mapped"
+    sleep 0.01
+  done
+  map_ms=$(awk -v a="$start" -v b="$(sed -n "$((seen + 1))p" "$work/maps")" 'BEGIN { printf "%d", (b - a) * 1000 }')
+}
+
 # start_game DIR [command prefix...]: runs DIR/veltrix in the background.
 start_game() {
   local dir=$1

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The game's start-up against a bare Qt main window with the same title,
+# menus and client size (veltrix_bare_window): PAIRS pairs, alternating
+# which goes first, each timed from its start to its window mapped on a
+# virtual X screen (MapNotify, as it arrives), and its peak memory then
+# (VmHWM). Prints the medians and the ratios game / bare.
+#
+#   bench/desktop_startup.sh BUILD_DIR [PAIRS]     (11 by default)
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:?usage: desktop_startup.sh BUILD_DIR [PAIRS]}" && pwd)
+pairs=${2:-11}
+source "$repo/tests/e2e/lib/x11.bash"
+x11_start
+dir="$work/desktop"
+mkdir "$dir"
+cp "$build/veltrix" "$repo"/data/*.txt "$dir/"
+bare="$build/bench/veltrix_bare_window"
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+map_watch_start
+
+# One start: its milliseconds to the window, then its peak KiB, on one line.
+one() {
+  map_time_of "$@"
+  echo "$map_ms $(awk '/^VmHWM/ { print $2 }' "/proc/$game/status")"
+  kill "$game"
+  wait "$game" 2>/dev/null || true
+  game=""
+}
+for ((k = 0; k < pairs; ++k)); do
+  if ((k % 2 == 0)); then
+    one "$dir/veltrix" >>"$work/game"
+    one "$bare" >>"$work/bare"
+  else
+    one "$bare" >>"$work/bare"
+    one "$dir/veltrix" >>"$work/game"
+  fi
+done
+for what in game bare; do
+  cut -d' ' -f1 "$work/$what" | median >"$work/$what.ms"
+  cut -d' ' -f2 "$work/$what" | median >"$work/$what.kib"
+done
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "game: median $(cat "$work/game.ms") ms to its window, peak $(cat "$work/game.kib") KiB"
+echo "bare: median $(cat "$work/bare.ms") ms to its window, peak $(cat "$work/bare.kib") KiB"
+awk -v gt="$(cat "$work/game.ms")" -v bt="$(cat "$work/bare.ms")" \
+    -v gm="$(cat "$work/game.kib")" -v bm="$(cat "$work/bare.kib")" \
+    'BEGIN { printf "game / bare: %.2f in time, %.2f in peak memory\n", gt / bt, gm / bm }'
