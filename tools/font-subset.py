@@ -5,11 +5,12 @@ IPAPGothic (Debian's fonts-ipafont-gothic) for the characters the game's
 texts use, renamed "Veltrix Gothic" because the IPA Font License forbids a
 derived font to carry the original's name.
 
-    tools/font-subset.py            write the font from the installed IPAPGothic
+    tools/font-subset.py            write the fonts from the installed IPAPGothic
     tools/font-subset.py --check    list every character of a text that the
                                     shipped font lacks; exit 1 if there is one
 
-The texts are those of the catalogue (po/*.po, every language) and the
+The texts are those of the catalogue (po/*.po, every language, but the
+help a terminal prints and the desktop entry's) and the
 string literals of the sources under src/ (C++ and the browser edition's
 script and pages), together with all of printable ASCII
 for numbers, move lists and typed input. Needs fontTools and brotli
@@ -24,6 +25,15 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
 FONT = ROOT / "assets" / "fonts" / "veltrix-gothic.woff2"
+# The page's font in two parts, one family: what the first board shows,
+# fetched with the page, and the rest, which a browser fetches only when a
+# text shows one of its characters (CSS unicode-range, in FACES).
+BOARD_FONT = ROOT / "assets" / "fonts" / "veltrix-gothic-board.woff2"
+REST_FONT = ROOT / "assets" / "fonts" / "veltrix-gothic-rest.woff2"
+FACES = ROOT / "assets" / "fonts" / "veltrix-gothic-faces.css"
+# The catalogue's keys whose texts the first board shows: the main window
+# and its menus.
+BOARD_KEYS = ("caption.", "form1.", "menu.", "play.")
 FAMILY = "Veltrix Gothic"
 POSTSCRIPT = "VeltrixGothic"
 SUFFIXES = {".cpp", ".h", ".js", ".mjs", ".html", ".css"}
@@ -46,6 +56,34 @@ def unescape(body):
     return ESCAPE.sub(one, body)
 
 
+def catalogue_texts():
+    """(key, text) of every entry of every language the game draws."""
+    # Not the help a terminal shows (cli.*) nor the desktop entry's (desktop.*).
+    for path in sorted((ROOT / "po").glob("*.po")):
+        key, text = "", None
+        for line in path.read_text(encoding="utf-8").splitlines() + [""]:
+            if line.startswith("msgctxt "):
+                key = line[len('msgctxt "') : -1]
+            elif re.match(r'(msgid|msgstr) "|"', line):
+                yield key, unescape(line[line.index('"') + 1 : line.rindex('"')])
+            elif not line.strip():
+                key = ""
+
+
+def drawn(text):
+    return {c for c in text if c >= " " and c != "\x7f"}
+
+
+def board_characters():
+    """What the first board of the page can show: printable ASCII, the star
+    of the difficulty, and the texts of the BOARD_KEYS."""
+    chars = {chr(c) for c in range(0x20, 0x7F)} | {"★"}
+    for key, text in catalogue_texts():
+        if key.startswith(BOARD_KEYS):
+            chars |= drawn(text)
+    return sorted(chars)
+
+
 def game_characters():
     """Every character the game can draw from its sources, by code point."""
     chars = {chr(c) for c in range(0x20, 0x7F)}
@@ -56,11 +94,9 @@ def game_characters():
             token = m.group(0)
             if token[0] in "\"'`":
                 chars.update(c for c in unescape(token[1:-1]) if c >= " " and c != "\x7f")
-    for path in sorted((ROOT / "po").glob("*.po")):
-        for line in path.read_text(encoding="utf-8").splitlines():
-            if re.match(r'(msgid|msgstr) "|"', line):
-                body = line[line.index('"') + 1 : line.rindex('"')]
-                chars.update(c for c in unescape(body) if c >= " " and c != "\x7f")
+    for key, text in catalogue_texts():
+        if not key.startswith(("cli.", "desktop.")):
+            chars |= drawn(text)
     return sorted(chars)
 
 
@@ -80,7 +116,21 @@ def rename(font):
         name.setName("The characters of VELTRIX's texts, from IPAPGothic 003.03.", 10, *platform)
 
 
-def make():
+def ranges(chars):
+    """CSS unicode-range of the code points: U+20-7E, U+3042, …"""
+    points, out = sorted(ord(c) for c in chars), []
+    start = prev = points[0]
+    for p in points[1:] + [None]:
+        if p is not None and p == prev + 1:
+            prev = p
+            continue
+        out.append(f"U+{start:X}" if start == prev else f"U+{start:X}-{prev:X}")
+        if p is not None:
+            start = prev = p
+    return ", ".join(out)
+
+
+def make_one(path, chars):
     from fontTools import subset
     from fontTools.ttLib import TTFont
 
@@ -91,13 +141,37 @@ def make():
     options.flavor = "woff2"
     font = TTFont(str(SOURCE), recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=[ord(c) for c in game_characters()])
+    subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
     rename(font)
-    FONT.parent.mkdir(parents=True, exist_ok=True)
+    path.parent.mkdir(parents=True, exist_ok=True)
     font.flavor = "woff2"
-    font.save(str(FONT), reorderTables=True)
-    print(f"{FONT.relative_to(ROOT)}: {len(game_characters())} characters, {FONT.stat().st_size} bytes")
+    font.save(str(path), reorderTables=True)
+    print(f"{path.relative_to(ROOT)}: {len(chars)} characters, {path.stat().st_size} bytes")
+
+
+def faces(board, rest):
+    face = """@font-face {{
+  font-family: "{family}";
+  src: url("fonts/{file}") format("woff2");
+  font-weight: normal;
+  unicode-range: {range};
+}}
+"""
+    return ("/* SPDX-License-Identifier: MIT */\n"
+            "/* Made by tools/font-subset.py: the page's font, the first board's characters and the rest. */\n" +
+            face.format(family=FAMILY, file=BOARD_FONT.name, range=ranges(board)) +
+            face.format(family=FAMILY, file=REST_FONT.name, range=ranges(rest)))
+
+
+def make():
+    everything = game_characters()
+    board = board_characters()
+    rest = sorted(set(everything) - set(board))
+    make_one(FONT, everything)
+    make_one(BOARD_FONT, board)
+    make_one(REST_FONT, rest)
+    FACES.write_text(faces(board, rest), encoding="utf-8")
 
 
 def check(path):
@@ -112,6 +186,18 @@ def check(path):
     if families - {FAMILY, POSTSCRIPT}:
         print(f"{path.name} is named {sorted(families)}, not only {FAMILY}", file=sys.stderr)
         return 1
+    if path == FONT:
+        # The page's two parts hold the same and say so in their ranges.
+        board, rest = board_characters(), sorted(set(game_characters()) - set(board_characters()))
+        for part, chars in ((BOARD_FONT, board), (REST_FONT, rest)):
+            have = set(TTFont(str(part)).getBestCmap())
+            lacking = [c for c in chars if ord(c) not in have]
+            for c in lacking:
+                print(f"{part.name} lacks U+{ord(c):04X} {c}: run tools/font-subset.py", file=sys.stderr)
+            missing += lacking
+        if not FACES.exists() or FACES.read_text(encoding="utf-8") != faces(board, rest):
+            print(f"{FACES.name} does not say the parts' ranges: run tools/font-subset.py", file=sys.stderr)
+            return 1
     return 1 if missing else 0
 
 

@@ -47,6 +47,11 @@ inline constexpr LabelDesign kLabels[] = {
     {"Label2", {120, 840, 1935, 495}, Txt::Form3Maker, 24, true},
     {"Label3", {3240, 840, 2055, 495}, Txt::Form3Credit, 12, false},
 };
+// In English the credit takes the room up to the window's edge.
+inline constexpr Place kEnglishCredit = {3240, 840, 2310, 495};
+constexpr Place PlaceIn(const LabelDesign& label, Language language) {
+  return language == Language::English && label.text == Txt::Form3Credit ? kEnglishCredit : label.place;
+}
 
 // What a picture shows: a piece of set 1, or a picture of the rules' own.
 enum class Art { FaceDown, FaceUp, Portrait, Turtles };
@@ -100,7 +105,11 @@ inline constexpr bool kGroupItalic = true;
 inline constexpr Txt kOptionTexts[kSets] = {Txt::Form4Set1, Txt::Form4Set2, Txt::Form4Set3, Txt::Form4Set4};
 inline constexpr double kOptionPointSize = 14.25;
 inline constexpr bool kOptionItalic = true;
-constexpr Place OptionPlace(int k) { return {120 + 1320 * k, 2280, 1095, 495}; }
+// In English the options take the room up to the next one: "Turtle" is
+// wider than カメ.
+constexpr Place OptionPlace(int k, Language language = Language::Japanese) {
+  return {120 + 1320 * k, 2280, language == Language::English ? 1305 : 1095, 495};
+}
 // Set 1's face-down picture is a little smaller than the others.
 constexpr Place FaceDownPlace(int k) { return {240 + 1320 * k, 480, k == 0 ? 720 : 735, k == 0 ? 720 : 735}; }
 constexpr Place FaceUpPlace(int k) { return {240 + 1320 * k, 1320, 735, 735}; }

@@ -53,6 +53,26 @@ inline constexpr LabelDesign kLabels[] = {
     {Ctl::Label19, {2040, 6840, 1215, 375}, Txt::PlayRestart, 14.25, true, kDefaultText, true, true, true},
 };
 
+// The English layout: where a box stands where its English text needs more
+// room than the Japanese one, or makes way for one that does. Every other
+// box, and every box of the Japanese layout, stands as kLabels says.
+struct EnglishPlace {
+  Ctl control;
+  Place place;
+};
+inline constexpr EnglishPlace kEnglishPlaces[] = {
+    {Ctl::Label3, {120, 720, 1440, 615}},  // "Stage" is wider than 第
+    {Ctl::Label1, {1560, 720, 975, 615}},  // the number, after it; 問 has no English
+};
+
+// Where a single label stands in the layout of the language.
+constexpr Place PlaceIn(const LabelDesign& label, Language language) {
+  if (language == Language::English)
+    for (const EnglishPlace& english : kEnglishPlaces)
+      if (english.control == label.control) return english.place;
+  return label.place;
+}
+
 // Label17(k), move k + 1 of the player's list: two columns of fifteen,
 // hidden at start. They lie above the single labels.
 constexpr LabelDesign MoveListLabel(int k) {
@@ -135,8 +155,10 @@ inline constexpr MenuDesign kMenus[] = {
      2},
     {"メニューヘルプ",
      Txt::MenuHelp,
-     {{"メニュールール", Txt::MenuHelpRules}, {"メニューバージョン", Txt::MenuHelpVersion}},
-     2},
+     {{"メニュー遊び方", Txt::MenuHelpGuide},
+      {"メニュールール", Txt::MenuHelpRules},
+      {"メニューバージョン", Txt::MenuHelpVersion}},
+     3},
 };
 
 // The caption of the main window and of every message box.

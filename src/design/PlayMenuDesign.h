@@ -20,7 +20,7 @@ struct AddedMenuItem {
 };
 
 // The play commands above the separator before the exit item; the option
-// last in オプション.
+// and, apart, 言語 / Language last in オプション.
 inline constexpr AddedMenuItem kAddedMenuItems[] = {
     {"メニューパズル", "区分線", "区分線2", {}, {nullptr, nullptr}, false},
     {"メニューパズル", "区分線", "メニューヒント", Txt::MenuPuzzleHint, {"Ctrl+H", nullptr}, false},
@@ -28,6 +28,8 @@ inline constexpr AddedMenuItem kAddedMenuItems[] = {
     {"メニューパズル", "区分線", "メニュー進め", Txt::MenuPuzzleRedo, {"Ctrl+Y", "Ctrl+Shift+Z"}, false},
     {"メニューパズル", "区分線", "メニューやり直し", Txt::PlayRestart, {"Ctrl+R", nullptr}, false},
     {"メニューオプション", nullptr, "メニュー枠表示", Txt::MenuOptionsFrame, {nullptr, nullptr}, true},
+    {"メニューオプション", nullptr, "区分線言語", {}, {nullptr, nullptr}, false},
+    {"メニューオプション", nullptr, "メニュー言語", Txt::MenuOptionsLanguage, {nullptr, nullptr}, false},
 };
 
 }  // namespace veltrix::design

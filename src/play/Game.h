@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,12 @@ class Game {
   void メニュー進め_Click();      // １手進め: the last step undone, again
   void メニューやり直し_Click();  // やり直し from the menu or a key
   void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
+  void メニュー言語_Click();      // 言語 / Language: the other language, at once, remembered
+  void メニュー遊び方_Click();    // 遊び方: the guide, its frame option in place
+  // The guide, by itself, at a start that finds no record of the player (a
+  // fresh library: no stage solved, no record of the player's) and no sign
+  // in the settings that it was ever closed. After start-up.
+  void ShowGuideOnFirstStart();
   // A board key (shared/Keys.h): what a click on its control does; in the
   // editor a key whose control is hidden only beeps. cell: ClickCell's.
   void Key(KeyAction action, int cell = 0);
@@ -144,6 +151,9 @@ class Game {
   void NoteUndoneStep();
   // The result lines of a solve after a hint: no record is kept or saved.
   void ShowHintedSolve();
+  // Result line Label22, Label23 or Label24 shows `text`, in the language
+  // in force then and after every change of language.
+  void ShowResultLine(Ctl line, Txt text);
 
   // A step taken back: a selection (to < 0) or a jump from `from` to `to`.
   struct UndoneStep {
@@ -190,14 +200,13 @@ class Game {
   std::int32_t CursorCell = 0;        // the keyboard cursor's cell
   std::int32_t CursorShown = 0;       // 1 once an arrow key was pressed
   std::int32_t SelectionFrame = 0;    // 1: the selection and landing cells are framed
+  std::optional<Txt> ResultLine[3];   // what Label22..Label24 show; none while empty
 
  private:
   void DrawCell(int index, std::int32_t code);
   void DrawBoard(int step);
   void RefuseSelection(const char* message);
   void EndEditorWithoutSaving();
-  // A result line shown after a solve, kept for the jump's announcement.
-  void ShowResult(Ctl line, const char* text);
   void AnnounceJump();
   // Runs SaveMergedLibrary; returns where this copy's new stage s now is.
   int SaveMerged(unsigned files, int s, const std::string& tail);

@@ -80,8 +80,8 @@ void Game::メニューヒント_Click() {
 
 // In place of the record lines: no record is compared, kept or saved.
 void Game::ShowHintedSolve() {
-  ShowResult(Ctl::Label22, Text(Txt::ResultCleared));
-  ShowResult(Ctl::Label23, Text(Txt::ResultHintUsed));
+  ShowResultLine(Ctl::Label22, Txt::ResultCleared);
+  ShowResultLine(Ctl::Label23, Txt::ResultHintUsed);
 }
 
 }  // namespace veltrix

@@ -66,13 +66,6 @@ void Game::AnnounceJump() {
   screen_.Announce(text);
 }
 
-void Game::ShowResult(Ctl line, const char* text) {
-  screen_.SetText(line, text);
-  screen_.SetVisible(line, true);
-  if (!results_.empty()) results_ += "\n";
-  results_ += text;
-}
-
 void Game::FlipRow() {
   ScanY = SelY;
   for (ScanX = SelX + DirX; ScanX != DestX; ScanX += DirX) FlipCell();

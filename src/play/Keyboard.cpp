@@ -79,6 +79,7 @@ void Game::UseSettings(SettingsStore* settings) {
 void Game::メニュー枠表示_Click() {
   SelectionFrame = 1 - SelectionFrame;
   if (settings_) settings_->WriteFlag(kSelectionFrameKey, SelectionFrame == 1);
+  screen_.ShowOption(SelectionFrame == 1);
   ShowCellMarks();
 }
 

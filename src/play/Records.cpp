@@ -15,8 +15,8 @@ void Game::RecordSolve() {
   const Record solution{MoveCount, JumpCount};
   lib.Solved[s] = 1;
   screen_.SetVisible(Ctl::Image3, true);
-  ShowResult(Ctl::Label22, Text(Txt::ResultCleared));
-  if (Ties(solution, {lib.BestMoves[s], lib.BestJumps[s]})) ShowResult(Ctl::Label23, Text(Txt::ResultBest));
+  ShowResultLine(Ctl::Label22, Txt::ResultCleared);
+  if (Ties(solution, {lib.BestMoves[s], lib.BestJumps[s]})) ShowResultLine(Ctl::Label23, Txt::ResultBest);
   if (Beats(solution, {lib.BestMoves[s], lib.BestJumps[s]})) {
     lib.BestMoves[s] = solution.moves;
     lib.BestJumps[s] = solution.jumps;
@@ -32,7 +32,7 @@ void Game::RecordSolve() {
 
 void Game::UpdateBestRecord() {
   ShowBestRecord();
-  ShowResult(Ctl::Label23, Text(Txt::ResultBest));
+  ShowResultLine(Ctl::Label23, Txt::ResultBest);
   FilesToSave |= kSaveBestFile;
 }
 
@@ -40,7 +40,7 @@ void Game::UpdateYourRecord() {
   const int s = Module1::CurrentStage;
   for (int i = 1; i <= MoveCount; ++i) lib.YourNotation[s][i] = Notation[i];
   ShowYourRecord();
-  ShowResult(Ctl::Label24, Text(Txt::ResultYourRecord));
+  ShowResultLine(Ctl::Label24, Txt::ResultYourRecord);
   CountSolved();
   FilesToSave |= kSavePlayerFile;
 }

@@ -53,6 +53,7 @@ void Game::ResetPlay() {
     screen_.SetText(label, "");
     screen_.SetVisible(label, true);
   }
+  for (std::optional<Txt>& line : ResultLine) line.reset();
 }
 
 void Game::ShowStageNumber() {

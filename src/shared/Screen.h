@@ -95,6 +95,16 @@ class Screen {
   virtual void OpenDialog(Dialog dialog) = 0;
   // Ends the program at once, with nothing saved or asked.
   virtual void Quit() = 0;
+  // The language of the texts (shared/Texts.h) has changed: every text the
+  // window was built with (labels, buttons, menus, caption, the accessible
+  // names) is drawn again in it, in its layout. The game then writes its
+  // own texts again.
+  virtual void Relabel() {}
+  // Runs the guide 遊び方 modally, its check box showing whether the
+  // selection is framed; returns the check box as the player left it.
+  virtual bool ShowGuide(bool framed) { return framed; }
+  // The menu item of the selection frame shows whether it is on.
+  virtual void ShowOption(bool on) { (void)on; }
   // Shows an error report and ends the program with status 1. Must not
   // return normally (a test screen throws).
   [[noreturn]] virtual void Fatal(const std::string& report) = 0;

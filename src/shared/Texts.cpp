@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shared/Texts.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace veltrix {
 
@@ -11,6 +13,24 @@ extern const char* const kTable[kLanguages][kTextCount];
 
 namespace {
 std::atomic<Language> current{Language::Japanese};
+// The texts handed over by LoadTexts, and where each begins.
+std::string loaded[kLanguages];
+std::vector<const char*> loadedAt[kLanguages];
+}  // namespace
+
+bool HasTexts(Language language) {
+  const int l = static_cast<int>(language);
+  return texts::kTable[l][0] != nullptr || !loadedAt[l].empty();
+}
+
+void LoadTexts(Language language, std::string all) {
+  if (std::count(all.begin(), all.end(), '\x1e') != kTextCount || all.back() != '\x1e') return;  // not ours
+  const int l = static_cast<int>(language);
+  std::replace(all.begin(), all.end(), '\x1e', '\0');
+  loaded[l] = std::move(all);
+  loadedAt[l].clear();
+  for (std::size_t begin = 0; begin < loaded[l].size(); begin = loaded[l].find('\0', begin) + 1)
+    loadedAt[l].push_back(loaded[l].data() + begin);
 }
 
 Language CurrentLanguage() { return current.load(std::memory_order_relaxed); }
@@ -18,7 +38,11 @@ Language CurrentLanguage() { return current.load(std::memory_order_relaxed); }
 void SetLanguage(Language language) { current.store(language, std::memory_order_relaxed); }
 
 const char* Text(Txt key, Language language) {
-  return texts::kTable[static_cast<int>(language)][static_cast<int>(key)];
+  const int l = static_cast<int>(language), k = static_cast<int>(key);
+  if (const char* text = texts::kTable[l][k]) return text;
+  if (!loadedAt[l].empty()) return loadedAt[l][k];
+  if (language != Language::Japanese) return Text(key, Language::Japanese);
+  return "";
 }
 
 const char* Text(Txt key) { return Text(key, CurrentLanguage()); }
@@ -64,6 +88,27 @@ Language LanguageFor(const std::vector<std::string>& preferred) {
     if (code == "en") return Language::English;
   }
   return Language::English;
+}
+
+std::vector<std::string> EnvironmentLanguages() {
+  std::vector<std::string> languages;
+  const char* list = std::getenv("LANGUAGE");
+  if (list && *list) {
+    std::string tag;
+    for (const char* c = list;; ++c) {
+      if (*c == ':' || *c == '\0') {
+        if (!tag.empty()) languages.push_back(tag);
+        tag.clear();
+        if (*c == '\0') break;
+      } else {
+        tag += *c;
+      }
+    }
+    return languages;
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return {value};
+  return languages;
 }
 
 const char* LanguageCode(Language language) { return language == Language::Japanese ? "ja" : "en"; }

@@ -21,6 +21,14 @@ inline constexpr int kLanguages = 2;
 Language CurrentLanguage();
 void SetLanguage(Language language);
 
+// Whether the texts of a language are there: always, but in the browser
+// edition, whose page fetches each language's texts when it first needs
+// them and hands them over with LoadTexts (every text, in the keys' order,
+// each ended by U+001E). Until then a text of that language is Japanese's,
+// or "".
+bool HasTexts(Language language);
+void LoadTexts(Language language, std::string texts);
+
 // The text of `key`, UTF-8, exactly as the catalogue holds it (line breaks
 // included); in the current language unless one is named.
 const char* Text(Txt key);
@@ -47,6 +55,11 @@ std::string TextList(const std::vector<std::string>& items);
 // BCP 47 or POSIX form ("ja-JP", "en_GB.UTF-8", "fr"): the first one the
 // game speaks; English when it speaks none of them.
 Language LanguageFor(const std::vector<std::string>& preferred);
+
+// The preferred languages the environment names, as Qt's
+// QLocale::uiLanguages() reads them: the list in LANGUAGE ("fr:ja"), else
+// the first of LC_ALL, LC_MESSAGES and LANG that is set.
+std::vector<std::string> EnvironmentLanguages();
 
 // "ja" or "en": for <html lang> and the settings.
 const char* LanguageCode(Language language);

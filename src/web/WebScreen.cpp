@@ -4,11 +4,13 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
 #include "design/DialogDesign.h"
 #include "design/Form1Design.h"
+#include "design/GuideDesign.h"
 #include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
 #include "play/StageEntry.h"
@@ -54,6 +56,32 @@ EM_JS(int, vx_read_flag, (const char* key, int fallback), {
 EM_JS(void, vx_write_flag, (const char* key, int value), {
   try { localStorage.setItem('veltrix.' + UTF8ToString(key), value ? '1' : '0'); } catch (e) { /* not kept */ }
 });
+// 1 and the value in buffer where the key is kept.
+EM_JS(int, vx_read_text, (const char* key, char* buffer, int size), {
+  try {
+    const v = localStorage.getItem('veltrix.' + UTF8ToString(key));
+    if (v === null) return 0;
+    stringToUTF8(v, buffer, size);
+    return 1;
+  } catch (e) { return 0; }
+});
+EM_JS(void, vx_write_text, (const char* key, const char* value), {
+  try { localStorage.setItem('veltrix.' + UTF8ToString(key), UTF8ToString(value)); } catch (e) { /* not kept */ }
+});
+EM_JS(void, vx_languages, (char* buffer, int size), {
+  const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+  stringToUTF8(list.join(','), buffer, size);
+});
+// The page speaks the language chosen: a screen reader picks its voice by it.
+EM_JS(void, vx_language, (const char* code), { document.documentElement.lang = UTF8ToString(code); });
+// A menu's title or an item's caption, by its name in the design.
+EM_JS(void, vx_recaption, (const char* name, const char* caption), {
+  const n = UTF8ToString(name), text = UTF8ToString(caption);
+  const title = document.querySelector(`.menu[data-name="${n}"] > .menu-title`);
+  if (title) title.textContent = text;
+  const item = document.querySelector(`.menu-item[data-name="${n}"] .menu-caption`);
+  if (item) item.textContent = text;
+});
 EM_JS(void, vx_set_text, (int ctl, int index, const char* text), {
   VX.setText(ctl, index, UTF8ToString(text));
 });
@@ -79,6 +107,18 @@ EM_JS(void, vx_dialog_picture, (const char* name, int left, int top, int width, 
                                 const char* url), {
   VX.dialogPicture(UTF8ToString(name), left, top, width, height, UTF8ToString(url));
 });
+// A cell of a picture, framed as on the board; label (or null) names the
+// picture for a screen reader.
+EM_JS(void, vx_dialog_cell, (const char* name, int left, int top, int width, int height, const char* url,
+                             const char* label), {
+  VX.dialogPicture(UTF8ToString(name), left, top, width, height, UTF8ToString(url),
+                   label ? UTF8ToString(label) : null, true);
+});
+EM_JS(void, vx_dialog_check, (const char* name, int left, int top, int width, int height, const char* text,
+                              double pointSize, int checked), {
+  VX.dialogCheck(UTF8ToString(name), left, top, width, height, UTF8ToString(text), pointSize, checked);
+});
+EM_JS(int, vx_dialog_checked, (), { return VX.dialogChecked(); });
 EM_JS(void, vx_dialog_text_box, (const char* name, int left, int top, int width, int height,
                                  const char* text, double pointSize, int ground), {
   VX.dialogTextBox(UTF8ToString(name), left, top, width, height, UTF8ToString(text), pointSize, ground);
@@ -113,7 +153,7 @@ namespace {
 using design::Px;
 
 void Label(const design::LabelDesign& label, int index) {
-  const design::Place& p = label.place;
+  const design::Place p = design::PlaceIn(label, CurrentLanguage());
   vx_label(static_cast<int>(label.control), index, Px(p.left), Px(p.top), Px(p.width), Px(p.height),
            label.text.Read(), label.pointSize, label.italic, static_cast<int>(label.color), label.button,
            label.centred, label.shown);
@@ -162,8 +202,9 @@ void Rules() {
   namespace d = design::form3;
   Frame(d::kFrame);
   const auto label = [](const d::LabelDesign& l) {
-    vx_dialog_label(l.name, Px(l.place.left), Px(l.place.top), Px(l.place.width), Px(l.place.height),
-                    Text(l.text), l.pointSize, l.centred, static_cast<int>(d::kLabelGround));
+    const design::Place p = d::PlaceIn(l, CurrentLanguage());
+    vx_dialog_label(l.name, Px(p.left), Px(p.top), Px(p.width), Px(p.height), Text(l.text), l.pointSize,
+                    l.centred, static_cast<int>(d::kLabelGround));
   };
   const auto picture = [](const d::PictureDesign& p) {
     vx_dialog_picture(p.name, Px(p.place.left), Px(p.place.top), Px(p.place.width), Px(p.place.height),
@@ -198,7 +239,7 @@ void PieceSet() {
     };
     place(d::FaceDownPlace(k), "faceDown", PictureUrl(PictureFor(k + 1, kFaceDown)));
     place(d::FaceUpPlace(k), "faceUp", PictureUrl(PictureFor(k + 1, kFaceUp)));
-    const design::Place o = d::OptionPlace(k);
+    const design::Place o = d::OptionPlace(k, CurrentLanguage());
     vx_dialog_option(k, Px(o.left), Px(o.top), Px(o.width), Px(o.height), Text(d::kOptionTexts[k]),
                      d::kOptionPointSize, d::kOptionItalic, k == checked);
   }
@@ -216,6 +257,7 @@ std::string PictureUrl(long long n) {
 }
 
 void WebScreen::BuildWindow() {
+  vx_language(LanguageCode(CurrentLanguage()));
   const design::Place& area = design::kClientArea;
   vx_window(Px(area.width), Px(area.height), static_cast<int>(design::kClientGround),
             static_cast<int>(design::kButtonGround), Text(design::kCaption));
@@ -269,6 +311,7 @@ void WebScreen::BuildWindow() {
 }
 
 void WebScreen::SetText(Ctl control, int index, const std::string& text) {
+  texts_[{control, index}] = text;
   vx_set_text(static_cast<int>(control), index, text.c_str());
   if (control != Ctl::Label2)
     vx_name(static_cast<int>(control), index, ControlAccessibleName(control, index, text).c_str());
@@ -301,11 +344,95 @@ void WebScreen::NameCell(int cell) {
 
 void WebScreen::ShowOption(bool on) { vx_menu_check("メニュー枠表示", on); }
 
+// The guide: each board of a picture cell by cell in set 1's pictures, the
+// first cell naming the picture for a screen reader.
+bool WebScreen::ShowGuide(bool framed) {
+  namespace d = design::guide;
+  Frame(d::kFrame);
+  for (const d::Section& s : d::kSections)
+    vx_dialog_label(s.name, Px(s.place.left), Px(s.place.top), Px(s.place.width), Px(s.place.height),
+                    Text(s.text), d::kPointSize, false, -1);
+  for (const d::Board& b : d::kBoards) {
+    const auto board = [&b](const design::Place& p, const char* codes, const char* side) {
+      for (int row = 0; row < b.rows; ++row)
+        for (int column = 0; column < b.columns; ++column) {
+          const std::string url = PictureUrl(PictureFor(1, codes[row * b.columns + column] - '0'));
+          const std::string name = std::string(b.name) + side;
+          const int cell = Px(b.cell);
+          const int left = Px(p.left) + column * cell, top = Px(p.top) + row * cell;
+          vx_dialog_cell(name.c_str(), left, top, cell, cell, url.c_str(),
+                         row == 0 && column == 0 ? Text(b.caption) : nullptr);
+        }
+    };
+    board(d::BeforePlace(b), b.before, "Before");
+    const design::Place a = d::ArrowPlace(b);
+    vx_dialog_label((std::string(b.name) + "Arrow").c_str(), Px(a.left), Px(a.top), Px(a.width), Px(a.height),
+                    Text(Txt::GuideArrow), d::kPointSize, true, -1);
+    board(d::AfterPlace(b), b.after, "After");
+  }
+  const design::Place& c = d::kFrameOption;
+  vx_dialog_check("FrameOption", Px(c.left), Px(c.top), Px(c.width), Px(c.height),
+                  Text(Txt::MenuOptionsFrame), d::kOptionPointSize, framed);
+  Ok(d::kOk);
+  vx_dialog_run();
+  return vx_dialog_checked() != 0;
+}
+
+void WebScreen::Relabel() {
+  vx_language(LanguageCode(CurrentLanguage()));
+  for (const design::MenuDesign& menu : design::kMenus) {
+    vx_recaption(menu.name, Text(menu.caption));
+    for (int k = 0; k < menu.itemCount; ++k)
+      if (menu.items[k].caption.some) vx_recaption(menu.items[k].name, menu.items[k].caption.Read());
+  }
+  for (const design::AddedMenuItem& item : design::kAddedMenuItems)
+    if (item.caption.some) vx_recaption(item.name, item.caption.Read());
+  vx_recaption("メニュー記録保存", Text(Txt::MenuOptionsExport));
+  vx_recaption("メニュー記録読込", Text(Txt::MenuOptionsImport));
+  for (const design::LabelDesign& label : design::kLabels)
+    if (label.text.some) SetText(label.control, 0, label.text.Read());
+  for (const design::ButtonDesign& button : design::kEditorButtons)
+    SetText(button.control, 0, Text(button.text));
+  // The names of what the game wrote say what it counts, in the language.
+  for (const auto& [control, text] : texts_)
+    if (control.first != Ctl::Label2)
+      vx_name(static_cast<int>(control.first), control.second,
+              ControlAccessibleName(control.first, control.second, text).c_str());
+  vx_name(static_cast<int>(Ctl::Image3), 0, Text(Txt::A11ySolved));
+  for (int i = 0; i < kCells; ++i) NameCell(i);
+}
+
 bool WebSettings::ReadFlag(const std::string& key, bool fallback) {
   return vx_read_flag(key.c_str(), fallback) != 0;
 }
 
 void WebSettings::WriteFlag(const std::string& key, bool value) { vx_write_flag(key.c_str(), value); }
+
+std::string WebSettings::ReadText(const std::string& key, const std::string& fallback) {
+  char value[256];
+  return vx_read_text(key.c_str(), value, sizeof value) ? std::string(value) : fallback;
+}
+
+void WebSettings::WriteText(const std::string& key, const std::string& value) {
+  vx_write_text(key.c_str(), value.c_str());
+}
+
+std::vector<std::string> BrowserLanguages() {
+  char joined[512];
+  vx_languages(joined, sizeof joined);
+  std::vector<std::string> languages;
+  std::string tag;
+  for (const char* c = joined; *c; ++c) {
+    if (*c == ',') {
+      languages.push_back(tag);
+      tag.clear();
+    } else {
+      tag += *c;
+    }
+  }
+  languages.push_back(tag);
+  return languages;
+}
 
 void WebScreen::Message(const std::string& text) { vx_message(Text(design::kCaption), text.c_str()); }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "play/Settings.h"
 #include "shared/Screen.h"
@@ -30,12 +33,16 @@ class WebScreen : public Screen {
   void OpenDialog(Dialog dialog) override;
   void Quit() override;
   [[noreturn]] void Fatal(const std::string& report) override;
+  void Relabel() override;
 
   // Ticks 選択を枠で示す in the menu as the game has it.
-  void ShowOption(bool on);
+  void ShowOption(bool on) override;
+  bool ShowGuide(bool framed) override;
 
  private:
   void NameCell(int cell);
+  // What each control shows, for its accessible name in another language.
+  std::map<std::pair<Ctl, int>, std::string> texts_;
   long long pictures_[kCells] = {};
   int marks_[kCells] = {};
 };
@@ -45,7 +52,12 @@ class WebSettings : public SettingsStore {
  public:
   bool ReadFlag(const std::string& key, bool fallback) override;
   void WriteFlag(const std::string& key, bool value) override;
+  std::string ReadText(const std::string& key, const std::string& fallback) override;
+  void WriteText(const std::string& key, const std::string& value) override;
 };
+
+// The browser's languages, best first (navigator.languages).
+std::vector<std::string> BrowserLanguages();
 
 // Thrown by Fatal and Quit once the page has said so: the event that ran
 // into it ends there, and no further event reaches the game.

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -30,7 +31,23 @@ bool ended = false;
 EM_ASYNC_JS(int, vx_hint_search, (int readable, unsigned board, int lastLanding, int jumpsLeft), {
   return await VX.hint(readable, board >>> 0, lastLanding, jumpsLeft);
 });
+// A language's texts (texts-<code>.txt), 0 where they cannot be had.
+EM_ASYNC_JS(char*, vx_fetch_texts, (const char* code), {
+  const texts = await VX.texts(UTF8ToString(code));
+  return texts === null ? 0 : allocateUTF8(texts);
+});
 // clang-format on
+
+// The texts of a language, fetched the first time they are needed: the
+// page carries one language to its first board, not both.
+bool HaveTexts(Language language) {
+  if (HasTexts(language)) return true;
+  if (char* texts = vx_fetch_texts(LanguageCode(language))) {
+    LoadTexts(language, texts);
+    free(texts);
+  }
+  return HasTexts(language);
+}
 
 // ヒント: the position copied out, searched in the worker, shown if the
 // play is still where it was asked.
@@ -104,10 +121,17 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
     if (item == "メニュー駒変更") g.メニュー駒変更_Click();
     if (item == "メニュールール") g.メニュールール_Click();
     if (item == "メニューバージョン") g.メニューバージョン_Click();
+    if (item == "メニュー遊び方") g.メニュー遊び方_Click();
     if (item == "メニューヒント") Hint(g);
     if (item == "メニュー戻し") g.メニュー戻し_Click();
     if (item == "メニュー進め") g.メニュー進め_Click();
     if (item == "メニューやり直し") g.メニューやり直し_Click();
+    if (item == "メニュー言語") {
+      if (HaveTexts(CurrentLanguage() == Language::Japanese ? Language::English : Language::Japanese))
+        g.メニュー言語_Click();
+      else
+        screen.Beep();  // offline before the other language was ever fetched
+    }
     if (item == "メニュー枠表示") {
       g.メニュー枠表示_Click();
       screen.ShowOption(g.SelectionFrame == 1);
@@ -136,6 +160,12 @@ EMSCRIPTEN_KEEPALIVE int vx_import() {
 }  // extern "C"
 
 int main() {
+  const Language language = StartLanguage(&settings, BrowserLanguages());
+  if (!HaveTexts(language)) {
+    EM_ASM({ VX.end(VX.text('page.no-texts')); });
+    return 1;
+  }
+  SetLanguage(language);
   screen.BuildWindow();
   try {
     OpenRecords();
@@ -154,5 +184,7 @@ int main() {
   EM_ASM({ VX.ready(); });
   // What an upgrade of the shipped library changed, told once, over the window.
   Run([](Game&) { TellUpgrade(); });
+  // A new player meets the guide, once.
+  Run([](Game& g) { g.ShowGuideOnFirstStart(); });
   return 0;
 }

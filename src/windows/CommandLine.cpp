@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shared/Texts.h"
+
 namespace veltrix {
 
 namespace {
@@ -34,13 +36,8 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      QStringLiteral("A puzzle of jumping turtles on a 4x4 board. The game keeps each player's records in\n"
-                     "$XDG_DATA_HOME/veltrix/ (by default ~/.local/share/veltrix/); see veltrix(6)."));
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Print this help and exit."));
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Print the version and exit."));
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
   parser.addOption(help);
   parser.addOption(version);
   AddQtOptions(parser);
@@ -50,11 +47,9 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
     return 2;
   }
   // Help and version win over anything else on the line, wherever they stand.
+  // In the language of the locale, as the game's window would speak.
   if (parser.isSet(help)) {
-    QString text = parser.helpText();
-    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("veltrix"));
-    std::fputs(qPrintable(text), stdout);
-    std::fputs("\nQt's own options, such as -platform NAME and -display NAME, are understood too.\n", stdout);
+    std::fputs(Text(Txt::CliHelp, LanguageFor(EnvironmentLanguages())), stdout);
     return 0;
   }
   if (parser.isSet(version)) {

@@ -8,6 +8,7 @@
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
+#include "windows/Form5.h"
 #include "windows/Units.h"
 
 namespace veltrix {
@@ -51,6 +52,15 @@ void ShowVersion(QWidget* mainWindow) {
 }
 
 }  // namespace
+
+bool RunGuide(QWidget* mainWindow, bool framed) {
+  QPointer<Form5> form = new Form5(mainWindow, framed);
+  if (mainWindow) form->move(mainWindow->frameGeometry().center() - form->rect().center());
+  form->exec();
+  const bool ticked = form ? form->Framed() : framed;
+  delete form.data();
+  return ticked;
+}
 
 void RunDialog(Dialog dialog, QWidget* mainWindow) {
   switch (dialog) {

@@ -10,4 +10,7 @@ namespace veltrix {
 // has closed. The dialogs read and write only Module1's globals.
 void RunDialog(Dialog dialog, QWidget* mainWindow);
 
+// Runs the guide over the middle of the main window; returns its check box.
+bool RunGuide(QWidget* mainWindow, bool framed);
+
 }  // namespace veltrix

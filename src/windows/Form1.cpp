@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -40,7 +41,7 @@ QString NameOf(Ctl control) { return QString::fromLatin1(kControlNames[static_ca
 ClickLabel* MakeLabel(QWidget* parent, const LabelDesign& design) {
   auto* label = new ClickLabel(parent, design.button);
   label->setObjectName(NameOf(design.control));
-  label->setGeometry(TwipRect(design.place));
+  label->setGeometry(TwipRect(design::PlaceIn(design, CurrentLanguage())));
   label->setFont(GameFont(design.pointSize, design.italic));
   label->setText(QString::fromUtf8(design.text.Read()));
   label->setAlignment(Qt::AlignTop | (design.centred ? Qt::AlignHCenter : Qt::AlignLeft));
@@ -71,10 +72,20 @@ QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Where Form1 keeps each menu of design::kMenus.
+QMenu* Form1::*const kMenuFields[] = {&Form1::メニューパズル, &Form1::メニューオプション,
+                                      &Form1::メニューヘルプ};
+static_assert(std::size(kMenuFields) == std::size(design::kMenus));
+
 }  // namespace
 
 Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) {
   InstallAccessibility();
+  // Every text is drawn in the language chosen, from the first.
+  DesktopSettings settings;
+  std::vector<std::string> preferred;
+  for (const QString& language : QLocale::system().uiLanguages()) preferred.push_back(language.toStdString());
+  SetLanguage(StartLanguage(&settings, preferred));
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(Text(design::kCaption)));
   setWindowIcon(WindowIcon());
@@ -202,12 +213,10 @@ void Form1::BuildMenus() {
       {"メニュー終了", &Form1::メニュー終了, &Game::メニュー終了_Click},
       {"メニューエディタ", &Form1::メニューエディタ, &Game::メニューエディタ_Click},
       {"メニュー駒変更", &Form1::メニュー駒変更, &Game::メニュー駒変更_Click},
+      {"メニュー遊び方", &Form1::メニュー遊び方, &Game::メニュー遊び方_Click},
       {"メニュールール", &Form1::メニュールール, &Game::メニュールール_Click},
       {"メニューバージョン", &Form1::メニューバージョン, &Game::メニューバージョン_Click},
   };
-  QMenu* Form1::*const kMenuFields[] = {&Form1::メニューパズル, &Form1::メニューオプション,
-                                        &Form1::メニューヘルプ};
-  static_assert(std::size(kMenuFields) == std::size(design::kMenus));
 
   for (std::size_t m = 0; m < std::size(design::kMenus); ++m) {
     const design::MenuDesign& menu = design::kMenus[m];
@@ -326,6 +335,32 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QMainWindow::keyPressEvent(event);
+}
+
+bool Form1::ShowGuide(bool framed) { return RunGuide(this, framed); }
+
+void Form1::ShowOption(bool on) {
+  if (メニュー枠表示) メニュー枠表示->setChecked(on);
+}
+
+void Form1::Relabel() {
+  setWindowTitle(QString::fromUtf8(Text(design::kCaption)));
+  for (const LabelDesign& design : design::kLabels) {
+    Control(design.control)->setGeometry(TwipRect(design::PlaceIn(design, CurrentLanguage())));
+    if (design.text.some) SetText(design.control, 0, design.text.Read());
+  }
+  for (const design::ButtonDesign& design : design::kEditorButtons)
+    SetText(design.control, 0, Text(design.text));
+  for (std::size_t m = 0; m < std::size(design::kMenus); ++m) {
+    const design::MenuDesign& menu = design::kMenus[m];
+    QMenu* owner = this->*kMenuFields[m];
+    owner->setTitle(QString::fromUtf8(Text(menu.caption)));
+    for (QAction* action : owner->actions())
+      for (int k = 0; k < menu.itemCount; ++k)
+        if (menu.items[k].caption.some && action->objectName() == QString::fromUtf8(menu.items[k].name))
+          action->setText(QString::fromUtf8(menu.items[k].caption.Read()));
+  }
+  aids_->Relabel();
 }
 
 // The close box ends the program at once, like the exit item.

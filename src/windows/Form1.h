@@ -50,6 +50,10 @@ class Form1 : public QMainWindow, public Screen {
   void OpenDialog(Dialog dialog) override;
   void Quit() override;
   [[noreturn]] void Fatal(const std::string& report) override;
+  void Relabel() override;
+  bool ShowGuide(bool framed) override;
+  void ShowOption(bool on) override;
+  QAction* メニュー遊び方 = nullptr;
 
   QMenu* メニューパズル = nullptr;
   QAction* メニュー最初 = nullptr;
@@ -69,6 +73,7 @@ class Form1 : public QMainWindow, public Screen {
   QAction* メニュー進め = nullptr;
   QAction* メニューやり直し = nullptr;
   QAction* メニュー枠表示 = nullptr;
+  QAction* メニュー言語 = nullptr;
   PlayAids& aids() { return *aids_; }
 
  protected:

@@ -89,8 +89,9 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
   SetUpDialog(*this, d::kFrame);
 
   const auto label = [this](const d::LabelDesign& design) {
-    MakeLabel(this, design.name, TwipRect(design.place), QString::fromUtf8(Text(design.text)),
-              design.pointSize, design.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    MakeLabel(this, design.name, TwipRect(d::PlaceIn(design, CurrentLanguage())),
+              QString::fromUtf8(Text(design.text)), design.pointSize,
+              design.centred ? Qt::AlignHCenter : Qt::AlignLeft);
   };
   const auto picture = [this](const d::PictureDesign& design) {
     MakePicture(this, design.name, TwipRect(design.place), ArtImage(design.art));

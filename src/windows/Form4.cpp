@@ -30,7 +30,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
   for (int k = 0; k < kSets; ++k) {
     QRadioButton* option = new QRadioButton(QString::fromUtf8(Text(d::kOptionTexts[k])), frame);
     option->setObjectName(QStringLiteral("Option%1").arg(k + 1));
-    option->setGeometry(TwipRect(d::OptionPlace(k)));
+    option->setGeometry(TwipRect(d::OptionPlace(k, CurrentLanguage())));
     option->setFont(GameFont(d::kOptionPointSize, d::kOptionItalic));
     Option[k] = option;
 

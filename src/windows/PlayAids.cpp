@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -80,6 +81,19 @@ void DesktopSettings::WriteFlag(const std::string& key, bool value) {
   settings.sync();
 }
 
+std::string DesktopSettings::ReadText(const std::string& key, const std::string& fallback) {
+  return Store()
+      .value(QString::fromStdString(key), QString::fromStdString(fallback))
+      .toString()
+      .toStdString();
+}
+
+void DesktopSettings::WriteText(const std::string& key, const std::string& value) {
+  QSettings settings = Store();
+  settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
+  settings.sync();
+}
+
 // --- the window's additions -----------------------------------------------------
 
 PlayAids::PlayAids(Form1& form) : form_(form), hints_(std::make_unique<HintRunner>(form)) {
@@ -115,6 +129,7 @@ void PlayAids::AddItems() {
       {"メニュー進め", &Form1::メニュー進め, &Game::メニュー進め_Click},
       {"メニューやり直し", &Form1::メニューやり直し, &Game::メニューやり直し_Click},
       {"メニュー枠表示", &Form1::メニュー枠表示, &Game::メニュー枠表示_Click},
+      {"メニュー言語", &Form1::メニュー言語, &Game::メニュー言語_Click},
   };
   for (const design::AddedMenuItem& added : design::kAddedMenuItems) {
     const QString menuName = QString::fromUtf8(added.menu);
@@ -231,6 +246,26 @@ void PlayAids::TextShown(Ctl control, int index, QWidget* widget, const std::str
   widget->setAccessibleName(name);
   // "第", the number and "問" are read as one, by the number's name.
   if (control == Ctl::Label1) widget->parentWidget()->setAccessibleName(name);
+}
+
+void PlayAids::Relabel() {
+  for (const design::AddedMenuItem& added : design::kAddedMenuItems) {
+    if (!added.caption.some) continue;
+    if (auto* action = form_.menuBar()->findChild<QAction*>(QString::fromUtf8(added.name)))
+      action->setText(QString::fromUtf8(added.caption.Read()));
+  }
+  if (QWidget* mark = form_.Control(Ctl::Image3))
+    mark->setAccessibleName(QString::fromUtf8(Text(Txt::A11ySolved)));
+  for (int cell = 0; cell < kCells; ++cell) NameCell(cell);
+  // The labels the game writes: their names say what they count.
+  const auto again = [this](Ctl control, int index) {
+    if (auto* label = qobject_cast<QLabel*>(form_.Control(control, index)))
+      TextShown(control, index, label, label->text().toStdString());
+  };
+  for (Ctl control : {Ctl::Label1, Ctl::Label8, Ctl::Label12, Ctl::Label13, Ctl::Label15, Ctl::Label16,
+                      Ctl::Label20, Ctl::Label22, Ctl::Label23, Ctl::Label24})
+    again(control, 0);
+  for (int k = 0; k < kMoveListLabels; ++k) again(Ctl::Label17, k);
 }
 
 }  // namespace veltrix

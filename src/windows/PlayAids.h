@@ -49,10 +49,12 @@ class DesktopSettings : public SettingsStore {
  public:
   bool ReadFlag(const std::string& key, bool fallback) override;
   void WriteFlag(const std::string& key, bool value) override;
+  std::string ReadText(const std::string& key, const std::string& fallback) override;
+  void WriteText(const std::string& key, const std::string& value) override;
 };
 
 // What the main window adds for players who want it: the menu items ヒント,
-// １手戻し, １手進め, やり直し and 選択を枠で示す, the keys, the marks over the
+// １手戻し, １手進め, やり直し, 選択を枠で示す and 言語 / Language, the keys, the marks over the
 // board and the accessible names. Every key and item calls a Game routine.
 class PlayAids {
  public:
@@ -69,6 +71,9 @@ class PlayAids {
   // What the last step did, for a screen reader: the description of what
   // has the focus.
   void Announce(const QString& text);
+  // The language changed: the added items' captions and every accessible
+  // name again, from what each control shows.
+  void Relabel();
 
   SelectionFrame* Marks() const { return marks_; }
   HintRunner& Hints() { return *hints_; }

@@ -40,5 +40,7 @@ int main(int argc, char** argv) {
   form.show();
   // What an upgrade of the shipped library changed, told once, over the window.
   if (!upgraded.empty()) QTimer::singleShot(0, &form, [&form, &upgraded] { form.Message(upgraded); });
+  // A new player meets the guide, once.
+  QTimer::singleShot(0, &form, [&form] { form.game().ShowGuideOnFirstStart(); });
   return app->exec();
 }

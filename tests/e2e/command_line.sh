@@ -47,7 +47,12 @@ game=$build/veltrix
 tool=$build/veltrix-stages
 
 run 0 '^  -v, --version' "" "veltrix --help" -- "${headless[@]}" "$game" --help
-run 0 '^Usage: veltrix' "" "veltrix -h after a Qt option" -- "${headless[@]}" "$game" -platform xcb -h
+run 0 '^使い方: veltrix' "" "veltrix -h after a Qt option" -- "${headless[@]}" "$game" -platform xcb -h
+# The help follows the locale, LANGUAGE first, as the window does.
+run 0 '^Usage: veltrix' "" "veltrix --help under LANGUAGE=en" -- "${headless[@]}" LANGUAGE=en "$game" --help
+run 0 '^Usage: veltrix' "" "veltrix --help under LANG=C" -- "${headless[@]}" -u LANGUAGE LANG=C "$game" --help
+run 0 '^使い方: veltrix' "" "veltrix --help under LANG=ja_JP.UTF-8" -- \
+  "${headless[@]}" -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8 "$game" --help
 run 0 "=veltrix $version" "" "veltrix --version" -- "${headless[@]}" "$game" --version
 run 0 "=veltrix $version" "" "--version after a Qt option" -- "${headless[@]}" "$game" -style fusion --version
 run 2 "" "^veltrix: Unknown option 'bogus'" "an unknown option" -- "${headless[@]}" "$game" --bogus

@@ -18,6 +18,7 @@ need_game
 x11_start
 # The option goes to a settings file of this run's, not the player's.
 export XDG_CONFIG_HOME="$work/config"
+seen_guide "$XDG_CONFIG_HOME"
 
 keys() {
   xdotool windowfocus --sync "$main" 2>/dev/null || true
@@ -87,9 +88,9 @@ found_popup && fail "a menu is still open"
 click_at $((client_x + 95)) $((client_y - 9))
 menu_popup=""
 wait_for 10 "the オプション menu to open" found_popup
-eval "$(xdotool getwindowgeometry --shell "$menu_popup")"
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 11))
-xdotool click 1
+# The option stands last but the language item, past a separator: Up from
+# no item takes the last, Up again the option.
+xdotool key Up Up Return
 settings="$XDG_CONFIG_HOME/veltrix/veltrix.conf"
 option_on() { grep -q '^SelectionFrame=true' "$settings" 2>/dev/null; }
 wait_for 10 "the option in $settings" option_on

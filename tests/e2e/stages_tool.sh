@@ -10,6 +10,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail=0
 . "$(dirname "$0")/lib/expect.bash"
+# The reader's reports in Japanese, as the game would speak here.
+export LANGUAGE=ja
 
 out="$("$tool" check "$data" --shipped)" || { echo "FAIL: check --shipped of the shipped data"; echo "$out" | tail; fail=1; }
 grep -q '^30 stages: 0 unsolvable, 0 impossible' <<<"$out" || { echo "FAIL: the shipped data's count line"; fail=1; }
@@ -19,6 +21,14 @@ grep -q '^30 stages: 0 unsolvable, 0 impossible' <<<"$out" || { echo "FAIL: the 
 cp -r "$data" "$work/bad"
 sed -i '3s/.*/0,x,0,0\r/' "$work/bad/MENsample.txt"
 expect 1 'MENsample.txt の 3 行目 2 項目：1 面の 2 列 1 行のマス（整数）があるはずのところに「x」があります。' "a broken stage file is reported by file, line and item" -- "$tool" check "$work/bad"
+# The same report follows the locale as the game does; the tool's own words
+# stay English.
+english='MENsample.txt, line 3, item 2: the cell in column 2, row 1 of stage 1 \(a whole number\) belongs here, but it reads "x"\.'
+expect 1 "$english" "the report in English under LANGUAGE=en" -- env LANGUAGE=en "$tool" check "$work/bad"
+expect 1 "$english" "the report in English under LANG=en_US.UTF-8" -- env -u LANGUAGE LANG=en_US.UTF-8 "$tool" check "$work/bad"
+expect 1 "$english" "the report in English where the game speaks none of LANGUAGE" -- env LANGUAGE=fr:de "$tool" check "$work/bad"
+expect 1 '1 面の 2 列 1 行のマス' "the report in Japanese under LANG=ja_JP.UTF-8" -- env -u LANGUAGE LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 "$tool" check "$work/bad"
+expect 1 '1 面の 2 列 1 行のマス' "LANGUAGE before LANG" -- env LANGUAGE=de:ja LANG=en_US.UTF-8 "$tool" check "$work/bad"
 
 # Values the game loads but no stage may hold: each is named by file, line
 # and value, and the check fails.

@@ -295,6 +295,8 @@ TEST_F(HintRedo, CursorAndOption) {
       return it == flags.end() ? fallback : it->second;
     }
     void WriteFlag(const std::string& key, bool value) override { flags[key] = value; }
+    std::string ReadText(const std::string&, const std::string& fallback) override { return fallback; }
+    void WriteText(const std::string&, const std::string&) override {}
   } store;
   const std::vector<StageDef> stages{{"2100 0000 0000 0000"}};
   dir.Write(kStageFile, testing::StageFileFor(stages));

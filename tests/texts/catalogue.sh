@@ -21,17 +21,66 @@ done
 python3 "$make_texts" "$root/po" "$scratch/out" || fail "the generator refuses the catalogue"
 [ -s "$scratch/out/shared/TextKeys.h" ] || fail "no keys generated"
 
-# Used: the code names each key's Txt, the page's script each page.* key.
+# Used: the code names each key's Txt; the page's script each page.* key
+# ('page.key'), or its files filled at build time ({{ja:page.key}}).
 count=0
 while read -r name key; do
   count=$((count + 1))
-  if [[ $key == page.* ]]; then
-    grep -rqF "'$key'" "$root/src/web/page" || fail "$key: the page never uses it"
+  if [[ $key == desktop.* ]]; then
+    continue  # the desktop files, compared below
+  elif [[ $key == page.* ]]; then
+    grep -rqE "'$key'|:$key\}" "$root/src/web/page" "$root/src/web/main.cpp" || fail "$key: the page never uses it"
   else
     grep -rqE "Txt::$name\b" "$root/src" --include=*.h --include=*.cpp || fail "$key (Txt::$name) is never used"
   fi
 done < <(sed -nE 's|^  ([A-Za-z0-9]+),  // (.*)$|\1 \2|p' "$scratch/out/shared/TextKeys.h")
 [ "$count" -gt 100 ] || fail "only $count keys read from the generated header"
+
+# The desktop entry and the AppStream file carry the catalogue's texts in
+# both languages.
+python3 - "$scratch/out/shared/TextKeys.h" "$root" <<'PY' || fail "the desktop files are out of step with the catalogue"
+import re, sys
+root = sys.argv[2]
+import importlib.util
+spec = importlib.util.spec_from_file_location("make_texts", root + "/src/shared/make-texts.py")
+mt = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(mt)
+ja, en = mt.parse(root + "/po/ja.po"), mt.parse(root + "/po/en.po")
+def texts(key):
+    return ja[key]["msgid"], en[key]["msgstr"]
+entry = open(root + "/packaging/io.github.veltrix.Veltrix.desktop.in", encoding="utf-8").read()
+info = open(root + "/packaging/io.github.veltrix.Veltrix.metainfo.xml.in", encoding="utf-8").read()
+bad = False
+for field, key in (("GenericName", "desktop.generic-name"), ("Comment", "desktop.comment"), ("Keywords", "desktop.keywords")):
+    j, e = texts(key)
+    for line in (f"{field}={e}", f"{field}[ja]={j}"):
+        if line not in entry.splitlines():
+            print(f"the desktop entry lacks {line}")
+            bad = True
+j, e = texts("desktop.comment")
+for line in (f"<summary>{e}</summary>", f'<summary xml:lang="ja">{j}</summary>'):
+    if line not in info:
+        print(f"the AppStream file lacks {line}")
+        bad = True
+sys.exit(1 if bad else 0)
+PY
+
+# English shows no Japanese character but in the language item's caption,
+# which names both languages (and wherever a text names that item).
+python3 - "$root/po/en.po" <<'PY' || fail "a Japanese character in an English text"
+import re, sys
+japanese = re.compile("[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]")
+key, field, found = None, None, False
+for line in open(sys.argv[1], encoding="utf-8"):
+    if line.startswith("msgctxt "):
+        key = line.split('"')[1]
+    if line.startswith(("msgctxt", "msgid", "msgstr")):
+        field = line.split()[0]
+    if field == "msgstr" and japanese.search(line.replace("言語 / Language", "")):
+        print(f"{key}: {line.strip()}")
+        found = True
+sys.exit(1 if found else 0)
+PY
 
 # Faults planted one at a time in a copy: each must stop the generator.
 plant() {  # what, file, sed script

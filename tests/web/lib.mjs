@@ -87,8 +87,9 @@ export const findChromium = () => findProgram(['chromium', 'chromium-browser']);
 // there); the browser is the system's own: Chromium over DevTools, or with
 // `firefox` Debian's Firefox ESR over WebDriver BiDi. `profile`: a profile
 // folder the caller keeps (and removes), reused from one launch to the
-// next; `downloads`: where Firefox saves downloads, unasked.
-export async function launch({profile: kept, firefox = false, downloads} = {}) {
+// next; `downloads`: where Firefox saves downloads, unasked. `language`:
+// the browser's, so the page speaks Japanese unless a test asks another.
+export async function launch({profile: kept, firefox = false, downloads, language = 'ja-JP'} = {}) {
   let puppeteer;
   try {
     puppeteer = (await import('puppeteer-core')).default;
@@ -100,15 +101,17 @@ export async function launch({profile: kept, firefox = false, downloads} = {}) {
   const profile = kept || mkdtempSync(join(tmpdir(), firefox ? 'veltrix-firefox-' : 'veltrix-chromium-'));
   let browser;
   if (firefox) {
-    const prefs = downloads ? {'browser.download.folderList': 2, 'browser.download.dir': downloads,
+    const prefs = {'intl.accept_languages': `${language},${language.split('-')[0]}`};
+    if (downloads) Object.assign(prefs, {'browser.download.folderList': 2, 'browser.download.dir': downloads,
       'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
-      'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream,application/zip'} : {};
+      'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream,application/zip'});
     browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true, userDataDir: profile,
                                       extraPrefsFirefox: prefs, defaultViewport: {width: 800, height: 700}});
   } else {
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                   '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-                  '--window-size=800,700', '--force-color-profile=srgb'];
+                  '--window-size=800,700', '--force-color-profile=srgb', `--lang=${language}`,
+                  `--accept-lang=${language},${language.split('-')[0]}`];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     browser = await puppeteer.launch({executablePath, args, headless: true,
                                       defaultViewport: {width: 800, height: 700}});
@@ -118,8 +121,16 @@ export async function launch({profile: kept, firefox = false, downloads} = {}) {
   return browser;
 }
 
-// Opens the game and waits until the board is drawn.
-export async function openGame(page, url) {
+// Opens the game and waits until the board is drawn. A first visit is a new
+// player's, whom the guide greets by itself: the page's settings say it was
+// seen, as a player's would after closing it (`guide` lets it open).
+export async function openGame(page, url, {guide = false} = {}) {
+  if (!guide && !page.guideSeen) {
+    page.guideSeen = true;
+    await page.evaluateOnNewDocument(() => {
+      try { if (location.protocol.startsWith('http')) localStorage.setItem('veltrix.GuideSeen', '1'); } catch { /* none */ }
+    });
+  }
   const errors = [];
   page.on('pageerror', e => errors.push(String(e)));
   page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });

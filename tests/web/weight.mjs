@@ -6,6 +6,7 @@
 // charge, almost nothing. The moment is the page's own mark of the board
 // drawn, on the clock the server logs by. README.md's figures for the
 // first visit and the hint module stay within 20 % of what this measures.
+// Each language once: each fetches its own texts.
 //
 //   node weight.mjs SITE_DIR
 import {readFileSync} from 'node:fs';
@@ -15,7 +16,6 @@ import {check, fail, launch, openGame, serve} from './lib.mjs';
 
 const site = process.argv[2];
 const server = await serve(site);
-const browser = await launch();
 const gzipped = new Map();
 const size = path => {
   if (!gzipped.has(path)) gzipped.set(path, gzipSync(readFileSync(join(site, path)), {level: 9}).length);
@@ -44,7 +44,10 @@ function stated(pattern, what) {
 }
 const near = (measured, figure) => Math.abs(measured / figure - 1) <= 0.2;
 
-try {
+for (const language of ['ja-JP', 'en-US']) {
+  const browser = await launch({language});
+  try {
+  console.log(`${language}:`);
   const page = await browser.newPage();
   const first = await visit(page);
   const paths = first.before.map(r => r.path);
@@ -75,7 +78,8 @@ try {
   check(second.total <= 4 * 1024 && second.before.length <= 1,
         `a second visit sends ${(second.total / 1024).toFixed(1)} KiB before the board, ` +
         `${second.before.length} requests (at most 4 KiB, one request)`);
-} finally {
-  await browser.close();
-  server.close();
+  } finally {
+    await browser.close();
+  }
 }
+server.close();

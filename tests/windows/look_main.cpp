@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Saves every window of the game, as a screen of scale 1, 1.5 and 2 shows
 // it, as PNG files: the main window's client area (with the longest texts
-// the game writes into it), the stage select, the rules and the piece sets.
+// the game writes into it), the stage select, the rules, the piece sets and
+// the guide.
 // The fonts-alone test compares the pictures made under different fonts and
-// locales; a person looks at them.
+// locales; a person looks at them. The language follows the locale.
 //
 //   veltrix-look OUT_DIR DATA_DIR
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
+#include "windows/Form5.h"
 
 namespace {
 
@@ -54,9 +56,10 @@ int main(int argc, char** argv) {
   form.SetText(Ctl::Label8, 0, "★★★★★");
   form.SetText(Ctl::Label20, 0, "99");
   form.SetText(Ctl::Label17, 0, "A-CK");
-  form.SetText(Ctl::Label22, 0, "クリア　おめでとう！");
-  form.SetText(Ctl::Label23, 0, "Best solution!");
-  form.SetText(Ctl::Label24, 0, "あなたの記録更新！");
+  // In the language of the locale (LANGUAGE=en for the English windows).
+  form.SetText(Ctl::Label22, 0, veltrix::Text(veltrix::Txt::ResultCleared));
+  form.SetText(Ctl::Label23, 0, veltrix::Text(veltrix::Txt::ResultBest));
+  form.SetText(Ctl::Label24, 0, veltrix::Text(veltrix::Txt::ResultYourRecord));
   for (Ctl shown : {Ctl::Label17, Ctl::Command1, Ctl::Command2}) form.SetVisible(shown, 0, true);
   bool ok = Save(form.ClientArea(), QStringLiteral("form1"), out);
   Module1::StageCount = 100;
@@ -66,5 +69,7 @@ int main(int argc, char** argv) {
   ok = Save(&form3, QStringLiteral("form3"), out) && ok;
   veltrix::Form4 form4(nullptr);
   ok = Save(&form4, QStringLiteral("form4"), out) && ok;
+  veltrix::Form5 form5(nullptr, true);
+  ok = Save(&form5, QStringLiteral("form5"), out) && ok;
   return ok ? 0 : 1;
 }

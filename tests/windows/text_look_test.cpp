@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -16,8 +17,10 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/Module1.h"
@@ -27,6 +30,7 @@
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
+#include "windows/Form5.h"
 
 #include "WindowTestSupport.h"
 
@@ -88,11 +92,31 @@ void Survey(const std::string& name, qreal scale, const QRect& ink, const QRect&
          << ", room at " << room.x() << "," << room.y() << " " << room.width() << "x" << room.height();
 }
 
+// In English no text is made smaller for want of width: as its font sets
+// it, it is no wider than its room, or, where the text begins past a mark
+// of the control (an option's circle), than the room right of its ink
+// (the Japanese layout lets a few ideographs shrink; a text may still
+// shrink for want of height, as the Japanese do in the same boxes).
+std::map<std::string, QString> japaneseTexts;  // by control, from the Japanese run
+
+void ExpectWideEnoughInEnglish(const QFont& font, const QString& text, const QRect& ink, const QRect& room,
+                               qreal scale, const std::string& name, bool pastAMark = false) {
+  if (CurrentLanguage() == Language::Japanese) japaneseTexts[name] = text;
+  // A text both languages share ("MOVE", a number) is the Japanese layout's.
+  if (CurrentLanguage() != Language::English || japaneseTexts[name] == text) return;
+  const QFontMetricsF metrics(font);
+  qreal natural = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    natural = std::max(natural, metrics.tightBoundingRect(line).width());
+  EXPECT_LE(natural * scale, (pastAMark ? room.right() - ink.left() : room.width()) + 2)
+      << name << " \"" << text.toStdString() << "\" is made narrower to fit at scale " << scale;
+}
+
 // A label's text must show whole: rendered with room to spare around the
 // label, so that nothing is clipped, all of its ink lies inside the box the
 // text is drawn in, and a pixel clear of it where the label shows its box.
 void ExpectLabelTextWhole(QLabel* label, const std::string& name) {
-  if (label->text().isEmpty() || label->isHidden()) return;
+  if (label->text().trimmed().isEmpty() || label->isHidden()) return;
   const QRect place = label->geometry();
   const QMargins margins = label->contentsMargins();
   constexpr int kSlack = 8;
@@ -109,6 +133,7 @@ void ExpectLabelTextWhole(QLabel* label, const std::string& name) {
     const QRect room = DeviceRect(label->contentsRect(), scale).adjusted(clear, clear, -clear, -clear);
     Survey(name, scale, ink, room);
     EXPECT_TRUE(Inside(ink, room)) << name << " \"" << text.toStdString() << "\" at scale " << scale;
+    ExpectWideEnoughInEnglish(label->font(), text, ink, room, scale, name);
   }
   label->setContentsMargins(margins);
   label->setGeometry(place);
@@ -130,6 +155,8 @@ void ExpectControlTextInside(Control* control, const std::string& name, QString 
     const QRect room = DeviceRect(control->rect(), scale).adjusted(1, 1, -1, -1);
     Survey(name, scale, ink, room);
     EXPECT_TRUE(Inside(ink, room)) << name << " \"" << text.toStdString() << "\" at scale " << scale;
+    ExpectWideEnoughInEnglish(control->font(), text, ink, room, scale, name,
+                              !qobject_cast<QPushButton*>(static_cast<QWidget*>(control)));
   }
 }
 
@@ -148,23 +175,39 @@ void ExpectEveryTextWhole(QWidget* window, const std::string& windowName) {
 class TextLookTest : public testing::WindowTest {
  protected:
   void SetUp() override { OpenOnShippedLibrary(); }
+  void ExpectEveryWindowsTextsWhole();
 };
 
 // Every text of every window, with the longest texts the game writes into
-// the main window's labels.
+// the main window's labels, in each language (English through the menu
+// item, which lays the main window out again).
 TEST_F(TextLookTest, EveryTextShowsWholeInsideItsControlAtEveryScale) {
+  for (const char* language : {"Japanese", "English"}) {
+    SCOPED_TRACE(language);
+    if (std::string_view(language) == "English") form_->メニュー言語->trigger();
+    ExpectEveryWindowsTextsWhole();
+  }
+  form_->メニュー言語->trigger();
+  EXPECT_EQ(CurrentLanguage(), Language::Japanese);
+}
+
+void TextLookTest::ExpectEveryWindowsTextsWhole() {
   form_->SetText(Ctl::Label1, 0, " 100");
   form_->SetText(Ctl::Label8, 0, "★★★★★");
   for (Ctl record : {Ctl::Label12, Ctl::Label13, Ctl::Label15, Ctl::Label16}) form_->SetText(record, 0, "99");
   form_->SetText(Ctl::Label20, 0, "99");
   form_->SetText(Ctl::Label17, 0, "A-CK");
   form_->SetText(Ctl::Label17, 1, "P-MJ");
-  form_->SetText(Ctl::Label22, 0, "クリア　おめでとう！");
-  form_->SetText(Ctl::Label23, 0, "Best solution!");
-  form_->SetText(Ctl::Label24, 0, "あなたの記録更新！");
+  // The longest result line there is in each line, whatever the language.
+  form_->SetText(Ctl::Label22, 0, veltrix::Text(Txt::ResultCleared));
+  form_->SetText(Ctl::Label23, 0, veltrix::Text(Txt::ResultBest));
+  form_->SetText(Ctl::Label24, 0, veltrix::Text(Txt::ResultYourRecord));
   for (Ctl shown : {Ctl::Label17, Ctl::Command1, Ctl::Command2}) form_->SetVisible(shown, 0, true);
   form_->SetVisible(Ctl::Label17, 1, true);
   ExpectEveryTextWhole(form_->ClientArea(), "Form1");
+  // The other second line, after a hint.
+  form_->SetText(Ctl::Label23, 0, veltrix::Text(Txt::ResultHintUsed));
+  ExpectLabelTextWhole(qobject_cast<QLabel*>(At(Ctl::Label23)), "Form1.Label23");
 
   Module1::StageCount = 100;
   Form2 form2(nullptr);
@@ -173,6 +216,8 @@ TEST_F(TextLookTest, EveryTextShowsWholeInsideItsControlAtEveryScale) {
   ExpectEveryTextWhole(&form3, "Form3");
   Form4 form4(nullptr);
   ExpectEveryTextWhole(&form4, "Form4");
+  Form5 guide(nullptr, true);
+  ExpectEveryTextWhole(&guide, "Form5");
 
   // The rules' text boxes: every line inside the box, clear of its edges.
   for (QTextEdit* box : form3.findChildren<QTextEdit*>()) {

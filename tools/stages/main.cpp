@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "shared/Texts.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ const char kMainHelp[] =
 
 int main(int argc, char** argv) {
   using namespace veltrix::tool;
+  // The reports of the game's own reader (a broken file) in the language
+  // the game would speak here; the tool's own words are English.
+  veltrix::SetLanguage(veltrix::LanguageFor(veltrix::EnvironmentLanguages()));
   const std::string_view command = argc > 1 ? argv[1] : "";
   // --version anywhere on the line, as the game takes it.
   for (int i = 1; i < argc; ++i) {

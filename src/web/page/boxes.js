@@ -2,6 +2,7 @@
 // Boxes and dialogs: a modal layer over the window that resolves when the
 // player closes it, while the game waits inside Message or OpenDialog.
 import {el, font, place, px, rgb} from './dom.js';
+import {text as pageText} from './texts.js';
 import {setPictureOf, textElement} from './window.js';
 
 let dialogBox = null, dialogBody = null, okButton = null, entry = null, options = [];
@@ -12,7 +13,7 @@ function shell(caption, closable) {
   const bar = el('div', 'caption', box);
   el('span', '', bar).textContent = caption;
   const close = el('button', 'close', bar);
-  close.type = 'button'; close.textContent = '×'; close.title = '閉じる';
+  close.type = 'button'; close.textContent = '×'; close.title = pageText('page.close');
   close.hidden = !closable;
   return {layer, box, close};
 }
@@ -24,7 +25,7 @@ export function message(caption, text) {
     body.textContent = text.replace(/\r\n/g, '\n');
     const row = el('div', 'buttons', box);
     const ok = el('button', 'push', row);
-    ok.type = 'button'; ok.textContent = 'OK';
+    ok.type = 'button'; ok.textContent = pageText('page.ok');
     const done = () => { layer.remove(); document.removeEventListener('keydown', keys, true); resolve(); };
     const keys = ev => {
       if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); ev.stopPropagation(); done(); }
@@ -42,7 +43,7 @@ export function dialog(caption, width, height, ground, hasGround) {
   dialogBody = el('div', 'dialog', s.box);
   dialogBody.style.width = px(width); dialogBody.style.height = px(height);
   if (hasGround) dialogBody.style.background = rgb(ground);
-  entry = null; options = []; okButton = null;
+  entry = null; options = []; okButton = null; check = null;
 }
 export function dialogLabel(name, left, top, width, height, text, pointSize, centred, ground) {
   const e = el('div', 'label' + (centred ? ' centred' : ''), dialogBody);
@@ -52,9 +53,11 @@ export function dialogLabel(name, left, top, width, height, text, pointSize, cen
   if (ground >= 0) e.style.background = rgb(ground);
   textElement(e, text);
 }
-export function dialogPicture(name, left, top, width, height, url) {
-  const e = el('div', 'picture', dialogBody);
+// label: a name for a screen reader; framed: a cell, framed as on the board.
+export function dialogPicture(name, left, top, width, height, url, label, framed) {
+  const e = el('div', 'picture' + (framed ? ' framed' : ''), dialogBody);
   e.dataset.name = name;
+  if (label) { e.setAttribute('role', 'img'); e.setAttribute('aria-label', label); }
   place(e, left, top, width, height);
   setPictureOf(e, url);
 }
@@ -88,6 +91,18 @@ export function dialogOption(k, left, top, width, height, text, pointSize, itali
   el('span', '', lab).textContent = text;
   options[k] = input;
 }
+// A check box of its own (the guide's frame option), read when the dialog closes.
+let check = null;
+export function dialogCheck(name, left, top, width, height, text, pointSize, checked) {
+  const lab = el('label', 'option', dialogBody);
+  lab.dataset.name = name;
+  place(lab, left, top, width, height);
+  font(lab, pointSize, false);
+  check = el('input', '', lab);
+  check.type = 'checkbox'; check.checked = !!checked;
+  el('span', '', lab).textContent = text;
+}
+export const dialogChecked = () => (check && check.checked ? 1 : 0);
 export function dialogOk(left, top, width, height, text, pointSize) {
   okButton = el('button', 'push', dialogBody);
   okButton.type = 'button';

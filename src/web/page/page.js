@@ -10,7 +10,19 @@ import {hint} from './hint-search.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem} from './menus.js';
 import {lock, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
+import {text} from './texts.js';
 import * as win from './window.js';
+
+// The game's texts in one language, fetched when it first needs them: null
+// where they cannot be had (a first visit that lost the network).
+async function texts(code) {
+  try {
+    const response = await fetch(`texts-${code}.txt`);
+    return response.ok ? await response.text() : null;
+  } catch {
+    return null;
+  }
+}
 
 globalThis.VX = {
   window: win.window_, menu, menuItem, menuCheck, label: win.label, picture: win.picture, button: win.button,
@@ -19,7 +31,8 @@ globalThis.VX = {
   dialogTextBox: boxes.dialogTextBox, dialogEntry: boxes.dialogEntry, dialogGroup: boxes.dialogGroup,
   dialogOption: boxes.dialogOption, dialogOk: boxes.dialogOk, dialogRun: boxes.dialogRun,
   dialogEntryText: boxes.dialogEntryText, dialogOptionChosen: boxes.dialogOptionChosen, beep: boxes.beep, end,
-  storageOpen, storageReread, storagePersist, lock, unlock, ready: win.ready,
+  dialogCheck: boxes.dialogCheck, dialogChecked: boxes.dialogChecked,
+  storageOpen, storageReread, storagePersist, lock, unlock, ready: win.ready, texts, text,
   get busy() { return isBusy(); },
 };
 document.addEventListener('keydown', keydown);

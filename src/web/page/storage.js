@@ -5,6 +5,7 @@
 // all. (IDBFS keeps one record a file and, when one put fails, lets the
 // others of its transaction commit.)
 import {RECORD_FILES} from './contract.js';
+import {text} from './texts.js';
 
 let fs = null, dir = null, unlockLock = null;
 const reason = err => String((err && (err.name || err.message)) || err || 'IndexedDB');
@@ -47,7 +48,7 @@ export async function storageOpen(path, FS) {
   fs = FS; dir = path.replace(/\/$/, '');
   FS.mkdir(dir);
   try {
-    if (!window.indexedDB) throw new Error('IndexedDB がありません');
+    if (!window.indexedDB) throw new Error(text('page.no-indexeddb'));
     db = await openDb();
     await readSet();
     return null;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Moving records: the three files to and from the player's computer.
 import {RECORD_FILES} from './contract.js';
+import {text} from './texts.js';
 import {message} from './boxes.js';
 import {recordsDir} from './storage.js';
 
@@ -28,7 +29,7 @@ function importRecords() {
       window.removeEventListener('focus', cancelled);
       const files = new Map([...picker.files].map(f => [f.name, f]));
       if (!RECORD_FILES.every(n => files.has(n))) {
-        if (files.size) await message('VELTRIX', RECORD_FILES.join('、') + ' の３つを一緒に選んで下さい。');
+        if (files.size) await message('VELTRIX', text('page.choose-three', {files: RECORD_FILES.join(text('page.list-separator'))}));
         resolve();
         return;
       }

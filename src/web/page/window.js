@@ -121,6 +121,11 @@ function fitText(span) {
 }
 function setTextOf(e, text) {
   const span = e.firstChild;
+  // A push button holds its text alone (the editor's OK and DEL).
+  if (!span || !fitted.has(span)) {
+    e.textContent = text;
+    return;
+  }
   span.textContent = text;
   fitText(span);
 }
