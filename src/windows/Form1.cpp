@@ -123,19 +123,11 @@ void Form1::BuildControls() {
     single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
   // "第", the number and "問" stand together and are read as one.
-  auto* title = new QWidget(client_);
-  title->setObjectName(QStringLiteral("StageTitle"));
-  QRect titleRect;
-  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4})
-    titleRect |= single_[static_cast<int>(part)]->geometry();
-  title->setGeometry(titleRect);
-  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4}) {
-    QWidget* label = single_[static_cast<int>(part)];
-    const QRect place = label->geometry().translated(-titleRect.topLeft());
-    label->setParent(title);
-    label->setGeometry(place);
-  }
-  title->lower();
+  title_ = new QWidget(client_);
+  title_->setObjectName(QStringLiteral("StageTitle"));
+  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4}) single_[static_cast<int>(part)]->setParent(title_);
+  PlaceTitle();
+  title_->lower();
 
   board_ =
       new CellGrid(client_, TwipRect(design::CellPlace(0)).united(TwipRect(design::CellPlace(kCells - 1))));
@@ -343,12 +335,25 @@ void Form1::ShowOption(bool on) {
   if (メニュー枠表示) メニュー枠表示->setChecked(on);
 }
 
+// The title's three labels, given their places in the client area: the
+// title takes the room of all three, and each its place in it.
+void Form1::PlaceTitle() {
+  QRect all;
+  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4}) all |= single_[static_cast<int>(part)]->geometry();
+  title_->setGeometry(all);
+  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4}) {
+    QWidget* label = single_[static_cast<int>(part)];
+    label->setGeometry(label->geometry().translated(-all.topLeft()));
+  }
+}
+
 void Form1::Relabel() {
   setWindowTitle(QString::fromUtf8(Text(design::kCaption)));
   for (const LabelDesign& design : design::kLabels) {
     Control(design.control)->setGeometry(TwipRect(design::PlaceIn(design, CurrentLanguage())));
     if (design.text.some) SetText(design.control, 0, design.text.Read());
   }
+  PlaceTitle();
   for (const design::ButtonDesign& design : design::kEditorButtons)
     SetText(design.control, 0, Text(design.text));
   for (std::size_t m = 0; m < std::size(design::kMenus); ++m) {

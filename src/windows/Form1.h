@@ -84,12 +84,14 @@ class Form1 : public QMainWindow, public Screen {
   void BuildControls();
   void BuildMenus();
   void PlaceOnScreen();
+  void PlaceTitle();
 
   std::unique_ptr<Game> game_;
   // After game_: it goes first, waiting for a hint search still running.
   std::unique_ptr<PlayAids> aids_;
   QWidget* client_ = nullptr;
   CellGrid* board_ = nullptr;
+  QWidget* title_ = nullptr;  // StageTitle: Label3, Label1 and Label4
   // The controls by Ctl: those without an index here, Label2, Label17 and
   // Image1 in the arrays below.
   QWidget* single_[static_cast<int>(Ctl::Command2) + 1] = {};
