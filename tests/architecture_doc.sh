@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # docs/ARCHITECTURE.md's table "Where each thing lives" against the tree:
 # every place it names exists, and every name it says lives there is found
-# there. A name without a folder ("Form3.*") is in the folder of the one
+# there; and its list of the layers' libraries against the build's. A name without a folder ("Form3.*") is in the folder of the one
 # before it in the same row; places are under src/ or the top of the tree.
 #
 #   bash tests/architecture_doc.sh SOURCE_DIR
@@ -42,5 +42,14 @@ while IFS= read -r row; do
 done < <(sed -n '/^## Where each thing lives/,/^## /p' "$doc" | grep -E '^\| [^-]' | tail -n +2)
 
 [ $rows -gt 0 ] || fail "no table \"Where each thing lives\" in $doc"
+
+# The layers' libraries it names are the build's: each folder a library
+# made by veltrix_layer.
+named=$(tr '\n' ' ' <"$doc" | grep -oE 'each folder is a library of its own \([^)]*\)' |
+  grep -oE 'veltrix_[a-z]+' | sort -u)
+built=$(grep -rhoE --include=CMakeLists.txt 'veltrix_layer\(veltrix_[a-z]+' "$root/src" | sed 's/.*(//' | sort -u)
+[ -n "$named" ] || fail "no list of the layers' libraries (\"each folder is a library of its own (...)\") in $doc"
+[ "$named" = "$built" ] ||
+  fail "the layers' libraries named ($(echo $named)) are not the build's ($(echo $built))"
 [ $status -eq 0 ] && echo "$rows rows of the map point at what is there"
 exit $status

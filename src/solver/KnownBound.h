@@ -22,8 +22,10 @@ namespace veltrix::search {
 struct KnownBound {
   std::uint32_t moves = ~0u, jumps = ~0u;  // ~0u: none yet
 
-  // At the bound's level or the one before: where it leaves states out.
-  bool Near(std::uint32_t m) const { return moves != ~0u && m + 1 >= moves; }
+  // Whether a bound is known. It is found at most a MOVE beyond the level
+  // that finds it, and the levels are taken in order, so from then on every
+  // level taken is the bound's or the one before: MayReach applies to each.
+  bool Known() const { return moves != ~0u; }
   void Lower(std::uint32_t m, std::uint32_t j) {
     if (m < moves || (m == moves && j < jumps)) moves = m, jumps = j;
   }
@@ -35,7 +37,7 @@ struct KnownBound {
                           std::uint32_t last, std::uint32_t m, std::uint32_t j);
 
   // Whether a state at (m, j) whose last jump landed on `piece` may still
-  // lie on a line that reaches the bound, for m Near it. At the bound's
+  // lie on a line that reaches the bound, once it is Known. At the bound's
   // level every MOVE is made: only this piece jumps on, keeping its face,
   // so it must be face-up and solve the board alone within the jumps left.
   // One level before, another MOVE may follow, but the jumps still needed

@@ -235,7 +235,7 @@ class OptimalSearcher {
   // A batch as a helper kept it, ranked: the same as TakeBatch from here on.
   void TakeKept(const Node* batch, const std::uint32_t* ranks, std::size_t n, std::uint32_t m,
                 std::uint32_t j) {
-    if (bound_.Near(m)) {
+    if (bound_.Known()) {
       std::size_t kept = 0;
       for (std::size_t k = 0; k < n; ++k) {
         bounded_[kept] = batch[k];
@@ -273,9 +273,9 @@ class OptimalSearcher {
       }
       batch = bounded_;
       n = kept;
-    } else if (bound_.Near(m)) {
-      // Near the bound's level, the states that cannot reach the bound go
-      // before anything is looked up (see KnownBound).
+    } else if (bound_.Known()) {
+      // Once a bound is known, the states that cannot reach it go before
+      // anything is looked up (see KnownBound).
       std::size_t kept = 0;
       for (std::size_t k = 0; k < n; ++k) {
         bounded_[kept] = batch[k];

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -131,6 +133,25 @@ PlayerFilesUpdate UpdatePlayerFiles(const std::string& dir, const std::string (&
   update.wrote = SeedMissingFiles(dir, shippedText, *shippedLib, now.stageCount);
   UpgradeToShipped(dir, now, *shippedLib, update);
   return update;
+}
+
+bool InPlayerSet(std::string_view name) {
+  if (name == kShippedFile) return true;
+  for (std::string_view file : kDataFiles) {
+    if (name == file) return true;
+    // The stem, a dash, the version's tag (only what ParseShippedFile lets
+    // a version hold), ".txt".
+    const std::string_view stem = file.substr(0, file.size() - 4);
+    if (name.size() <= stem.size() + 5 || name.substr(0, stem.size()) != stem || name[stem.size()] != '-' ||
+        name.substr(name.size() - 4) != ".txt")
+      continue;
+    const std::string_view tag = name.substr(stem.size() + 1, name.size() - stem.size() - 5);
+    if (std::all_of(tag.begin(), tag.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == '_';
+        }))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace veltrix

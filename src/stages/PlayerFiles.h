@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A player's three files kept fitting the library the game ships: the
@@ -32,5 +33,11 @@ struct PlayerFilesUpdate {
 // the shipped library. Throws DataFileError from a save.
 PlayerFilesUpdate UpdatePlayerFiles(const std::string& dir, const std::string (&shippedText)[3],
                                     const std::string& version);
+
+// Whether a file of that name belongs to a player's set: the three files,
+// kShippedFile, and the files an upgrade kept ("MENsample-1.0-1a2b3c4d.txt",
+// "…-2.txt"): what the page stores as the set. A save's own working files
+// do not belong ("MENsample.txt.new-…").
+bool InPlayerSet(std::string_view name);
 
 }  // namespace veltrix

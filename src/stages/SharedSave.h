@@ -6,8 +6,10 @@
 #include "stages/Library.h"
 #include "stages/Merge.h"
 
-// The game's one road to its files after start-up: a save that keeps what
-// another copy of the game saved meanwhile in the same data directory.
+// The road of every save of play after start-up: a save that keeps what
+// another copy of the game saved meanwhile in the same data directory. (A
+// set the player loads in the page replaces the files whole, with
+// SaveFilesTogether: it is meant to be the set, not merged with it.)
 
 namespace veltrix {
 

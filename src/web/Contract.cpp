@@ -71,17 +71,17 @@ std::string Contract() {
       "// whether it works in the editor (else it beeps there).\nexport const KEY_ACTIONS = "
       "Object.freeze({\n";
   for (const KeyActionInfo& a : kKeyActions)
-    js += std::string("  ") + a.name + ": Object.freeze({id: " + std::to_string(static_cast<int>(a.action)) +
+    js += std::string("  ") + a.name + ": {id: " + std::to_string(static_cast<int>(a.action)) +
           ", control: " + Quoted(kControlNames[static_cast<int>(a.control)]) +
-          ", inEditor: " + (a.inEditor ? "true" : "false") + "}),\n";
+          ", inEditor: " + (a.inEditor ? "true" : "false") + "},\n";
   js += "});\n";
 
   js +=
       "\n// The board's keys, in the portable form of the menus' shortcuts.\n"
       "export const BOARD_KEYS = Object.freeze([\n";
   for (const KeyBinding& k : kBoardKeys)
-    js += "  Object.freeze({key: " + Quoted(k.key) + ", action: " + Quoted(KeyActionOf(k.action).name) +
-          ", cell: " + std::to_string(k.cell) + "}),\n";
+    js += "  {key: " + Quoted(k.key) + ", action: " + Quoted(KeyActionOf(k.action).name) +
+          ", cell: " + std::to_string(k.cell) + "},\n";
   js += "]);\n";
 
   js +=

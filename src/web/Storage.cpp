@@ -3,9 +3,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,10 +28,16 @@ EM_ASYNC_JS(char*, vx_storage_reread, (), {
   const why = await VX.storageReread();
   return why ? allocateUTF8(why) : 0;
 });
-// 0 when everything in memory reached IndexedDB, else the reason.
-EM_ASYNC_JS(char*, vx_storage_persist, (), {
-  const why = await VX.storagePersist();
+// Stores the files named (one a line) as the set, in one transaction: 0
+// when they reached IndexedDB, else the reason.
+EM_ASYNC_JS(char*, vx_storage_persist_files, (const char* names), {
+  const why = await VX.storagePersist(UTF8ToString(names).split('\n'));
   return why ? allocateUTF8(why) : 0;
+});
+// The regular files in dir, one a line.
+EM_JS(char*, vx_files_in, (const char* dir), {
+  const path = UTF8ToString(dir);
+  return allocateUTF8(FS.readdir(path).filter(name => FS.isFile(FS.lstat(path + name).mode)).join('\n'));
 });
 EM_ASYNC_JS(void, vx_lock, (), { await VX.lock(); });
 EM_JS(void, vx_unlock, (), { VX.unlock(); });
@@ -44,6 +52,22 @@ namespace {
 
 bool stored = false;    // the browser gave us its storage
 std::string notReread;  // why the save under way could not read the stored files afresh
+
+// The player's set (InPlayerSet) as the files in memory now hold it: 0
+// when it reached IndexedDB, else the reason.
+char* PersistSet() {
+  char* listing = vx_files_in(kRecordsDir);
+  const std::string_view files(listing);
+  std::string set;
+  for (std::size_t at = 0; at <= files.size();) {
+    const std::size_t end = std::min(files.find('\n', at), files.size());
+    const std::string_view name = files.substr(at, end - at);
+    if (InPlayerSet(name)) set += (set.empty() ? "" : "\n") + std::string(name);
+    at = end + 1;
+  }
+  free(listing);
+  return vx_storage_persist_files(set.c_str());
+}
 
 // The reason the browser gave, freed.
 std::string Reason(char* why) {
@@ -68,9 +92,7 @@ void BeginSave() {
 void EndSave(bool written) {
   // Files merged with a stale set would be stored over the other tab's
   // records: a save that could not read the set stores nothing.
-  const std::string why = !written || !stored  ? ""
-                          : !notReread.empty() ? notReread
-                                               : Reason(vx_storage_persist());
+  const std::string why = !written || !stored ? "" : !notReread.empty() ? notReread : Reason(PersistSet());
   notReread.clear();
   // Let go before the box, so the other tabs' saves need not wait for it.
   vx_unlock();
@@ -101,7 +123,7 @@ void OpenRecords() {
     why = Reason(vx_storage_open(kRecordsDir));
     stored = why.empty();
     const PlayerFilesUpdate update = UpdatePlayerFiles(kRecordsDir, shippedText, VELTRIX_VERSION);
-    if (update.wrote && stored) notStored = Reason(vx_storage_persist());
+    if (update.wrote && stored) notStored = Reason(PersistSet());
     if (!update.notice.empty()) {
       // A name a line: the page's box does not wrap.
       upgradeNotice = Text(Txt::WebKept, {{"notice", update.notice}});

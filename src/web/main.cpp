@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "design/TextFit.h"
 #include "play/Game.h"
 #include "play/Hint.h"
 #include "stages/Library.h"
@@ -24,7 +25,7 @@ std::unique_ptr<Game> game;
 bool ended = false;
 
 // clang-format off
-// The hint's search runs in a worker of its own (page/hint-search.js): the game waits
+// The hint's search runs in a worker of its own (page/game.js): the game waits
 // for its answer as for a box, and the page goes on answering meanwhile.
 // Returns from * 16 + to, -1 when there is no solution, -2 when the
 // worker could not run.
@@ -144,6 +145,16 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
 EMSCRIPTEN_KEEPALIVE void vx_key(int action, int cell) {
   if (action < 0 || action >= static_cast<int>(std::size(kKeyActions))) return;
   Run([&](Game& g) { g.Key(static_cast<KeyAction>(action), cell); });
+}
+
+// The rules that keep a text inside its box (design/TextFit.h), for the
+// page's script, which measures the ink in the browser (page/window.js).
+EMSCRIPTEN_KEEPALIVE double vx_ink_fit(double inkWidth, double inkHeight, double boxWidth, double boxHeight,
+                                       int visibleBox) {
+  return design::InkFitFactor(inkWidth, inkHeight, boxWidth, boxHeight, visibleBox != 0);
+}
+EMSCRIPTEN_KEEPALIVE int vx_ink_shift(int low, int high, int boxLow, int boxHigh, int margin) {
+  return design::InkShift(low, high, boxLow, boxHigh, margin);
 }
 
 // The set the page put in kImportDir: 1 when it replaced the stored files.

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 
+#include "design/TextFit.h"
 #include "windows/Fonts.h"
 
 namespace veltrix {
@@ -42,18 +43,6 @@ void AddGlyphs(QPainterPath& path, const QGlyphRun& run, QPointF offset) {
   const QList<QPointF> positions = run.positions();
   for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
     path.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i] + offset));
-}
-
-// How far to move ink spanning [low, high) into the box [boxLow, boxHigh),
-// all in device pixels: not at all when it lies inside with margin to spare,
-// else the fewest pixels, keeping as much of the margin as fits.
-int Shift(int low, int high, int boxLow, int boxHigh, int margin) {
-  const int room = (boxHigh - boxLow) - (high - low);
-  if (room < 0) return boxLow + room / 2 - low;
-  const int keep = std::min(margin, room / 2);
-  if (low < boxLow + keep) return boxLow + keep - low;
-  if (high > boxHigh - keep) return boxHigh - keep - high;
-  return 0;
 }
 
 // The device pixels that draw inks when painter draws through place: drawn
@@ -112,9 +101,8 @@ QTransform InkPlacement(const QPainter& painter, const QRect& rect, const QRectF
   // scale (the device pixels of a scale alone would shrink it more at 1.5
   // and 2 than at 1, where hinting squeezes it). The device pixels then
   // settle the last pixel.
-  const qreal keep = visibleBox ? 2 : 1;
   const qreal fit =
-      std::min({1.0, (rect.width() - keep) / outline.width(), (rect.height() - keep) / outline.height()});
+      design::InkFitFactor(outline.width(), outline.height(), rect.width(), rect.height(), visibleBox);
   const QPointF middle = outline.center();
   const auto about = [&middle](qreal factor) {
     return QTransform::fromTranslate(-middle.x(), -middle.y()) * QTransform::fromScale(factor, factor) *
@@ -132,8 +120,8 @@ QTransform InkPlacement(const QPainter& painter, const QRect& rect, const QRectF
     ink = InkPixels(painter, place, outline, draw);
   }
   if (ink.isEmpty()) return place;
-  const int dx = Shift(ink.left(), ink.right() + 1, room.left(), room.right() + 1, margin);
-  const int dy = Shift(ink.top(), ink.bottom() + 1, room.top(), room.bottom() + 1, margin);
+  const int dx = design::InkShift(ink.left(), ink.right() + 1, room.left(), room.right() + 1, margin);
+  const int dy = design::InkShift(ink.top(), ink.bottom() + 1, room.top(), room.bottom() + 1, margin);
   // The shift in device pixels, in the painter's logical units.
   const QTransform toLogical = painter.deviceTransform().inverted();
   const QPointF moved = toLogical.map(QPointF(dx, dy)) - toLogical.map(QPointF(0, 0));

@@ -18,6 +18,7 @@
 #include "stages/DataDirectory.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
+#include "stages/PlayerFiles.h"
 #include "stages/Upgrade.h"
 
 namespace veltrix {
@@ -317,6 +318,32 @@ TEST(UpgradeLibrary, AKeptStageTakesTheBetterBestKnownRecordOfTheTwo) {
     EXPECT_EQ(out->BestJumps[1], c.jumps) << c.playerMoves << "/" << c.playerJumps << " against shipped "
                                           << c.shippedMoves << "/" << c.shippedJumps;
   }
+}
+
+// The version recorded with the shipped library names the files an upgrade
+// keeps: one that could name a path is no record at all.
+TEST(ShippedFile, AVersionThatIsNoPlainNameIsRefused) {
+  const ShippedLibrary read = ParseShippedFile("0123456789abcdef\r\n1.0+b_2-rc\r\n30\r\n");
+  EXPECT_EQ(read.fingerprint, "0123456789abcdef");
+  EXPECT_EQ(read.version, "1.0+b_2-rc");
+  EXPECT_EQ(read.stageCount, 30);
+  for (const char* version : {"../x", "1.0/x", "1.0\\x", "1 0"}) {
+    const std::string text = std::string("0123456789abcdef\r\n") + version + "\r\n30\r\n";
+    EXPECT_EQ(ParseShippedFile(text).fingerprint, "") << version;
+  }
+}
+
+// Which files form a player's set: the three, the record of the shipped
+// library, the files an upgrade kept; not a save's working files, nor
+// anything else in the folder.
+TEST(PlayerSet, HoldsTheThreeFilesTheShippedRecordAndTheKeptFiles) {
+  for (const char* name : {"MENsample.txt", "BESTsample.txt", "DATAsample.txt", "SHIPPEDsample.txt",
+                           "MENsample-1.0-1a2b3c4d.txt", "DATAsample-2.0+b_1-0123abcd-2.txt"})
+    EXPECT_TRUE(InPlayerSet(name)) << name;
+  for (const char* name :
+       {"MENsample.txt.new-12-abcdefgh", ".veltrix-save-12", "MENsample-.txt", "notes.txt",
+        "MENsample-1.0 x.txt", "MENsample-1.0-1a2b3c4d.txt.new-1-x", "SHIPPEDsample-1.0.txt"})
+    EXPECT_FALSE(InPlayerSet(name)) << name;
 }
 
 // A player's library from before the shipped library was recorded: no

@@ -265,5 +265,33 @@ TEST(AtomicSave, StagingFilesOfGoneProcessesAreRemoved) {
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"f.txt", running, other}));
 }
 
+// A journal left by a save that died among its renames is finished by the
+// next start; one cut short, or edited by hand without its end line, was
+// never in force and renames nothing.
+TEST(InterruptedSave, OnlyAJournalThatEndsWithItsEndLineIsFinished) {
+  struct Case {
+    const char* what;
+    const char* end;
+    bool finished;
+  };
+  const Case cases[] = {{"whole", "end\n", true},
+                        {"without its end line", "", false},
+                        {"its end line cut", "en", false},
+                        {"its end line unended", "end", false}};
+  for (const Case& c : cases) {
+    TestDir dir;
+    dir.Write("f.txt", "old");
+    const std::string staging = dir.path() + "f.txt.new-1-abcdefgh";
+    dir.Write("f.txt.new-1-abcdefgh", "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(staging.c_str(), &st), 0);
+    dir.Write(".veltrix-save-1",
+              std::to_string(st.st_ino) + " " + staging + " " + dir.path() + "f.txt\n" + c.end);
+    FinishInterruptedSaves(dir.path());
+    EXPECT_EQ(dir.Read("f.txt"), c.finished ? "new" : "old") << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() + ".veltrix-save-1")) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace veltrix

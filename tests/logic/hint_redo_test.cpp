@@ -338,6 +338,40 @@ TEST_F(HintRedo, CursorAndOption) {
   EXPECT_EQ(again.SelectionFrame, 1);
 }
 
+// Pressed on past an edge, the cursor stays on it: each of the four, as the
+// arrows take it round the board from A.
+TEST_F(HintRedo, TheCursorStopsAtEachEdge) {
+  Start({{"2100 0000 0000 0000"}});
+  game->Key(KeyAction::CursorDown);  // the first press shows it on A
+  ASSERT_EQ(game->CursorCell, 0);
+  struct Leg {
+    KeyAction key;
+    const char* stopsOn;
+  };
+  for (const Leg& leg : {Leg{KeyAction::CursorRight, "D"}, Leg{KeyAction::CursorDown, "P"},
+                         Leg{KeyAction::CursorLeft, "M"}, Leg{KeyAction::CursorUp, "A"}}) {
+    for (int k = 0; k < 5; ++k) game->Key(leg.key);
+    EXPECT_EQ(game->CursorCell, leg.stopsOn[0] - 'A') << KeyActionOf(leg.key).name;
+  }
+}
+
+// At the jump limit's edge, 98 jumps made, the piece of the last jump
+// selected: the selection is no jump, and the hint finds that jump.
+TEST_F(HintRedo, WithOnePieceSelectedAndOneJumpLeftTheHintFindsIt) {
+  // A and C take turns over B; E, face-down, waits for A's jump over it to I.
+  Start({{"2200 1000 0000 0000"}});
+  for (int k = 0; k < 49; ++k) Click("ACCA");
+  ASSERT_EQ(game->JumpCount, 98);
+  ASSERT_EQ(Board(), "2200100000000000");
+  Click("A");
+  game->メニューヒント_Click();
+  EXPECT_TRUE(screen.messages.empty());
+  EXPECT_EQ(game->SelCell, 0);
+  EXPECT_EQ(game->HintCell, 8);
+  Click("I");  // the 99th jump solves it
+  EXPECT_EQ(game->SolvedNow, 1);
+}
+
 TEST(AccessibleText, NamesSayWhatTheControlsShow) {
   EXPECT_EQ(CellAccessibleName(0, PictureFor(1, kFaceDown), 0), "A：裏");
   EXPECT_EQ(CellAccessibleName(1, PictureFor(3, kFaceUp), 0), "B：表");

@@ -7,7 +7,7 @@ import {fail} from './lib.mjs';
 // What the page and the game agree on, as the build wrote it from the C++
 // (CTL, MARK, BOARD_KEYS, …): the site every test is given first.
 export const contract = await import(pathToFileURL(join(process.argv[2], 'contract.js')).href);
-export const {CTL, MARK, MARKS} = contract;
+export const {BOARD_KEYS, CTL, MARK, MARKS} = contract;
 
 const selector = (ctl, index = 0) => `.client [data-ctl="${ctl}"][data-index="${index}"]`;
 

@@ -7,12 +7,13 @@
 //
 //   node page_play_aids.mjs SITE_DIR
 // VELTRIX_SHOTS=DIR saves the board with the option off and on as PNG.
-import {readFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {check, launch, openGame, serve} from './lib.mjs';
 import {CTL, MARK, menuItem, openBox, textOf, waitIdle} from './page.mjs';
-import {stored} from './records.mjs';
+import {crlf, freshBlock, importSet, stored} from './records.mjs';
 
 const site = process.argv[2];
 const shots = process.env.VELTRIX_SHOTS;
@@ -23,6 +24,7 @@ const optimum = readFileSync(join(data, 'BESTsample.txt'), 'latin1').split('\r\n
 
 const server = await serve(site);
 const browser = await launch();
+const scratch = mkdtempSync(join(tmpdir(), 'veltrix-hint-'));
 
 // Every control of the client area as drawn: text, shown, picture, marks.
 const screen = page => page.$$eval('.client [data-ctl]', es => es.map(e =>
@@ -192,7 +194,25 @@ try {
   const missing = want.filter(n => !found.has(n));
   if (missing.length) console.log([...found].join(' / '));
   check(missing.length === 0, `the screen reader reads the board, counters and menus (missing: ${missing.join(', ') || 'none'})`);
+  await press(page, 'Escape');
+
+  // --- from a position with no solution the hint says so ----------------------
+  await importSet(page, scratch, {  // one face-down piece, which nothing can jump
+    'MENsample.txt': crlf(['1', '1', '1,0,0,0', '0,0,0,0', '0,0,0,0', '0,0,0,0']),
+    'BESTsample.txt': crlf(['1', '99,99']),
+    'DATAsample.txt': crlf(['0', ...freshBlock()]),
+  });
+  await page.waitForNavigation({timeout: 10000});
+  await openGame(page, server.url);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('h');
+  await page.keyboard.up('Control');
+  await page.waitForSelector('.modal', {timeout: 10000});
+  const none = await openBox(page);
+  check(none === 'VELTRIX×ここからは残りのジャンプ数では解けません\n\n１手戻しかやり直しをして下さいOK',
+        `with no solution left the hint says so: ${none.replace(/\s+/g, ' ')}`);
 } finally {
   await browser.close();
   server.close();
+  rmSync(scratch, {recursive: true, force: true});
 }

@@ -64,7 +64,9 @@ try {
   await clickCell(page, 'K');
   await page.waitForSelector('.modal', {timeout: 5000});
   const told = await openBox(page);
-  check(told.includes('記録をブラウザに保存できませんでした'), `a refused save is told: ${told.replace(/\s+/g, ' ')}`);
+  check(told === 'VELTRIX×記録をブラウザに保存できませんでした。保存済みの記録は元のままです。' +
+                 'このままプレイを続けられます。\n\n（IndexedDB）OK',
+        `a refused save is told: ${told.replace(/\s+/g, ' ')}`);
   // A solve saves its files as one set: one refusal, told once.
   await closeBox(page);
   await waitIdle(page);

@@ -59,16 +59,16 @@ async function overlapping(one, two) {
   await one.evaluate(() => {
     const channel = new BroadcastChannel('veltrix-test');
     const persist = VX.storagePersist;
-    VX.storagePersist = async () => {
+    VX.storagePersist = async (...set) => {
       await new Promise(go => { channel.onmessage = go; setTimeout(go, 1500); });
-      return persist();
+      return persist(...set);
     };
   });
   await two.evaluate(() => {
     const channel = new BroadcastChannel('veltrix-test');
     const reread = VX.storageReread;
-    VX.storageReread = async () => {
-      const why = await reread();
+    VX.storageReread = async (...args) => {
+      const why = await reread(...args);
       channel.postMessage('read');
       return why;
     };

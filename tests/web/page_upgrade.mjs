@@ -88,14 +88,14 @@ try {
   await tab.close();
   tab = await visit();
   await tab.waitForSelector('.modal', {timeout: 5000});
-  const notice = (await openBox(tab)).replace(/\s+/g, ' ');
+  const notice = await openBox(tab);
   await tab.screenshot({path: join(dirname(site), 'web-upgrade-notice.png')});
   const tag = /MENsample-(1\.0-[0-9a-f]{8})\.txt/.exec(notice)?.[1];
-  check(tag && notice.includes('面のライブラリを新しい版に入れ替えました。') &&
-        notice.includes('形の変わった面：第 2 問（記録はありません）') && notice.includes('新しい面：第 31 問') &&
-        notice.includes('あなたが作った面：第 32 問') &&
-        notice.includes(`次のファイルとしてこのブラウザに残してあります。 MENsample-${tag}.txt BESTsample-${tag}.txt DATAsample-${tag}.txt`),
-        `the new version says what changed, in Japanese: ${notice}`);
+  check(notice === 'VELTRIX×面のライブラリを新しい版に入れ替えました。\n形の変わった面：第 2 問（記録はありません）\n' +
+                   '新しい面：第 31 問\nあなたが作った面：第 32 問\n\n' +
+                   'それまでの記録は、次のファイルとしてこのブラウザに残してあります。\n' +
+                   `MENsample-${tag}.txt\nBESTsample-${tag}.txt\nDATAsample-${tag}.txt` + 'OK',
+        `the new version says what changed, in Japanese: ${notice.replace(/\s+/g, ' ')}`);
   await closeBox(tab);
   await waitIdle(tab);
 

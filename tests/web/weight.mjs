@@ -64,6 +64,11 @@ for (const language of ['ja-JP', 'en-US']) {
         `the hint module weighs ${hintKiB.toFixed(1)} KiB gzipped; README.md's ${hintSaid} is within 20 %`);
   check(!paths.some(p => /^\/(hint|sw)\.js$|^\/hint\.wasm$/.test(p)),
         'the hint module and the service worker come after the board');
+  check(paths.includes('/fonts/veltrix-gothic-board.woff2') && !paths.includes('/fonts/veltrix-gothic-rest.woff2'),
+        `the first board takes the font's first part alone (${paths.filter(p => p.includes('font')).join(', ')})`);
+  // The rest of the font follows the board, before any box needs it.
+  await page.waitForFunction(() => document.fonts.check('bold 16px "Veltrix Gothic"', '面を選択する'),
+                             {timeout: 10000});
   // The service worker, registered after the board, takes the files from
   // the browser's cache and fetches the rest.
   const after = server.log.length;

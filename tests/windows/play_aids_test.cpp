@@ -8,13 +8,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <new>
 
+#include "shared/Keys.h"
 #include "shared/Module1.h"
 #include "windows/CellGrid.h"
 #include "windows/Form1.h"
@@ -124,6 +127,69 @@ TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
   QTRY_VERIFY(form_->メニューパズル->isVisible());
   QTest::keyClick(form_->メニューパズル, Qt::Key_Escape);
   QTRY_VERIFY(!form_->メニューパズル->isVisible());
+}
+
+// Every key of the board's table (shared/Keys.h) is bound, and pressed in
+// the table's order, in play and then in the editor, each changes the
+// window as the page's does. With VELTRIX_TRACE=dir the test leaves there
+// the library it played and, a line a key, the marks and names of the
+// cells, the stage and jump counters and any box the key opened, for
+// tests/web/keys_vs_desktop.sh to play on the page and compare.
+TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
+  // Three stages, so that BACK and NEXT from the first go to different ones.
+  const std::vector<StageDef> stages = {
+      {"2100 1000 0120 0000"}, {"1200 0000 0000 0021"}, {"0000 0210 0000 0000"}};
+  ASSERT_NO_FATAL_FAILURE(OpenOn(stages));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  QStringList bound;
+  for (const QShortcut* shortcut : form_->findChildren<QShortcut*>())
+    bound << shortcut->key().toString(QKeySequence::PortableText);
+  QStringList trace;
+  QString box;
+  QTimer closer;
+  closer.setInterval(5);
+  QObject::connect(&closer, &QTimer::timeout, [&box] {
+    auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!open || !open->isVisible()) return;
+    box = open->text();
+    open->accept();
+  });
+  for (const bool editor : {false, true}) {
+    if (editor) {
+      form_->メニューエディタ->trigger();
+      ASSERT_NO_FATAL_FAILURE(Activate());
+    }
+    for (const KeyBinding& binding : kBoardKeys) {
+      const QKeySequence key =
+          QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText);
+      EXPECT_TRUE(bound.contains(key.toString(QKeySequence::PortableText))) << binding.key << " is not bound";
+      box.clear();
+      closer.start();
+      QTest::keySequence(form_.get(), key);
+      closer.stop();
+      if (!box.isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(Activate());  // the keys go to the window again
+      }
+      QStringList step = {QString::fromLatin1(binding.key)};
+      for (int i = 0; i < kCells; ++i)
+        step << QString::number(form_->aids().Marks()->Marks(i)) + ":" + Name(At(Ctl::Image1, i));
+      step << Text(Ctl::Label1).trimmed() << Text(Ctl::Label20).trimmed()
+           << QString(box).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+      trace << step.join(QLatin1Char('\t'));
+    }
+  }
+  EXPECT_EQ(trace.size(), 2 * static_cast<qsizetype>(std::size(kBoardKeys)));
+  const QString dir = qEnvironmentVariable("VELTRIX_TRACE");
+  if (dir.isEmpty()) return;
+  const QList<QByteArray> files = FilesFor(stages);
+  for (qsizetype n = 0; n < files.size(); ++n) {
+    QFile file(dir + "/" + testing::kDataFiles[n]);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(files[n]);
+  }
+  QFile file(dir + "/keys.trace");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write((trace.join(QLatin1Char('\n')) + "\n").toUtf8());
 }
 
 // A search that throws (out of memory) gives no hint and leaves the window

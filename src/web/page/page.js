@@ -5,8 +5,7 @@
 // calls the page as VX.<name> (web/WebScreen.cpp, web/Storage.cpp).
 import * as boxes from './boxes.js';
 import {end} from './end.js';
-import {hasEnded, isBusy} from './game.js';
-import {hint} from './hint-search.js';
+import {hasEnded, hint, isBusy} from './game.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem} from './menus.js';
 import {lock, storageOpen, storagePersist, storageReread, unlock} from './storage.js';

@@ -4,14 +4,13 @@
 // to IndexedDB and back as a single record, so a save lands whole or not at
 // all. (IDBFS keeps one record a file and, when one put fails, lets the
 // others of its transaction commit.)
-import {RECORD_FILES} from './contract.js';
 import {text} from './texts.js';
 
 let fs = null, dir = null, unlockLock = null;
 const reason = err => String((err && (err.name || err.message)) || err || 'IndexedDB');
 let db = null;
-// A file of the set: a .txt of no folder (a save's own working files are
-// not: "MENsample.txt.new-…", ".veltrix-save-…").
+// A name the stored set may bring into the records' folder: a .txt of no
+// other folder. Which files form the set is the game's to say (persist).
 const plainName = name => /^[A-Za-z0-9_+-][A-Za-z0-9._+-]*\.txt$/.test(name);
 
 // Where the game keeps its files in memory.
@@ -67,16 +66,15 @@ export async function storageReread() {
     return reason(err);
   }
 }
-// The files as they are now, in one transaction: the three, which shipped
+// The files named, as they are now, in one transaction: the set as the
+// game says it is (InPlayerSet), which holds the three, which shipped
 // library they came from, and those an upgrade kept.
-export function storagePersist() {
+export function storagePersist(names) {
   if (!db) return Promise.resolve('IndexedDB');
   return new Promise(resolve => {
     try {
       const set = {};
-      for (const name of RECORD_FILES) set[name] = fs.readFile(dir + '/' + name);
-      for (const name of fs.readdir(dir))
-        if (plainName(name) && fs.isFile(fs.stat(dir + '/' + name).mode)) set[name] = fs.readFile(dir + '/' + name);
+      for (const name of names) set[name] = fs.readFile(dir + '/' + name);
       const tx = db.transaction('records', 'readwrite');
       tx.objectStore('records').put(set, 'files');
       tx.oncomplete = () => resolve(null);

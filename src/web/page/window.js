@@ -34,24 +34,14 @@ export function window_(width, height, ground, buttonGround, caption) {
 }
 
 // --- a text too big for its box ----------------------------------------
-// The game's ideographs fill more of their line than the design's font,
-// and some boxes are lower than the line: a text whose ink does not fit is
-// made smaller by one factor about the middle of its ink, a pixel short of
-// the box (two in a box that shows), then moved the fewest whole pixels
-// that put its ink inside, as the desktop draws it.
+// Measured here, as the browser draws it, and placed by the game's rules
+// (design/TextFit.h, exported as vx_ink_fit and vx_ink_shift): a text whose
+// ink does not fit is made smaller by one factor about the middle of its
+// ink, then moved the fewest whole pixels that put its ink inside, as the
+// desktop draws it.
 let fontIn = false;
 const fitted = new Set();  // the text elements that carry a text
 const measure = document.createElement('canvas').getContext('2d');
-
-// How far to move ink spanning [low, high) into [boxLow, boxHigh).
-function shift(low, high, boxLow, boxHigh, margin) {
-  const room = (boxHigh - boxLow) - (high - low);
-  if (room < 0) return boxLow + Math.trunc(room / 2) - low;
-  const keep = Math.min(margin, Math.floor(room / 2));
-  if (low < boxLow + keep) return boxLow + keep - low;
-  if (high > boxHigh - keep) return boxHigh - keep - high;
-  return 0;
-}
 
 // The bounds of a line's outlines about its start on the baseline, as the
 // desktop takes them from the glyphs: the canvas's own figures are whole
@@ -108,14 +98,14 @@ function fitText(span) {
     bottom = Math.max(bottom, baseline + ink.bottom);
   });
   if (right <= left || bottom <= top || !size) return;
-  const keep = box.classList.contains('button-label') ? 2 : 1;
-  const fit = Math.min(1, (width - keep) / (right - left), (height - keep) / (bottom - top));
+  const visibleBox = box.classList.contains('button-label') ? 1 : 0;
+  const fit = Module._vx_ink_fit(right - left, bottom - top, width, height, visibleBox);
   if (fit >= 1) return;
   const cx = (left + right) / 2, cy = (top + bottom) / 2;
   const ink = [cx - (cx - left) * fit, cy - (cy - top) * fit, cx + (right - cx) * fit, cy + (bottom - cy) * fit];
   const margin = 1;
-  const dx = shift(Math.floor(ink[0]), Math.ceil(ink[2]), 0, width, margin);
-  const dy = shift(Math.floor(ink[1]), Math.ceil(ink[3]), 0, height, margin);
+  const dx = Module._vx_ink_shift(Math.floor(ink[0]), Math.ceil(ink[2]), 0, width, margin);
+  const dy = Module._vx_ink_shift(Math.floor(ink[1]), Math.ceil(ink[3]), 0, height, margin);
   span.style.transformOrigin = `${cx}px ${cy}px`;
   span.style.transform = `translate(${dx}px, ${dy}px) scale(${fit})`;
 }
@@ -202,15 +192,22 @@ export function setPicture(ctl, index, url) {
 
 // The board counts as drawn once the game's font is in: the page marks the
 // moment (performance mark 'veltrix-board') and boardDrawn settles.
+function fitAgain() {
+  for (const span of fitted) if (span.isConnected) fitText(span); else fitted.delete(span);
+}
 let drawn;
 export const boardDrawn = new Promise(resolve => { drawn = resolve; });
 export function ready() {
   fit();
   document.fonts.load('bold 16px "Veltrix Gothic"').then(() => document.fonts.ready).finally(() => {
     fontIn = true;
-    for (const span of fitted) if (span.isConnected) fitText(span); else fitted.delete(span);
+    fitAgain();
     document.body.classList.add('ready');
     performance.mark('veltrix-board');
     drawn();
+    // The rest of the font, which the board did not need, before a box
+    // needs it; a text measured before its part came in is fitted again.
+    document.fonts.addEventListener('loadingdone', fitAgain);
+    for (const face of document.fonts) if (face.status === 'unloaded') face.load().catch(() => {});
   });
 }
