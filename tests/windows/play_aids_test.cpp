@@ -162,17 +162,24 @@ TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
     for (const KeyBinding& binding : kBoardKeys) {
       const QKeySequence key =
           QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText);
-      EXPECT_TRUE(bound.contains(key.toString(QKeySequence::PortableText))) << binding.key << " is not bound";
+      // The board's own keys (cells, cursor, 難易度) go to the board, which has
+      // the focus; the others are the window's shortcuts.
+      const Ctl control = KeyActionOf(binding.action).control;
+      const bool onBoard = control == Ctl::Image1 || control == Ctl::Label7;
+      if (!onBoard) {
+        EXPECT_TRUE(bound.contains(key.toString(QKeySequence::PortableText)))
+            << binding.key << " is not bound";
+      }
       box.clear();
       closer.start();
-      QTest::keySequence(form_.get(), key);
+      QTest::keySequence(onBoard ? static_cast<QWidget*>(form_->Grid()) : form_.get(), key);
       closer.stop();
       if (!box.isEmpty()) {
         ASSERT_NO_FATAL_FAILURE(Activate());  // the keys go to the window again
       }
       QStringList step = {QString::fromLatin1(binding.key)};
       for (int i = 0; i < kCells; ++i)
-        step << QString::number(form_->aids().Marks()->Marks(i)) + ":" + Name(At(Ctl::Image1, i));
+        step << QString::number(form_->aids().Marks()->Marks(i)) + ":" + CellName(i);
       step << Text(Ctl::Label1).trimmed() << Text(Ctl::Label20).trimmed()
            << QString(box).replace(QLatin1Char('\n'), QLatin1String("\\n"));
       trace << step.join(QLatin1Char('\t'));
