@@ -41,6 +41,8 @@ class TextsTest : public testing::WindowTest {
     for (const char* c = letters; *c; ++c) ClickOn(Ctl::Image1, *c - 'A');
   }
 
+  void ExpectMessagesAndResultLines(bool english);
+
   // The text and caption of the message box that `open` brings up, closed
   // with its OK button.
   QString MessageOf(const std::function<void()>& open, const char* what) {
@@ -60,27 +62,45 @@ class TextsTest : public testing::WindowTest {
   }
 };
 
+// Each text in Japanese and, the language switched by its menu item, in
+// English.
 TEST_F(TextsTest, MessagesAndResultLinesReadAsWritten) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Japanese");
+    if (english) {
+      form_ = nullptr;
+      ASSERT_NO_FATAL_FAILURE(SetUp());
+      form_->メニュー言語->trigger();
+    }
+    ExpectMessagesAndResultLines(english);
+  }
+  form_->メニュー言語->trigger();  // Japanese again, for the tests after this one
+}
+
+void TextsTest::ExpectMessagesAndResultLines(bool english) {
   struct Case {
     const char* what;
     std::function<QString()> shown;
     const char* text;
+    const char* inEnglish;
   };
   const Case cases[] = {
       {"cannot-jump", [&] { return MessageOf([&] { Click("A"); }, "cannot-jump"); },
-       "この駒は他の駒を飛び越せません\n\n飛び越せる駒を選んで下さい"},
+       "この駒は他の駒を飛び越せません\n\n飛び越せる駒を選んで下さい",
+       "This piece cannot jump over any other.\n\nChoose a piece that can jump."},
       {"bad-landing",
        [&] {
          ClickOn(Ctl::Label6);  // stage 2
          return MessageOf([&] { Click("AD"); }, "bad-landing");
        },
-       "この駒はそこには行けません\n\n他の駒を飛び越して下さい"},
+       "この駒はそこには行けません\n\n他の駒を飛び越して下さい",
+       "This piece cannot land there.\n\nIt must jump over other pieces."},
       {"jump-limit",
        [&] {
          for (int i = 0; i < 49; ++i) Click("ACCA");
          return MessageOf([&] { Click("AC"); }, "jump-limit");
        },
-       "いい加減にして\n\nやり直して下さい！"},
+       "いい加減にして\n\nやり直して下さい！", "That is quite enough jumping!\n\nStart the stage again!"},
       {"cleared",
        [&] {
          ClickOn(Ctl::Label6);  // stage 3
@@ -88,14 +108,15 @@ TEST_F(TextsTest, MessagesAndResultLinesReadAsWritten) {
          SaveShot(form_->grab(), "texts-solved");
          return Text(Ctl::Label22);
        },
-       "クリア\u3000おめでとう！"},
-      {"best", [&] { return Text(Ctl::Label23); }, "Best solution!"},
-      {"your-record", [&] { return Text(Ctl::Label24); }, "あなたの記録更新！"},
-      {"stars", [&] { return Text(Ctl::Label8); }, "★★★★★"},
+       "クリア\u3000おめでとう！", "Solved! Well done!"},
+      {"best", [&] { return Text(Ctl::Label23); }, "Best solution!", "Best solution!"},
+      {"your-record", [&] { return Text(Ctl::Label24); }, "あなたの記録更新！", "New personal best!"},
+      {"stars", [&] { return Text(Ctl::Label8); }, "★★★★★", "★★★★★"},
       {"editor-full", [&] { return MessageOf([&] { form_->メニューエディタ->trigger(); }, "editor-full"); },
-       "これ以上面を作れません"},
+       "これ以上面を作れません", "No more stages can be made."},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.shown(), QString::fromUtf8(c.text)) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.shown(), QString::fromUtf8(english ? c.inEnglish : c.text)) << c.what;
 }
 
 TEST_F(TextsTest, PieceSetOptionsReadAsWritten) {
