@@ -161,46 +161,50 @@ class Game {
     std::int32_t shown;  // JumpCountShown before the undo
   };
 
-  // --- state ------------------------------------------------------------------
-  Library lib;  // the stage library tables and the player's records
-
+  // --- state: the play on the board -------------------------------------------
   // History[k][x][y]: the board at step k (x, y 1..4); step 0 is the layout,
   // steps beyond JumpCount hold -1 after a reset.
   std::int32_t History[kMaxSteps + 1][5][5] = {};
-  std::int32_t JumpCount = 0;           // the step on the board; Label20 shows it
-  std::int32_t MoveCount = 0;           // the moves in Notation
-  std::string Notation[kMaxSteps + 1];  // [1..MoveCount]: the solution's move list
+  std::int32_t JumpCount = 0;        // the step on the board; Label20 shows it
+  std::int32_t JumpCountShown = -1;  // what Label20 reads, -1 while empty
   // JumpLog[k]: the cell index the piece left at step k and where it landed.
   std::int32_t JumpLog[kMaxSteps + 1][2] = {};
-  std::int32_t PieceSelected = 0;   // 1 while a piece is selected
-  std::int32_t TargetCell[4] = {};  // [1..3]: landing cells of the selected piece
-  std::string CellLetter[kCells];   // "A".."P", the names of cells 0..15
-  std::int32_t EditorMode = 0;      // 1 while the stage editor is open
+  std::int32_t MoveCount = 0;           // the moves in Notation
+  std::string Notation[kMaxSteps + 1];  // [1..MoveCount]: the solution's move list
+  std::int32_t PieceSelected = 0;       // 1 while a piece is selected
+  std::int32_t TargetCell[4] = {};      // [1..3]: landing cells of the selected piece
+  std::string CellLetter[kCells];       // "A".."P", the names of cells 0..15
+  std::optional<Txt> ResultLine[3];     // what Label22..Label24 show; none while empty
+
+  // --- state: the library, the records and their files -------------------------
+  Library lib;  // the stage library tables and the player's records
   // The stages this copy read at start-up or wrote at its last save; those
   // beyond are its own new ones, which a save appends after another copy's.
   std::int32_t SyncedCount = 0;
   unsigned FilesToSave = 0;  // SaveFiles bits the records of this solve changed
 
-  // Working state of the move logic: the routines pass values through these.
-  std::int32_t CellIndex = 0, CellX = 0, CellY = 0;  // the clicked (or scanned) cell
-  std::int32_t SelCell = 0, SelX = 0, SelY = 0;      // the selected piece
-  std::int32_t DestCell = 0, DestX = 0, DestY = 0;   // the accepted landing cell
-  std::int32_t DirX = 0, DirY = 0;                   // direction of the jump, -1..1 each
-  std::int32_t TargetCount = 0;                      // entries of TargetCell in use
-  std::int32_t ProbeHit = 0;                         // answer of the last probe, 0 or 1
-  std::int32_t ScanX = 0, ScanY = 0;                 // the cell a probe or flip looks at
-  std::int32_t SolvedNow = 0;                        // 1 when the last jump solved the stage
-  std::int32_t TargetDirX[4] = {};                   // [1..3]: direction of each target
-  std::int32_t TargetDirY[4] = {};
+  // --- state: the editor ----------------------------------------------------------
+  std::int32_t EditorMode = 0;  // 1 while the stage editor is open
 
-  std::int32_t JumpCountShown = -1;   // what Label20 reads, -1 while empty
+  // --- state: the aids: hint, redo, keyboard, selection frame --------------------
   std::int32_t HintUsed = 0;          // 1 once a hint was shown in this play
   std::int32_t HintCell = -1;         // the marked landing cell of the hint, until the next click
   std::vector<UndoneStep> RedoSteps;  // undone steps, the last undone at the back
   std::int32_t CursorCell = 0;        // the keyboard cursor's cell
   std::int32_t CursorShown = 0;       // 1 once an arrow key was pressed
   std::int32_t SelectionFrame = 0;    // 1: the selection and landing cells are framed
-  std::optional<Txt> ResultLine[3];   // what Label22..Label24 show; none while empty
+
+  // --- working state of the move logic: the routines pass values through these
+  std::int32_t CellIndex = 0, CellX = 0, CellY = 0;  // the clicked (or scanned) cell
+  std::int32_t SelCell = 0, SelX = 0, SelY = 0;      // the selected piece
+  std::int32_t DestCell = 0, DestX = 0, DestY = 0;   // the accepted landing cell
+  std::int32_t DirX = 0, DirY = 0;                   // direction of the jump, -1..1 each
+  std::int32_t TargetCount = 0;                      // entries of TargetCell in use
+  std::int32_t TargetDirX[4] = {};                   // [1..3]: direction of each target
+  std::int32_t TargetDirY[4] = {};
+  std::int32_t ProbeHit = 0;          // answer of the last probe, 0 or 1
+  std::int32_t ScanX = 0, ScanY = 0;  // the cell a probe or flip looks at
+  std::int32_t SolvedNow = 0;         // 1 when the last jump solved the stage
 
  private:
   void DrawCell(int index, std::int32_t code);
