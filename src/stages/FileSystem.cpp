@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string_view>
+#include <utility>
 
 // Reading and replacing data files through the operating system.
 
@@ -394,17 +396,37 @@ class StagedFile {
 // still has one, though its locks are gone.)
 constexpr const char* kJournalPrefix = ".veltrix-save-";
 constexpr const char* kJournalEnd = "end\n";
+constexpr std::string_view kDraftSuffix = ".draft";
 
 std::string JournalName(const std::string& dir) { return dir + kJournalPrefix + std::to_string(::getpid()); }
+
+// True when fd, locked, is the file path still names.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat held, named;
+  return ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink > 0 &&
+         ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev;
+}
 
 // Writes the journal under a name of its own, locked, and gives it its
 // name only when whole. Returns its descriptor, which holds the lock, or -1.
 int WriteJournal(const std::string& path, const std::string& text) {
-  const std::string draft = path + ".draft";
-  const int fd = ::open(draft.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  bool ok = ::flock(fd, LOCK_EX) == 0;
-  ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const std::string draft = path + std::string(kDraftSuffix);
+  // Until its lock is taken a new draft looks like one whose writer is
+  // gone, and a start may remove it: then it is made again.
+  int fd = -1;
+  for (int tries = 0; fd < 0; ++tries) {
+    fd = ::open(draft.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX) == 0 && StillNamed(fd, draft)) break;
+    const int e = errno;
+    ::close(fd);
+    fd = -1;
+    if (tries == 100) {
+      errno = e ? e : EAGAIN;
+      return -1;
+    }
+  }
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ok = ok && flushToDisk(fd) == 0 && ::rename(draft.c_str(), path.c_str()) == 0;
   if (!ok) {
     const int e = errno;
@@ -499,25 +521,27 @@ std::string ReadWholeFile(const std::string& path) {
 void FinishInterruptedSaves(const std::string& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return;
-  std::vector<std::string> journals;
+  std::vector<std::pair<std::string, bool>> journals;  // the name, and whether it is a draft
   const std::string prefix = kJournalPrefix;
   while (const dirent* entry = ::readdir(d)) {
     const std::string name = entry->d_name;
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string digits = name.substr(prefix.size());
+    std::string_view digits = std::string_view(name).substr(prefix.size());
+    const bool draft = digits.ends_with(kDraftSuffix);
+    if (draft) digits.remove_suffix(kDraftSuffix.size());
     if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
-      journals.push_back(name);
+      journals.emplace_back(name, draft);
   }
   ::closedir(d);
-  for (const std::string& name : journals) {
+  for (const auto& [name, draft] : journals) {
     const std::string path = dir + name;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
-    struct stat st;
-    // A save still running holds its journal's lock.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        st.st_nlink > 0) {
-      FinishJournal(fd);
+    // A save still running holds its journal's lock; looked at once the
+    // lock is ours, a journal its save has just removed is left alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path)) {
+      // A draft is a journal its writer did not finish: never in force.
+      if (!draft) FinishJournal(fd);
       ::unlink(path.c_str());
     }
     ::close(fd);

@@ -88,6 +88,22 @@ bool FitMissingFiles(std::string (&text)[3], const bool (&have)[3], const std::s
         lib->BestJumps[s] = shippedStage ? shipped.BestJumps[s] : kNoRecord;
       }
       text[1] = FormatBestFile(*lib, count);
+      if (have[2]) {
+        // The player's own record is a known solution too: the best-known
+        // record is never worse.
+        auto played = std::make_unique<Library>();
+        std::int32_t playedCount = 0;
+        ParseLibrary(text[0], text[1], text[2], *played, playedCount);
+        for (int s = 1; s <= count; ++s) {
+          const Record yours{played->YourMoves[s], played->YourJumps[s]};
+          const bool playable = yours.moves >= 1 && yours.jumps >= yours.moves;
+          if (playable && Beats(yours, {lib->BestMoves[s], lib->BestJumps[s]})) {
+            lib->BestMoves[s] = yours.moves;
+            lib->BestJumps[s] = yours.jumps;
+          }
+        }
+        text[1] = FormatBestFile(*lib, count);
+      }
     } else {
       ParseBestFile(text[1], *lib, count);
     }
@@ -168,8 +184,10 @@ std::string UpgradeLibrary(const Library& player, std::int32_t playerCount, std:
   if (!changed.empty()) notice += Line(Txt::UpgradeChanged, changed);
   if (!added.empty()) notice += Line(Txt::UpgradeAdded, added);
   if (!moved.empty()) notice += Line(Txt::UpgradeMoved, moved);
-  if (!own.empty()) notice += Line(Txt::UpgradeOwn, own);
-  if (!lost.empty()) notice += Line(Txt::UpgradeLost, lost);
+  // Where the old library is not known, neither is who drew the stages kept.
+  const bool known = oldShippedCount >= 0;
+  if (!own.empty()) notice += Line(known ? Txt::UpgradeOwn : Txt::UpgradeKept, own);
+  if (!lost.empty()) notice += Line(known ? Txt::UpgradeLost : Txt::UpgradeKeptLost, lost);
   if (changed.empty() && added.empty() && moved.empty() && own.empty() && lost.empty())
     notice += "\r\n" + std::string(Text(Txt::UpgradeSameLayouts));
   return notice;

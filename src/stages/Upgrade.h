@@ -44,9 +44,10 @@ ShippedLibrary ParseShippedFile(std::string_view text);
 // of the two; a changed or new one comes with its shipped best-known record
 // and a fresh record of the player's. The stages the player drew follow
 // with their records (when oldShippedCount is not known, every stage of the
-// player's whose layout the new library lacks is kept so), as far as the
-// library has room. Returns what changed, for the player, in Japanese; ""
-// when the result is the player's library as it was.
+// player's whose layout the new library lacks is kept so, and the notice
+// calls them kept, not drawn), as far as the library has room. Returns what
+// changed, for the player, in the current language; "" when the result is
+// the player's library as it was.
 std::string UpgradeLibrary(const Library& player, std::int32_t playerCount, std::int32_t oldShippedCount,
                            const Library& shipped, std::int32_t shippedCount, Library& out,
                            std::int32_t& outCount);
@@ -56,9 +57,10 @@ std::string UpgradeLibrary(const Library& player, std::int32_t playerCount, std:
 // is the shipped one (shippedStageText) only where the records present are
 // for as many stages as shipped holds; a missing best-record file takes the
 // shipped best-known record of each stage that is the shipped stage of its
-// number, none for the others; a missing player file a fresh record per
-// stage. Fills text for the missing ones and returns true when the three
-// then load; false when nothing fits (nothing is to be written).
+// number, none for the others, or the player's own record where that is
+// better; a missing player file a fresh record per stage. Fills text for
+// the missing ones and returns true when the three then load; false when
+// nothing fits (nothing is to be written).
 bool FitMissingFiles(std::string (&text)[3], const bool (&have)[3], const std::string& shippedStageText,
                      const Library& shipped, std::int32_t shippedCount);
 

@@ -3,8 +3,13 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "shared/Texts.h"
 
@@ -70,6 +75,15 @@ namespace {
 
 QStringList* held = nullptr;  // what Qt said while the application was made
 
+std::string CannotOpen(const QString& why) {
+  const QByteArray display = qgetenv("DISPLAY");
+  const QString shown = display.isEmpty() ? QStringLiteral("not set")
+                                          : QStringLiteral("\"%1\"").arg(QString::fromLocal8Bit(display));
+  return QStringLiteral("veltrix: cannot open the game's window (%1); DISPLAY is %2\n")
+      .arg(why, shown)
+      .toStdString();
+}
+
 // Keeps Qt's messages while the application is made; a fatal one (no
 // platform plugin could start) ends the program with one line saying why.
 void HoldMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -82,13 +96,43 @@ void HoldMessages(QtMsgType type, const QMessageLogContext&, const QString& mess
   const QString why =
       held && !held->isEmpty() ? held->constFirst() : message.section(QLatin1Char('\n'), 0, 0);
   const QByteArray display = qgetenv("DISPLAY");
-  std::fprintf(stderr, "veltrix: cannot open the game's window (%s); DISPLAY is %s\n",
-               qPrintable(why.trimmed()),
-               display.isEmpty() ? "not set"
-                                 : qPrintable(QStringLiteral("\"%1\"").arg(QString::fromLocal8Bit(display))));
+  std::fprintf(stderr, "%s", CannotOpen(why.trimmed()).c_str());
   std::fflush(stderr);
   std::_Exit(1);
 }
+
+// A display that takes the connection and never answers would hold the
+// application's constructor for ever: past the limit the program ends with
+// the one line of a display that cannot be opened.
+class DisplayWatch {
+ public:
+  explicit DisplayWatch(std::chrono::seconds limit)
+      : line_(CannotOpen(QStringLiteral("the display did not answer within %1 seconds").arg(limit.count()))),
+        watch_([this, limit] {
+          std::unique_lock lock(mutex_);
+          if (cv_.wait_for(lock, limit, [this] { return answered_; })) return;
+          std::fputs(line_.c_str(), stderr);
+          std::fflush(stderr);
+          std::_Exit(1);
+        }) {}
+  ~DisplayWatch() {
+    {
+      const std::lock_guard lock(mutex_);
+      answered_ = true;
+    }
+    cv_.notify_one();
+    watch_.join();
+  }
+  DisplayWatch(const DisplayWatch&) = delete;
+  DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool answered_ = false;
+  const std::string line_;
+  std::thread watch_;
+};
 
 }  // namespace
 
@@ -96,7 +140,11 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   QStringList messages;
   held = &messages;
   const QtMessageHandler before = qInstallMessageHandler(HoldMessages);
-  auto app = std::make_unique<QApplication>(argc, argv);
+  std::unique_ptr<QApplication> app;
+  {
+    const DisplayWatch watch(std::chrono::seconds(5));
+    app = std::make_unique<QApplication>(argc, argv);
+  }
   qInstallMessageHandler(before);
   held = nullptr;
   for (const QString& message : messages) std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -14,8 +14,9 @@ namespace veltrix {
 std::optional<int> HandleCommandLine(int argc, char** argv);
 
 // The application, or, when no window can be opened (no display, no
-// platform plugin), one line on standard error and the end of the program
-// with status 1. argc must outlive the application.
+// platform plugin, a display that does not answer within 5 seconds), one
+// line on standard error and the end of the program with status 1. argc
+// must outlive the application.
 std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv);
 
 }  // namespace veltrix

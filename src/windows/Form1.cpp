@@ -79,13 +79,17 @@ static_assert(std::size(kMenuFields) == std::size(design::kMenus));
 
 }  // namespace
 
-Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) {
-  InstallAccessibility();
-  // Every text is drawn in the language chosen, from the first.
+void SetStartLanguage() {
   DesktopSettings settings;
   std::vector<std::string> preferred;
   for (const QString& language : QLocale::system().uiLanguages()) preferred.push_back(language.toStdString());
   SetLanguage(StartLanguage(&settings, preferred));
+}
+
+Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) {
+  // Every text is drawn in the language chosen, from the first.
+  SetStartLanguage();
+  InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(Text(design::kCaption)));
   setWindowIcon(WindowIcon());

@@ -18,6 +18,11 @@ class ClickLabel;
 class PixelPicture;
 class PlayAids;
 
+// Sets the language the player chose (the settings), else the system's.
+// The window does it first; the start calls it before the data directory is
+// brought up to date, whose report and upgrade box are written in it.
+void SetStartLanguage();
+
 // The main window: the board, the labels, the two editor buttons and the
 // menu bar. It holds the game and does what the game tells it through
 // Screen; every click and menu command goes straight to the game.

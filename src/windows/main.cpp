@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral(VELTRIX_APP_ID));
   if (veltrix::GameFamily().isEmpty()) std::fprintf(stderr, "veltrix: the game's font could not be loaded\n");
 
+  // The upgrade's box and a data file's report are written before the window.
+  veltrix::SetStartLanguage();
   std::string dataDir, upgraded;
   try {
     dataDir = veltrix::DataDirectory(veltrix::MyPath(), VELTRIX_VERSION, &upgraded);

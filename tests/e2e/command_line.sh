@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Both programs on the command line, as a terminal user meets them: help and
 # version anywhere on the line and without a display, a bad option an error
-# with status 2, and the game without a display one line on standard error
-# and status 1, not an abort.
+# with status 2, and the game without a display, or with one that never
+# answers, one line on standard error and status 1, not an abort or a hang.
 #
 #   bash tests/e2e/command_line.sh BUILD_DIR
 #
@@ -55,6 +55,7 @@ run 0 '^使い方: veltrix' "" "veltrix --help under LANG=ja_JP.UTF-8" -- \
   "${headless[@]}" -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8 "$game" --help
 run 0 "=veltrix $version" "" "veltrix --version" -- "${headless[@]}" "$game" --version
 run 0 "=veltrix $version" "" "--version after a Qt option" -- "${headless[@]}" "$game" -style fusion --version
+run 0 "=veltrix $version" "" "veltrix -v" -- "${headless[@]}" "$game" -v
 run 2 "" "^veltrix: Unknown option 'bogus'" "an unknown option" -- "${headless[@]}" "$game" --bogus
 run 2 "" "unexpected argument 'stage.txt'" "an argument" -- "${headless[@]}" "$game" stage.txt
 run 2 "" "Unknown option 'bogus'" "a bad option wins over --version" -- "${headless[@]}" "$game" --version --bogus
@@ -63,10 +64,37 @@ run 1 "" "=veltrix: cannot open the game's window (could not connect to display)
   "no display" -- "${headless[@]}" "$game"
 run 1 "" "=veltrix: cannot open the game's window (could not connect to display :997); DISPLAY is \":997\"" \
   "a display that is not there" -- env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:997 "$game"
+# A display that takes the connection and never answers: the game gives up
+# after 5 seconds rather than hang.
+python3 -c '
+import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen()
+print(s.getsockname()[1], flush=True)
+held = []
+while True:
+    held.append(s.accept()[0])
+' >"$work/port" &
+silent=$!
+for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+port=$(cat "$work/port")
+if [ "${port:-0}" -gt 6000 ]; then
+  start=$SECONDS
+  run 1 "" "=veltrix: cannot open the game's window (the display did not answer within 5 seconds); DISPLAY is \"127.0.0.1:$((port - 6000))\"" \
+    "a display that never answers" -- env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=127.0.0.1:$((port - 6000)) timeout 30 "$game"
+  [ $((SECONDS - start)) -le 15 ] || { echo "FAILED: the game waited $((SECONDS - start)) s for a silent display"; failed=1; }
+else
+  echo "FAILED: no port for the silent display: '$port'"
+  failed=1
+fi
+kill "$silent"
 
 run 0 '^usage: veltrix-stages COMMAND' "" "veltrix-stages --help" -- "$tool" --help
 run 0 "=veltrix-stages $version" "" "veltrix-stages --version" -- "$tool" --version
 run 0 "=veltrix-stages $version" "" "--version after a command" -- "$tool" solve 2100001000000000 --version
+run 0 "=veltrix-stages $version" "" "veltrix-stages -v" -- "$tool" -v
+run 0 "=veltrix-stages $version" "" "-v after a command" -- "$tool" check -v
 run 0 '^usage: veltrix-stages solve' "" "a command's --help" -- "$tool" solve --help
 run 2 "" 'usage: veltrix-stages' "an unknown command" -- "$tool" bogus
 run 2 "" 'usage: veltrix-stages solve' "an unknown option of a command" -- "$tool" solve 2100001000000000 --bogus

@@ -130,7 +130,14 @@ expect_exit 1
 grep -qF "$home3/.local/share/veltrix/" "$work/log.$runs" || fail "the report does not name $home3/.local/share/veltrix/: $(cat "$work/log.$runs")"
 [ "$(cat "$home3/.local")" = "in the way" ] || fail "the file in the way was changed"
 [ "$(tree_state)" = "$installed" ] || fail "the install tree changed"
-echo "passed: a data directory that cannot be made ends the game with status 1"
+# In English, the report too: it is written before the window is.
+main=""
+play 3 "$home3" LANGUAGE=en
+answer_box data-directory-en
+expect_exit 1
+grep -qF "veltrix: Cannot make the records folder $home3/.local/share/veltrix/ (" "$work/log.$runs" ||
+  fail "the report is not in English: $(cat "$work/log.$runs")"
+echo "passed: a data directory that cannot be made ends the game with status 1, in either language"
 
 # --- 4. an upgrade: a later package ships stage 1 changed ---------------------
 # The first player has a record of stage 1 and draws nothing; the new stage

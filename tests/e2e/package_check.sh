@@ -80,6 +80,9 @@ grep -qx "Exec=/usr/games/veltrix" "$desktop" && grep -qx "TryExec=/usr/games/ve
   fail "the desktop entry does not name /usr/games/veltrix: $(grep Exec "$desktop")"
 grep -qx 'Categories=Game;LogicGame;' "$desktop" || fail "the desktop entry's categories"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" || fail "the launchable"
+# The whole game plays by mouse and by keyboard alike.
+[ "$(sed -n '/<supports>/,/<\/supports>/s/ *<control>\(.*\)<\/control>/\1/p' "$metainfo" | sort | tr '\n' ' ')" = "keyboard pointing " ] ||
+  fail "the AppStream controls: $(sed -n '/<supports>/,/<\/supports>/p' "$metainfo")"
 # --- one version everywhere ---------------------------------------------------
 # The newest release of NEWS, the changelog, the AppStream file and the man
 # pages all carry the project's version.

@@ -22,4 +22,7 @@ expect 1 'only 0 such' "generate of an optimum no layout has" -- "$tool" generat
 mkdir "$work/made"
 expect 0 '^30 ' "generate of a library" -- "$tool" generate --atlas "$atlas" --library "$work/made" --seed 9
 expect 0 '^every rule of the shipped library holds$' "the made library keeps every rule" -- "$tool" check "$work/made" --shipped
+# The three files and nothing else: the test of the folder leaves nothing.
+[ "$(ls -A "$work/made" | tr '\n' ' ')" = "BESTsample.txt DATAsample.txt MENsample.txt " ] ||
+  { echo "FAIL: the made library's folder holds $(ls -A "$work/made" | tr '\n' ' ')"; fail=1; }
 exit $fail

@@ -101,6 +101,13 @@ expect 0 'usage: veltrix-stages solve' "solve --help" -- "$tool" solve --help
 expect 0 'usage: veltrix-stages generate' "generate --help" -- "$tool" generate --help
 expect 0 'usage: veltrix-stages atlas' "atlas --help" -- "$tool" atlas --help
 expect 2 'cannot open' "generate with a missing table" -- "$tool" generate --atlas "$work/none.bin" --count 1
+# A folder the library cannot go into is refused first: the missing table
+# would otherwise be the complaint.
+touch "$work/a-file"
+expect 1 "^generate: cannot write the library into $work/missing: No such file or directory\$" \
+  "generate --library into a missing folder" -- "$tool" generate --library "$work/missing" --atlas "$work/none.bin"
+expect 1 "^generate: cannot write the library into $work/a-file/: Not a directory\$" \
+  "generate --library into a file" -- "$tool" generate --library "$work/a-file/" --atlas "$work/none.bin"
 # A number option takes a whole number in its range and nothing after it
 # (atlas with --check, so that no slip starts a whole build).
 for bad in "generate --count 5x" "generate --count 0" "generate --pieces 3-2" "generate --optimum 5/8x" \

@@ -15,6 +15,7 @@
 
 #include "LibraryText.h"
 #include "TestDir.h"
+#include "shared/Texts.h"
 #include "stages/DataDirectory.h"
 #include "stages/FileSystem.h"
 #include "stages/Library.h"
@@ -231,6 +232,30 @@ TEST_F(Upgrades, AMissingFileIsMadeToFitThePlayersLibrary) {
   EXPECT_EQ(Tree(dir), before);
 }
 
+// A lost best-record file made again: each stage's best-known record is the
+// better of the shipped one (none for a stage of the player's) and the
+// player's own, so it is never worse than the player's record.
+TEST_F(Upgrades, ABestRecordFileMadeAgainIsNeverWorseThanThePlayersRecord) {
+  const EnvVar xdg("XDG_DATA_HOME", home);
+  Ship({a, b, c});
+  const std::string dir = DataDirectory(program, "1.0");
+  auto played = [](StageDef stage, int moves, int jumps) {
+    stage.yourMoves = moves;
+    stage.yourJumps = jumps;
+    stage.solved = 1;
+    stage.notation.assign(static_cast<std::size_t>(moves), "A-C");
+    return stage;
+  };
+  const StageDef own{"1111 0000 0000 0000"}, unplayed{"0000 1111 0000 0000"};
+  // a ties its shipped 1/1, b beats its 2/3, c is worse than its 3/4, the
+  // player's own stage has no best-known record at all.
+  WritePlayer(dir, {played(a, 1, 1), played(b, 2, 2), played(c, 4, 6), played(own, 2, 2), unplayed});
+  fs::remove(dir + kBestFile);
+  DataDirectory(program, "1.0");
+  const StageDef best[] = {{"", 1, 1, 1}, {"", 1, 2, 2}, {"", 1, 3, 4}, {"", 1, 2, 2}, {""}};
+  EXPECT_EQ(ReadWholeFile(dir + kBestFile), testing::BestFileFor({std::begin(best), std::end(best)}));
+}
+
 // A new version ships stage B changed and a new stage D. The player has
 // records of A and C and a stage of their own: A and C keep their records
 // (C's best-known record, beaten by the player, stays the player's), B and D
@@ -347,22 +372,70 @@ TEST(PlayerSet, HoldsTheThreeFilesTheShippedRecordAndTheKeptFiles) {
 }
 
 // A player's library from before the shipped library was recorded: no
-// stage of the player's is dropped, since which came shipped is not known.
+// stage of the player's is dropped, since which came shipped is not known,
+// and the box says only what is known: the old stage is kept, not the
+// player's own.
 TEST_F(Upgrades, AnUpgradeOfALibraryOfUnknownOriginDropsNoStage) {
   const EnvVar xdg("XDG_DATA_HOME", home);
   const std::string dir = home + "veltrix/";
+  const StageDef oldB{"1200 1000 0000 0000", 2, 4, 4, 4, 4, 1, {"A-B", "C-D", "E-F", "G-H"}};
+  Ship({a, b, c});
+  for (const Language language : {Language::Japanese, Language::English}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WritePlayer(dir, {a, oldB});
+    SetLanguage(language);
+    std::string notice;
+    DataDirectory(program, "2.0", &notice);
+    SetLanguage(Language::Japanese);
+    auto lib = std::make_unique<Library>();
+    ASSERT_EQ(Load(dir, *lib), 4);
+    EXPECT_EQ(ReadWholeFile(dir + kStageFile), testing::StageFileFor({a, b, c, oldB}));
+    EXPECT_EQ(ReadWholeFile(dir + kPlayerFile), testing::PlayerFileFor({a, b, c, oldB}));
+    EXPECT_EQ(notice,
+              language == Language::Japanese
+                  ? "面のライブラリを新しい版に入れ替えました。\r\n新しい面：第 2、3 問\r\n"
+                    "元のライブラリから残した面：第 4 問\r\n\r\nそれまでの記録は MENsample-old.txt、"
+                    "BESTsample-old.txt、DATAsample-old.txt として " +
+                        dir + " に残してあります。"
+                  : "The stage library has been brought up to the new version.\r\nNew stages: 2, 3\r\n"
+                    "Stages kept from the earlier library: 4\r\n\r\nYour records as they were are kept in " +
+                        dir + " as MENsample-old.txt, BESTsample-old.txt, DATAsample-old.txt.");
+  }
+}
+
+// A full library of unknown origin: what no longer fits after the new
+// shipped stages is named as left out, not as the player's.
+TEST_F(Upgrades, AFullLibraryOfUnknownOriginNamesTheStagesLeftOut) {
+  const EnvVar xdg("XDG_DATA_HOME", home);
+  const std::string dir = home + "veltrix/";
   fs::create_directories(dir);
-  StageDef oldB{"1200 1000 0000 0000", 2, 4, 4, 4, 4, 1, {"A-B", "C-D", "E-F", "G-H"}};
-  WritePlayer(dir, {a, oldB});
+  // 100 layouts a, b and c are not: a face-down piece on cell 15 and the
+  // stage's number in base 3 on the cells before it.
+  std::vector<StageDef> old;
+  for (int n = 1; n <= kMaxStages; ++n) {
+    std::string layout(16, '0');
+    layout[15] = '1';
+    for (int k = n, cell = 0; k > 0; k /= 3)
+      layout[static_cast<std::size_t>(cell++)] = static_cast<char>('0' + k % 3);
+    old.push_back({layout});
+  }
+  WritePlayer(dir, old);
   Ship({a, b, c});
   std::string notice;
   DataDirectory(program, "2.0", &notice);
   auto lib = std::make_unique<Library>();
-  ASSERT_EQ(Load(dir, *lib), 4);
-  EXPECT_EQ(ReadWholeFile(dir + kStageFile), testing::StageFileFor({a, b, c, oldB}));
-  EXPECT_EQ(ReadWholeFile(dir + kPlayerFile), testing::PlayerFileFor({a, b, c, oldB}));
-  EXPECT_NE(notice.find("新しい面：第 2、3 問"), std::string::npos) << notice;
-  EXPECT_NE(notice.find("MENsample-old.txt"), std::string::npos) << notice;
+  ASSERT_EQ(Load(dir, *lib), kMaxStages);
+  EXPECT_EQ(
+      notice.substr(0, notice.find("\r\n\r\n")),
+      "面のライブラリを新しい版に入れ替えました。\r\n新しい面：第 1、2、3 問\r\n"
+      "元のライブラリから残した面：第 " +
+          [] {
+            std::string list;
+            for (int s = 4; s <= kMaxStages; ++s) list += (s > 4 ? "、" : "") + std::to_string(s);
+            return list;
+          }() +
+          " 問\r\n100 面を超えるため入らなかった面：元の第 98、99、100 問");
 }
 
 }  // namespace

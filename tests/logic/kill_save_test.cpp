@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -399,6 +400,39 @@ TEST_F(EditorSave, AKillAtAnyStepLeavesALibraryThatLoads) {
       break;
     }
   }
+}
+
+// A save killed while it wrote its journal leaves the draft of it, never in
+// force: the next start removes it and changes nothing else. A draft whose
+// writer still runs (its lock held) stays.
+TEST_F(EditorSave, AStartRemovesADraftJournalWhoseWriterIsGone) {
+  WriteLibrary(dir.path());
+  const Snapshot before = Files();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string draft = dir.path() + ".veltrix-save-" + std::to_string(::getpid()) + ".draft";
+    const int fd = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string half = "123 " + dir.path() + ".MENsample.txt.new " + dir.path() + "MEN";
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, half.data(), half.size()) < 0) ::_exit(2);
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  const std::string killed = ".veltrix-save-" + std::to_string(child) + ".draft";
+  ASSERT_TRUE(std::filesystem::exists(dir.path() + killed));
+  const std::string running = ".veltrix-save-1.draft";
+  dir.Write(running, "");
+  const int held = ::open((dir.path() + running).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  screen = testing::RecordingScreen();
+  game = std::make_unique<Game>(screen, dir.path());
+  game->Form_Load();
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{kStageFile, kBestFile, kPlayerFile, running}));
+  ::close(held);
 }
 
 // A solve that beats both records saves the player file and the best-record

@@ -4,7 +4,8 @@
 // on the old one; the next visit of the new one keeps stage 1's record,
 // brings the changed stage 2 and the new stage 31 fresh, puts the player's
 // stage after them, keeps the stored files as they were under the old
-// version's names, and says so once.
+// version's names, and says so once. Over a stored set of unknown origin it
+// says the old stages were kept, not drawn.
 //
 //   node page_upgrade.mjs SITE_DIR NEXT_SITE_DIR STAGE_TOOL DATA_DIR
 //
@@ -14,7 +15,7 @@ import {spawnSync} from 'node:child_process';
 import {dirname, join} from 'node:path';
 import {check, fail, launch, openGame, serve} from './lib.mjs';
 import {CTL, closeBox, menuItem, openBox, textOf, waitIdle} from './page.mjs';
-import {clickCell, names, storedSet} from './records.mjs';
+import {clickCell, names, putStoredSet, storedSet} from './records.mjs';
 
 const [site, nextSite, stageTool, dataDir] = process.argv.slice(2);
 const server = await serve(site);
@@ -121,6 +122,22 @@ try {
   check(Object.keys(again).length === Object.keys(after).length &&
         Object.entries(after).every(([name, text]) => again[name] === text),
         'and changes nothing stored');
+
+  // --- a stored set of unknown origin ---------------------------------------
+  // The old version's three files without SHIPPEDsample.txt, as stored before
+  // it existed: which stages came shipped is not known, so the old stages the
+  // new library lacks (the old stage 2 and the one drawn) are kept after the
+  // new ones, and the box says they were kept, not drawn.
+  await putStoredSet(tab, Object.fromEntries(names.map(name => [name, before[name]])));
+  await tab.reload();
+  await openGame(tab, server.url);
+  await tab.waitForSelector('.modal', {timeout: 5000});
+  const told = (await openBox(tab)).replace(/\s+/g, ' ');
+  await tab.screenshot({path: join(dirname(site), 'web-upgrade-unknown.png')});
+  check(told.includes('面のライブラリを新しい版に入れ替えました。 新しい面：第 2、31 問 元のライブラリから残した面：第 32、33 問 ') &&
+        told.includes('MENsample-old.txt') && !told.includes('あなたが作った面'),
+        `over a set of unknown origin, the box says what is known: ${told}`);
+  await closeBox(tab);
 } finally {
   await browser.close();
   server.close();

@@ -256,6 +256,11 @@ int Generate(int argc, char** argv) {
   }
   GenerateArgs args;
   if (!ParseGenerateArgs(argc, argv, args)) return kUsage;
+  // Before the table is read and thirty stages are picked.
+  if (std::string why; !args.library.empty() && !CanWriteInto(args.library, why)) {
+    std::cerr << "generate: cannot write the library into " << args.library << ": " << why << "\n";
+    return 1;
+  }
   std::unique_ptr<Atlas> atlas;
   std::string where;
   if (!OpenAtlas(args.table, atlas, where)) return kUsage;

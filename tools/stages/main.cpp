@@ -20,7 +20,7 @@ const char kMainHelp[] =
     "  atlas ...       solve every layout at once and keep the table\n"
     "\n"
     "veltrix-stages COMMAND --help tells more about each;\n"
-    "veltrix-stages --version prints the version.\n";
+    "veltrix-stages --version (or -v) prints the version.\n";
 
 }  // namespace
 
@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
   // the game would speak here; the tool's own words are English.
   veltrix::SetLanguage(veltrix::LanguageFor(veltrix::EnvironmentLanguages()));
   const std::string_view command = argc > 1 ? argv[1] : "";
-  // --version anywhere on the line, as the game takes it.
+  // -v or --version anywhere on the line, as the game takes them.
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--version") {
+    if (const std::string_view a = argv[i]; a == "--version" || a == "-v") {
       std::cout << "veltrix-stages " << VELTRIX_VERSION << "\n";
       return 0;
     }

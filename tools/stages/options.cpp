@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "options.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -21,6 +25,18 @@ bool WantsHelp(int argc, char** argv, int from) {
     if (a == "--help" || a == "-h") return true;
   }
   return false;
+}
+
+bool CanWriteInto(const std::string& dir, std::string& why) {
+  std::string probe = dir + (dir.ends_with('/') ? "" : "/") + ".veltrix-stages-probe-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 std::string Join(const std::vector<std::string>& moves) {

@@ -26,6 +26,10 @@ bool ParseInt(std::string_view text, long lo, long hi, long& out);
 // with a message when a table was there but could not be read.
 bool OpenAtlas(const std::string& given, std::unique_ptr<Atlas>& atlas, std::string& where);
 
+// True when a file can be made in the folder dir (one is made and removed);
+// else false with the system's reason in why.
+bool CanWriteInto(const std::string& dir, std::string& why);
+
 // A move list as the game writes it: "A-CK, F-H".
 std::string Join(const std::vector<std::string>& moves);
 
