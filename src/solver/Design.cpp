@@ -315,7 +315,8 @@ void CentreFaults(const Stages& stages, Faults& faults) {
 }
 
 // Two stages' lines keep apart: no board alike, no run of kSharedRun jumps
-// alike, no middle board a face away from the other's.
+// alike, no middle board a face away from the other's; and past the ideas
+// their starts lie kStartsApart cells apart.
 void ApartFaults(const Stages& stages, std::vector<StageReport>& rep, Faults& faults) {
   const int n = static_cast<int>(stages.size());
   for (int s = 1; s <= n; ++s) {
@@ -337,6 +338,11 @@ void ApartFaults(const Stages& stages, std::vector<StageReport>& rep, Faults& fa
       if (run > r.run) r.runWith = t, r.run = run;
       if (run >= kSharedRun && s < t)
         faults.push_back(pair + " share a run of " + std::to_string(run) + " jumps");
+      const int cells = CellsApart(a.layout, b.layout);
+      if (s < t && s > kIdeaCount && cells < kStartsApart) {
+        faults.push_back("the starts of " + pair + " differ in only " + std::to_string(cells) +
+                         " of 16 cells");
+      }
       if (PassesTurned(a, b)) {
         faults.push_back("a board in the middle of stage " + std::to_string(s) + "'s line is one of stage " +
                          std::to_string(t) + "'s with one piece's face turned");
@@ -352,6 +358,17 @@ bool CentreEmpty(Board layout) {
     if (CodeAt(layout, cell) != 0) return false;
   }
   return true;
+}
+
+int CellsApart(Board a, Board b) {
+  int fewest = kCells;
+  for (int g = 0; g < 8; ++g) {
+    const Board image = Transform(b, g);
+    int cells = 0;
+    for (int i = 0; i < kCells; ++i) cells += CodeAt(a, i) != CodeAt(image, i) ? 1 : 0;
+    fewest = std::min(fewest, cells);
+  }
+  return fewest;
 }
 
 bool Apart(const StageDesign& a, const StageDesign& b) {

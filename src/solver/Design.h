@@ -48,6 +48,9 @@ inline constexpr int kPieceStep = 3;
 // centre cells F, G, J and K empty.
 inline constexpr int kCentreFrom = 16;
 inline constexpr int kCentreEmpty = 7;
+// Past the first ideas, two stages' starts differ in this many cells at
+// least, under the symmetries: not one board with a piece or two changed.
+inline constexpr int kStartsApart = 5;
 
 // One stage read through its optimal line: the solution the search prints
 // (Solve), which is the one `check` shows.
@@ -90,6 +93,9 @@ bool PassesTurned(const StageDesign& a, const StageDesign& b);
 bool Apart(const StageDesign& a, const StageDesign& b);
 // True when F, G, J and K are empty.
 bool CentreEmpty(Board layout);
+// The fewest cells in which a and an image of b under the eight symmetries
+// differ.
+int CellsApart(Board a, Board b);
 
 // A library as the rules see it: stage s (1..n) in slot s - 1.
 struct DesignedStage {

@@ -55,27 +55,60 @@ bool Follows(const Slot& slot, Record r, Record previous) {
   return slot.idea >= 0 ? !Beats(r, previous) : Beats(previous, r);
 }
 
-// The layouts each slot tries, in the seed's order.
-struct Pools {
-  std::vector<std::vector<Board>> bySlot;
-  std::size_t hardest = 0;  // the code of kHardestOptimum
-};
+constexpr std::size_t kSample = 256;  // layouts of each optimum a later slot may try
+
+// A slot past the ideas: its optima in a random order, each as likely as
+// the square root of its layouts (the common ones often, the rare ones now
+// and then), then one layout of each in turn, so that a family of layouts
+// that cannot be picked costs a share of the tries, not all of them.
+std::vector<Board> TakeInTurn(const Atlas& atlas, const Slot& slot, bool last,
+                              const std::vector<std::vector<Board>>& sample,
+                              const std::vector<std::uint64_t>& seen, std::mt19937& rng) {
+  const std::vector<Record>& codes = atlas.Codes();
+  std::vector<std::size_t> allowed;
+  for (std::size_t c = 1; c < codes.size(); ++c) {
+    if (!sample[c].empty() && InSlot(slot, codes[c]) && last == (c + 1 == codes.size())) allowed.push_back(c);
+  }
+  std::vector<std::size_t> order;
+  while (!allowed.empty()) {
+    double total = 0;
+    for (std::size_t c : allowed) total += std::sqrt(static_cast<double>(seen[c]));
+    double r = static_cast<double>(rng()) / 4294967296.0 * total;
+    std::size_t i = 0;
+    while (i + 1 < allowed.size() && r >= std::sqrt(static_cast<double>(seen[allowed[i]]))) {
+      r -= std::sqrt(static_cast<double>(seen[allowed[i]]));
+      ++i;
+    }
+    order.push_back(allowed[i]);
+    allowed.erase(allowed.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  // A long chain of single jumps is much like another: past eight MOVEs
+  // only when nothing else fits, but for five stars, which need four
+  // chains whatever they do (their other optima all share runs).
+  const auto chains = std::stable_partition(order.begin(), order.end(), [&](std::size_t c) {
+    return slot.stars == 5 || codes[c].moves < 9 || codes[c].jumps > codes[c].moves;
+  });
+  std::vector<Board> pool;
+  for (const auto& [from, to] : {std::pair{order.begin(), chains}, std::pair{chains, order.end()}}) {
+    for (std::size_t round = 0; round < kSample; ++round) {
+      for (auto c = from; c != to; ++c) {
+        if (round < sample[*c].size()) pool.push_back(sample[*c][round]);
+      }
+    }
+  }
+  return pool;
+}
 
 // In one pass over the atlas: a fixed-size sample of each optimum's
 // layouts, and for the first stages all their small layouts, fewest pieces
-// first. Then each later slot takes its optima in a random order, each as
-// likely as the square root of its layouts (the common ones often, the rare
-// ones now and then), one layout of each in turn, so that a family of
-// layouts that cannot be picked costs a share of the tries, not all of them.
-Pools SampleAtlas(const Atlas& atlas, const std::vector<Slot>& plan, const std::vector<std::size_t>& sequence,
-                  int minPieces, int maxPieces, std::mt19937& rng) {
-  constexpr std::size_t kSample = 256;
+// first; then the later slots' pools, in the order of the sequence.
+std::vector<std::vector<Board>> SampleAtlas(const Atlas& atlas, const std::vector<Slot>& plan,
+                                            const std::vector<std::size_t>& sequence, int minPieces,
+                                            int maxPieces, std::mt19937& rng) {
   const std::vector<Record>& codes = atlas.Codes();
   std::vector<std::vector<Board>> sample(codes.size());
   std::vector<std::uint64_t> seen(codes.size(), 0);
-  Pools pools;
-  pools.bySlot.resize(plan.size());
-  pools.hardest = codes.size() - 1;
+  std::vector<std::vector<Board>> pools(plan.size());
   const std::vector<std::uint8_t>& table = atlas.Table();
   for (std::uint32_t i = 0; i < kLayoutCount; ++i) {
     const std::uint8_t c = table[i];
@@ -92,48 +125,16 @@ Pools SampleAtlas(const Atlas& atlas, const std::vector<Slot>& plan, const std::
     }
     for (std::size_t slot = 0; slot < plan.size(); ++slot) {
       if (plan[slot].idea >= 0 && pieces <= plan[slot].maxPieces && InSlot(plan[slot], codes[c]))
-        pools.bySlot[slot].push_back(b);
+        pools[slot].push_back(b);
     }
   }
-  for (std::vector<Board>& from : pools.bySlot) {
+  for (std::vector<Board>& from : pools) {
     for (std::size_t i = from.size(); i > 1; --i) std::swap(from[i - 1], from[rng() % i]);
     std::stable_sort(from.begin(), from.end(),
                      [](Board a, Board b) { return PieceCount(a) < PieceCount(b); });
   }
   for (std::size_t k : sequence) {
-    if (plan[k].idea >= 0) continue;
-    const bool last = k + 1 == plan.size();
-    std::vector<std::size_t> allowed;
-    for (std::size_t c = 1; c < codes.size(); ++c) {
-      if (!sample[c].empty() && InSlot(plan[k], codes[c]) && last == (c == pools.hardest))
-        allowed.push_back(c);
-    }
-    std::vector<std::size_t> order;
-    while (!allowed.empty()) {
-      double total = 0;
-      for (std::size_t c : allowed) total += std::sqrt(static_cast<double>(seen[c]));
-      double r = static_cast<double>(rng()) / 4294967296.0 * total;
-      std::size_t i = 0;
-      while (i + 1 < allowed.size() && r >= std::sqrt(static_cast<double>(seen[allowed[i]]))) {
-        r -= std::sqrt(static_cast<double>(seen[allowed[i]]));
-        ++i;
-      }
-      order.push_back(allowed[i]);
-      allowed.erase(allowed.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    // A long chain of single jumps is much like another: past eight MOVEs
-    // only when nothing else fits, but for five stars, which need four
-    // chains whatever they do (their other optima all share runs).
-    const auto chains = std::stable_partition(order.begin(), order.end(), [&](std::size_t c) {
-      return plan[k].stars == 5 || codes[c].moves < 9 || codes[c].jumps > codes[c].moves;
-    });
-    for (const auto& [from, to] : {std::pair{order.begin(), chains}, std::pair{chains, order.end()}}) {
-      for (std::size_t round = 0; round < kSample; ++round) {
-        for (auto c = from; c != to; ++c) {
-          if (round < sample[*c].size()) pools.bySlot[k].push_back(sample[*c][round]);
-        }
-      }
-    }
+    if (plan[k].idea < 0) pools[k] = TakeInTurn(atlas, plan[k], k + 1 == plan.size(), sample, seen, rng);
   }
   return pools;
 }
@@ -167,7 +168,8 @@ constexpr Places Before(std::size_t at) { return Place(at) - 1; }
 // backjumping), not merely to the one before.
 class Picker {
  public:
-  Picker(const Atlas& atlas, std::vector<Slot> plan, std::vector<std::size_t> sequence, Pools pools)
+  Picker(const Atlas& atlas, std::vector<Slot> plan, std::vector<std::size_t> sequence,
+         std::vector<std::vector<Board>> pools)
       : atlas_(atlas),
         plan_(std::move(plan)),
         sequence_(std::move(sequence)),
@@ -199,13 +201,14 @@ class Picker {
   bool Fits(std::size_t k, const StageDesign& d, Places& clash) const;
   Places Climbs() const;
   Places TooMany(std::size_t k, Board layout) const;
+  Places TooClose(std::size_t k, Board layout) const;
   bool Apart(const StageDesign& a, const StageDesign& b) const;  // remembered
 
   const Atlas& atlas_;
   const std::vector<Slot> plan_;
   const std::vector<std::size_t> sequence_;
-  const Pools pools_;
-  std::vector<std::size_t> place_;  // of each slot in the sequence
+  const std::vector<std::vector<Board>> pools_;  // the layouts each slot tries, in the seed's order
+  std::vector<std::size_t> place_;               // of each slot in the sequence
   std::vector<const StageDesign*> picked_;
   std::unordered_map<Board, std::size_t> taken_;            // Canonical of each pick, and its slot
   std::unordered_map<std::uint64_t, StageDesign> designs_;  // by layout and whether with kOrder
@@ -218,7 +221,7 @@ class Picker {
 // The design of pool entry i of slot k, worked out once.
 const StageDesign* Picker::Design(std::size_t k, std::size_t i) {
   const bool withOrder = plan_[k].idea >= 0;
-  const Board b = pools_.bySlot[k][i];
+  const Board b = pools_[k][i];
   const std::uint64_t key = std::uint64_t{b} | std::uint64_t{withOrder} << 32;
   const auto found = designs_.find(key);
   if (found != designs_.end()) return &found->second;
@@ -299,6 +302,17 @@ Places Picker::TooMany(std::size_t k, Board layout) const {
   return k > 0 && PieceCount(layout) > most + kPieceStep ? before : 0;
 }
 
+// Before the search too: past the ideas, a start too close to another's:
+// 0 when not, else the place of the first such in the sequence.
+Places Picker::TooClose(std::size_t k, Board layout) const {
+  for (std::size_t at = 0; k >= kIdeaCount && at < sequence_.size(); ++at) {
+    const std::size_t e = sequence_[at];
+    if (e >= kIdeaCount && picked_[e] != nullptr && CellsApart(picked_[e]->layout, layout) < kStartsApart)
+      return Place(at);
+  }
+  return 0;
+}
+
 // Runs and pieces grow slowly over the stages from the first to the first
 // not picked yet: 0 when they do, else the places of those stages.
 Places Picker::Climbs() const {
@@ -318,7 +332,7 @@ Places Picker::Climbs() const {
 bool Picker::Fill(std::size_t at, Places& culprits) {
   if (at == sequence_.size()) return true;
   const std::size_t k = sequence_[at];
-  const std::vector<Board>& pool = pools_.bySlot[k];
+  const std::vector<Board>& pool = pools_[k];
   deepest_ = std::max(deepest_, at);
   Places conflict = 0;
   int tried = 0;
@@ -332,8 +346,8 @@ bool Picker::Fill(std::size_t at, Places& culprits) {
       conflict |= Before(at);  // not tried to the end: anything before may be in the way
       break;
     }
-    if (const Places many = TooMany(k, pool[i]); many != 0) {
-      conflict |= many;
+    if (const Places before = TooMany(k, pool[i]) | TooClose(k, pool[i]); before != 0) {
+      conflict |= before;
       continue;
     }
     const StageDesign* d = Design(k, i);

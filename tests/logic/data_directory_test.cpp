@@ -313,6 +313,78 @@ TEST_F(Upgrades, AnUpgradeKeepsTheRecordsOfUnchangedStagesAndThePlayersOwnStage)
   EXPECT_EQ(Tree(dir), after);
 }
 
+// The library shipped before the one in data/, as it was, and a player who
+// solved seven of its stages. The new library keeps stages 1 to 7, 26 and
+// 30 and moves the old 14 to 15: their records come along, the other
+// stages come fresh, and the player is told which.
+TEST_F(Upgrades, ThePlayersOfTheLibraryBeforeKeepTheRecordsOfTheStagesThatStayed) {
+  const EnvVar xdg("XDG_DATA_HOME", home);
+  std::vector<StageDef> before = {{"0000 0000 0120 0000", 1, 1, 1},   {"0000 0000 0112 0000", 1, 1, 1},
+                                  {"0000 2000 0100 0000", 1, 1, 1},   {"0200 0100 0010 0000", 1, 1, 2},
+                                  {"0000 0200 0021 0000", 1, 1, 3},   {"0020 0100 0010 0000", 1, 2, 2},
+                                  {"0000 0010 0020 0001", 2, 3, 6},   {"0101 2101 0121 0221", 2, 3, 9},
+                                  {"1101 0002 0211 1000", 2, 4, 8},   {"0122 1121 2101 0101", 2, 4, 9},
+                                  {"1011 2120 2200 1200", 2, 4, 10},  {"2021 1102 2112 0212", 2, 5, 6},
+                                  {"1112 0102 2112 2122", 3, 5, 8},   {"2102 1121 1212 2201", 3, 6, 10},
+                                  {"1211 2200 2101 1012", 3, 6, 11},  {"2022 2001 0000 2211", 3, 7, 16},
+                                  {"1011 2002 0000 2201", 3, 7, 21},  {"2212 0122 1222 2221", 3, 8, 8},
+                                  {"1221 2021 2211 2101", 4, 9, 13},  {"1202 2001 1002 2201", 4, 10, 13},
+                                  {"0001 0001 2001 1221", 4, 11, 20}, {"0011 1002 2001 1121", 4, 12, 21},
+                                  {"2111 2001 0002 1011", 4, 13, 20}, {"0010 0000 1002 2120", 4, 14, 28},
+                                  {"0211 2001 1002 2011", 5, 15, 23}, {"1211 0221 2111 1111", 5, 16, 16},
+                                  {"1011 2002 2002 1102", 5, 16, 24}, {"1011 0001 1002 2212", 5, 17, 28},
+                                  {"1011 1002 0002 1212", 5, 18, 28}, {"0101 1021 0202 1121", 5, 19, 19}};
+  Ship(before);
+  const std::string dir = DataDirectory(program, "1.0");
+  const auto solve = [&](int s, std::vector<std::string> moves) {
+    StageDef& st = before[static_cast<std::size_t>(s - 1)];
+    st.yourMoves = st.bestMoves;
+    st.yourJumps = st.bestJumps;
+    st.solved = 1;
+    st.notation = std::move(moves);
+  };
+  solve(1, {"K-I"});
+  solve(7, {"P-FHN", "G-OM", "N-H"});
+  solve(14, {"A-CO", "P-AC", "D-APD", "H-P", "M-A", "E-H"});
+  solve(18, {"H-E", "P-H", "D-P", "A-D", "C-A", "K-C", "I-K", "L-I"});
+  solve(26, {"M-E", "P-M", "N-P", "B-N", "D-B", "M-D", "A-M", "C-A", "O-C", "M-O", "P-M", "D-P", "B-D", "N-B",
+             "P-N", "M-P"});
+  solve(29, {"A-I", "D-B", "M-AD", "O-MA", "E-MO", "P-ME", "H-PM", "N-PH", "D-PN", "M-P", "A-M", "I-AD",
+             "C-AI", "M-AC", "D-A", "E-M", "P-D", "N-P"});
+  solve(30, {"H-F", "P-H", "D-P", "M-D", "O-M", "E-O", "H-E", "P-H", "D-P", "M-D", "G-M", "E-G", "H-E", "P-H",
+             "D-P", "J-D", "B-J", "N-B", "P-N"});
+  WritePlayer(dir, before);
+  const std::string tag =
+      "1.0-" + LibraryFingerprint(Shipped(kStageFile), Shipped(kBestFile), Shipped(kPlayerFile)).substr(0, 8);
+
+  for (const char* name : kNames)
+    fs::copy_file(std::string(VELTRIX_DATA_DIR) + name, shipped + name, fs::copy_options::overwrite_existing);
+  std::string notice;
+  EXPECT_EQ(DataDirectory(program, "1.1", &notice), dir);
+  auto lib = std::make_unique<Library>();
+  ASSERT_EQ(Load(dir, *lib), 30);
+  for (int s = 1; s <= 30; ++s) {
+    const int from = s == 15 ? 14 : s;
+    const bool kept = s == 1 || s == 7 || s == 15 || s == 26 || s == 30;
+    const StageDef& old = before[static_cast<std::size_t>(from - 1)];
+    EXPECT_EQ(lib->Solved[s], kept ? 1 : 0) << "stage " << s;
+    EXPECT_EQ(lib->YourMoves[s], kept ? old.yourMoves : kNoRecord) << "stage " << s;
+    EXPECT_EQ(lib->YourJumps[s], kept ? old.yourJumps : kNoRecord) << "stage " << s;
+    for (std::size_t j = 0; kept && j < old.notation.size(); ++j)
+      EXPECT_EQ(lib->YourNotation[s][j + 1], old.notation[j]) << "stage " << s;
+  }
+  EXPECT_EQ(lib->SolvedCount, 5);
+  EXPECT_EQ(ReadWholeFile(dir + "DATAsample-" + tag + ".txt"), testing::PlayerFileFor(before));
+  EXPECT_EQ(
+      notice,
+      "面のライブラリを新しい版に入れ替えました。\r\n形の変わった面：第 "
+      "8、9、10、11、12、13、14、16、17、18、19、20、"
+      "21、22、23、24、25、27、28、29 問（記録はありません）\r\n記録ごと番号の変わった面：第 15 問\r\n\r\n"
+      "それまでの記録は MENsample-" +
+          tag + ".txt、BESTsample-" + tag + ".txt、DATAsample-" + tag + ".txt として " + dir +
+          " に残してあります。");
+}
+
 // A stage kept through an upgrade keeps the better best-known record of the
 // two: the new library's where it found a better solution, the player's
 // where the player did; fewer MOVEs first, then fewer JUMPs.

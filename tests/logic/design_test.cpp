@@ -173,10 +173,31 @@ TEST(TurnedBoards, AMiddleBoardOneFaceFromAnotherLine) {
   }
 }
 
+TEST(StartsApart, CellsThatDifferUnderTheSymmetries) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int cells;
+  } cases[] = {
+      {"1211202012011010", "1211202012011010", 0},  // the same
+      {"1211202012011010", "0101102102021121", 0},  // turned half round
+      {"1211202012011010", "1211202012011020", 1},  // a face turned
+      {"1211202012011010", "1211202012011001", 2},  // a piece moved one cell
+      {"1211202012011010", "0000000000000000", 11},
+      {"2000000000000000", "0000000000000002", 0},  // corner to corner
+      {"2000000000000000", "0200000000000000", 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CellsApart(Layout(c.a), Layout(c.b)), c.cells) << c.a << " " << c.b;
+    EXPECT_EQ(CellsApart(Layout(c.b), Layout(c.a)), c.cells) << c.a << " " << c.b;
+  }
+}
+
 // A library that keeps every rule, made without the solver: the shipped
 // ramp of optima, one idea a stage to stage 7, a run that grows by one,
 // pieces that grow by three at most (stage 8 exactly three), seven of the
-// stages from 16 on with the centre empty, two lines sharing five jumps.
+// stages from 16 on with the centre empty, two lines sharing five jumps,
+// the starts past stage 7 five cells apart or more.
 std::vector<DesignedStage> GoodLibrary() {
   const Record optima[30] = {{1, 1},   {1, 1},   {1, 1},   {1, 2},   {2, 4},   {2, 5},   {3, 6},   {3, 9},
                              {4, 5},   {4, 6},   {4, 7},   {5, 5},   {5, 13},  {6, 12},  {6, 16},  {7, 14},
@@ -185,15 +206,26 @@ std::vector<DesignedStage> GoodLibrary() {
   const int runs[30] = {1, 1, 1, 2, 3, 3, 3, 4, 2, 2, 2, 1, 3, 3, 4,
                         4, 3, 2, 3, 2, 3, 2, 2, 3, 2, 2, 2, 2, 2, 1};
   const int pieces[30] = {2,  3,  2,  3,  3,  3,  3,  6,  7,  9,  10, 10, 11, 12, 12,
-                          10, 10, 11, 11, 12, 12, 10, 10, 11, 11, 12, 12, 10, 10, 11};
+                          10, 10, 11, 11, 11, 12, 10, 10, 11, 11, 11, 12, 10, 10, 11};
   std::vector<DesignedStage> lib;
   std::set<Board> used;
   std::mt19937 rng(30);
   for (int s = 0; s < 30; ++s) {
     const bool centreEmpty = s + 1 >= 16 && s + 1 <= 28 && s % 2 == 1;  // stages 16, 18, ... 28
+    // Stage 17 holds one centre piece, on F, and starts two cells further
+    // from the others than it must, so that a case may move that piece.
+    const bool onlyF = s + 1 == 17;
+    auto close = [&](Board layout) {
+      for (std::size_t e = kIdeaCount; s >= kIdeaCount && e < lib.size(); ++e) {
+        const bool margin = onlyF || e + 1 == 17;
+        if (CellsApart(lib[e].design.layout, layout) < kStartsApart + (margin ? 2 : 0)) return true;
+      }
+      return false;
+    };
     Board b = 0;
     do b = RandomLayout(rng, pieces[s], 50);
-    while (FaceDownCount(b) == 0 || CentreEmpty(b) != centreEmpty || used.count(Canonical(b)) != 0);
+    while (FaceDownCount(b) == 0 || CentreEmpty(b) != centreEmpty || used.count(Canonical(b)) != 0 ||
+           close(b) || (onlyF && (CodeAt(b, 5) == 0 || !CentreEmpty(WithCode(b, 5, 0)))));
     used.insert(Canonical(b));
     DesignedStage st;
     st.design.layout = b;
@@ -293,8 +325,24 @@ TEST(DesignFaults, EachBrokenRuleIsNamed) {
        "a board in the middle of stage 10's line is one of stage 22's with one piece's face turned", true},
       {"pieces grow slowly", [&](Lib& l) { stage(l, 8).design.layout = Layout("1212121000000000"); },
        "stage 8 holds 7 pieces, more than 3 beyond the 3 of the stages before it", true},
-      {"the centre not left empty", [&](Lib& l) { stage(l, 17).design.layout = Layout("2220200100022220"); },
+      {"the centre not left empty",
+       [&](Lib& l) {
+         // Stage 17's piece on F moves to an empty cell of the edge.
+         Board& b = stage(l, 17).design.layout;
+         int to = 0;
+         for (int cell : {0, 1, 2, 3, 7, 11, 15, 14, 13, 12, 8, 4}) {
+           if (CodeAt(b, cell) == 0) to = cell;
+         }
+         b = WithCode(WithCode(b, to, CodeAt(b, 5)), 5, 0);
+       },
        "8 of stages 16 to 30 leave F, G, J and K empty (16, 17, 18, 20, 22, 24, 26, 28), more than 7", true},
+      {"starts apart",
+       [&](Lib& l) {
+         const Board b = Transform(stage(l, 12).design.layout, 1);
+         const int cell = CodeAt(b, 5) != 0 ? 5 : 6;
+         stage(l, 20).design.layout = WithCode(b, cell, 3 - CodeAt(b, cell));
+       },
+       "the starts of stages 12 and 20 differ in only 1 of 16 cells", true},
       {"fresh player records", [&](Lib& l) { stage(l, 4).playerRecord = true; },
        "stage 4 holds a player record"},
       {"solvable", [&](Lib& l) { stage(l, 2).design.solvable = false; },

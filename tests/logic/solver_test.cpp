@@ -333,15 +333,13 @@ TEST(Solver, HelpersChangeNothingTheSearchFinds) {
     positions.push_back({b, last});
   }
   for (const Position& p : positions) {
+    // The first searches find the helpers asleep, the later ones awake.
     const Solution alone = SolveFrom(p.board, p.last, kJumpLimit);
-    // Twice: the second finds the helpers awake.
-    for (int run = 0; run < 2; ++run) {
-      const Solution shared = SolveFrom(p.board, p.last, kJumpLimit, 4);
-      ASSERT_EQ(shared.solvable, alone.solvable) << FormatLayout(p.board) << " last " << p.last;
-      EXPECT_EQ(shared.statesSearched, alone.statesSearched) << FormatLayout(p.board) << " last " << p.last;
-      EXPECT_EQ(shared.notation, alone.notation) << FormatLayout(p.board) << " last " << p.last;
-      EXPECT_TRUE(Ties(shared.optimum, alone.optimum)) << FormatLayout(p.board) << " last " << p.last;
-    }
+    const Solution shared = SolveFrom(p.board, p.last, kJumpLimit, 4);
+    ASSERT_EQ(shared.solvable, alone.solvable) << FormatLayout(p.board) << " last " << p.last;
+    EXPECT_EQ(shared.statesSearched, alone.statesSearched) << FormatLayout(p.board) << " last " << p.last;
+    EXPECT_EQ(shared.notation, alone.notation) << FormatLayout(p.board) << " last " << p.last;
+    EXPECT_TRUE(Ties(shared.optimum, alone.optimum)) << FormatLayout(p.board) << " last " << p.last;
   }
 }
 
