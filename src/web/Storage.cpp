@@ -34,6 +34,8 @@ EM_ASYNC_JS(char*, vx_storage_persist_files, (const char* names), {
   const why = await VX.storagePersist(UTF8ToString(names).split('\n'));
   return why ? allocateUTF8(why) : 0;
 });
+// 1 when the stored set lasts only as long as the window, told once.
+EM_ASYNC_JS(int, vx_storage_ephemeral, (), { return (await VX.storageEphemeral()) ? 1 : 0; });
 // The regular files in dir, one a line.
 EM_JS(char*, vx_files_in, (const char* dir), {
   const path = UTF8ToString(dir);
@@ -75,6 +77,8 @@ std::string Reason(char* why) {
   free(why);
   return text;
 }
+
+void Say(const std::string& text) { vx_storage_message(text.c_str()); }
 
 void Tell(Txt what, const std::string& why) {
   const std::string text = Text(Txt::WebWithReason, {{"what", Text(what)}, {"why", why}});
@@ -144,20 +148,69 @@ void TellUpgrade() {
   vx_storage_message(text.c_str());
 }
 
-bool ImportRecords() {
-  if (!stored) {
-    vx_storage_message(Text(Txt::WebNoImport));
-    return false;
+void TellPrivate() {
+  if (stored && vx_storage_ephemeral()) vx_storage_message(Text(Txt::WebPrivate));
+}
+
+bool CanImport() {
+  if (!stored) vx_storage_message(Text(Txt::WebNoImport));
+  return stored;
+}
+
+namespace {
+
+// What the player reads for the browser's reason a chosen file was not read.
+std::string UnreadReason(const std::string& why) {
+  if (why == "NotReadableError") return Text(Txt::WebFileChanged);
+  if (why == "NotFoundError") return Text(Txt::WebFileGone);
+  if (why == "TooLarge") return Text(Txt::FileTooLarge, {{"size", static_cast<long long>(kMaxDataFileSize)}});
+  return why;
+}
+
+// Why a backup archive is not read, for zip.js's kinds.
+std::string ArchiveReason(const std::string& kind, const std::string& entry) {
+  const struct {
+    const char* kind;
+    Txt text;
+  } reasons[] = {{"bad-directory", Txt::ArchiveBadDirectory}, {"encrypted", Txt::ArchiveEncrypted},
+                 {"compressed", Txt::ArchiveCompressed},      {"file-broken", Txt::ArchiveFileBroken},
+                 {"file-cut", Txt::ArchiveFileCut},           {"twice", Txt::ArchiveTwice}};
+  if (kind == "too-large")
+    return Text(Txt::ArchiveTooLarge, {{"name", entry}, {"size", static_cast<long long>(kMaxDataFileSize)}});
+  for (const auto& r : reasons)
+    if (kind == r.kind) return Text(r.text, {{"name", entry}});
+  return Text(Txt::ArchiveNotZip);
+}
+
+}  // namespace
+
+bool ImportRecords(ImportProblem problem, const std::string& archive, const std::string& name,
+                   const std::string& detail) {
+  if (!CanImport()) return false;
+  const char* const names[3] = {kStageFile, kBestFile, kPlayerFile};
+  switch (problem) {
+    case ImportProblem::None: break;
+    case ImportProblem::Unreadable:
+      Say(Text(Txt::FileCannotRead, {{"path", name}, {"why", UnreadReason(detail)}}));
+      return false;
+    case ImportProblem::ArchiveBroken:
+      Say(Text(Txt::FileCannotRead, {{"path", archive}, {"why", ArchiveReason(detail, name)}}));
+      return false;
+    case ImportProblem::ArchiveMissing:
+      Say(Text(Txt::ArchiveMissing, {{"archive", archive}, {"file", name}}));
+      return false;
   }
+  std::vector<FileToSave> files;
   auto lib = std::make_unique<Library>();
   std::int32_t stageCount = 0;
-  std::vector<FileToSave> files;
   try {
-    LoadLibrary(kImportDir, *lib, stageCount);
-    for (const char* name : {kStageFile, kBestFile, kPlayerFile})
-      files.push_back({std::string(kRecordsDir) + name, ReadWholeFile(std::string(kImportDir) + name)});
+    for (const char* file : names)
+      files.push_back({std::string(kRecordsDir) + file, ReadWholeFile(std::string(kImportDir) + file)});
+    // The reader names the files alone, as the player chose them.
+    ParseLibrary(files[0].content, files[1].content, files[2].content, *lib, stageCount);
   } catch (const DataFileError& e) {
-    vx_storage_message(e.what());
+    Say(archive.empty() ? std::string(e.what())
+                        : Text(Txt::ArchiveInside, {{"archive", archive}, {"report", e.what()}}));
     return false;
   }
   try {
@@ -168,6 +221,8 @@ bool ImportRecords() {
   }
   return true;
 }
+
+void TellBackupFailed(const std::string& why) { Say(Text(Txt::WebBackupFailed, {{"why", why}})); }
 
 void GuardSaves() {
   saveBracket.begin = BeginSave;

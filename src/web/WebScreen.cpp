@@ -49,24 +49,24 @@ EM_JS(void, vx_cell_marks, (int cell, int marks), { VX.cellMarks(cell, marks); }
 EM_JS(void, vx_name, (int ctl, int index, const char* name), { VX.name(ctl, index, UTF8ToString(name)); });
 EM_JS(int, vx_read_flag, (const char* key, int fallback), {
   try {
-    const v = localStorage.getItem('veltrix.' + UTF8ToString(key));
+    const v = localStorage.getItem(VX.settingsPrefix + UTF8ToString(key));
     return v === null ? fallback : v === '1' ? 1 : 0;
   } catch (e) { return fallback; }
 });
 EM_JS(void, vx_write_flag, (const char* key, int value), {
-  try { localStorage.setItem('veltrix.' + UTF8ToString(key), value ? '1' : '0'); } catch (e) { /* not kept */ }
+  try { localStorage.setItem(VX.settingsPrefix + UTF8ToString(key), value ? '1' : '0'); } catch (e) { /* not kept */ }
 });
 // 1 and the value in buffer where the key is kept.
 EM_JS(int, vx_read_text, (const char* key, char* buffer, int size), {
   try {
-    const v = localStorage.getItem('veltrix.' + UTF8ToString(key));
+    const v = localStorage.getItem(VX.settingsPrefix + UTF8ToString(key));
     if (v === null) return 0;
     stringToUTF8(v, buffer, size);
     return 1;
   } catch (e) { return 0; }
 });
 EM_JS(void, vx_write_text, (const char* key, const char* value), {
-  try { localStorage.setItem('veltrix.' + UTF8ToString(key), UTF8ToString(value)); } catch (e) { /* not kept */ }
+  try { localStorage.setItem(VX.settingsPrefix + UTF8ToString(key), UTF8ToString(value)); } catch (e) { /* not kept */ }
 });
 EM_JS(void, vx_languages, (char* buffer, int size), {
   const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];

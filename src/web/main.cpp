@@ -4,10 +4,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "design/TextFit.h"
 #include "play/Game.h"
@@ -157,16 +160,23 @@ EMSCRIPTEN_KEEPALIVE int vx_ink_shift(int low, int high, int boxLow, int boxHigh
   return design::InkShift(low, high, boxLow, boxHigh, margin);
 }
 
-// The set the page put in kImportDir: 1 when it replaced the stored files.
-EMSCRIPTEN_KEEPALIVE int vx_import() {
+// What the page found of the files the player chose (web/Storage.h's
+// ImportProblem and its names). 1 when they replaced the stored files.
+EMSCRIPTEN_KEEPALIVE int vx_import(int problem, const char* archive, const char* name, const char* detail) {
   if (ended) return 0;
   try {
-    return ImportRecords() ? 1 : 0;
+    return ImportRecords(static_cast<ImportProblem>(problem), archive, name, detail) ? 1 : 0;
   } catch (const GameEnded&) {
     ended = true;
     return 0;
   }
 }
+
+// Before the picker opens: 1 when a set may be loaded, else the player is told.
+EMSCRIPTEN_KEEPALIVE int vx_can_import() { return !ended && CanImport() ? 1 : 0; }
+
+// The download of the backup failed; why: the browser's reason.
+EMSCRIPTEN_KEEPALIVE void vx_backup_failed(const char* why) { TellBackupFailed(why); }
 
 }  // extern "C"
 
@@ -197,5 +207,6 @@ int main() {
   Run([](Game&) { TellUpgrade(); });
   // A new player meets the guide, once.
   Run([](Game& g) { g.ShowGuideOnFirstStart(); });
+  Run([](Game&) { TellPrivate(); });
   return 0;
 }

@@ -29,18 +29,25 @@ const types = {
 // Serves dir as a static host would, with an ETag and Last-Modified on
 // each file and 304 for a copy the browser still has; `offline` makes every
 // request fail, rewrite[path] = text => text serves a file changed, `dir`
-// set to another folder publishes that one at the same address, and
+// set to another folder publishes that one at the same address,
+// mounts['/next/'] = folder publishes a second copy under that path, and
 // post(path, request, response) takes the POST requests. `log` lists the
 // GET requests answered: {time (Date.now()), path, status, bytes of body}.
 export async function serve(dir) {
   const server = createServer((request, response) => {
-    if (server.offline) { request.socket.destroy(); return; }
+    if (server.offline || server.lost.has(new URL(request.url, 'http://x').pathname)) {
+      request.socket.destroy();
+      return;
+    }
     if (request.method === 'POST') { server.post(new URL(request.url, 'http://x'), request, response); return; }
     const rewrite = server.rewrite[new URL(request.url, 'http://x').pathname];
     let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (path.endsWith('/')) path += 'index.html';
-    const file = normalize(join(server.dir, path));
-    if (!file.startsWith(normalize(server.dir))) { response.writeHead(403).end(); return; }
+    const mount = Object.keys(server.mounts).find(prefix => path.startsWith(prefix));
+    const root = mount ? server.mounts[mount] : server.dir;
+    if (mount) path = path.slice(mount.length - 1);
+    const file = normalize(join(root, path));
+    if (!file.startsWith(normalize(root))) { response.writeHead(403).end(); return; }
     const time = Date.now();
     try {
       const stat = statSync(file);
@@ -65,8 +72,10 @@ export async function serve(dir) {
   });
   server.log = [];
   server.offline = false;
+  server.lost = new Set();  // paths that never arrive, as over a broken network
   server.rewrite = {};
   server.dir = dir;
+  server.mounts = {};
   server.post = (url, request, response) => response.writeHead(405).end();
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   server.url = `http://127.0.0.1:${server.address().port}/`;
@@ -128,7 +137,12 @@ export async function openGame(page, url, {guide = false} = {}) {
   if (!guide && !page.guideSeen) {
     page.guideSeen = true;
     await page.evaluateOnNewDocument(() => {
-      try { if (location.protocol.startsWith('http')) localStorage.setItem('veltrix.GuideSeen', '1'); } catch { /* none */ }
+      try {
+        // The settings of the copy the page is (storage.js's settingsPrefix).
+        const scope = new URL('./', location.href).pathname;
+        const prefix = scope === '/' ? 'veltrix.' : 'veltrix' + scope + '.';
+        if (location.protocol.startsWith('http')) localStorage.setItem(prefix + 'GuideSeen', '1');
+      } catch { /* none */ }
     });
   }
   const errors = [];

@@ -17,6 +17,7 @@ import {CTL, closeBox, openBox, textOf, waitIdle} from './page.mjs';
 import {clickCell, importSet, setOf, stored, storedAfresh, storedSet} from './records.mjs';
 
 const [site, gameVersion] = process.argv.slice(2);
+const shots = process.env.VELTRIX_SHOTS;  // a folder for the screenshots, if set
 const server = await serve(site);
 const browser = await launch();
 const scratch = mkdtempSync(join(tmpdir(), 'veltrix-sets-'));
@@ -180,6 +181,46 @@ try {
   const shown = await noScript.evaluate(() => document.body.innerText);
   check(shown.includes('JavaScript を有効に') && shown.includes('needs JavaScript'),
         'with scripts off the page says so in Japanese and English');
+
+  // --- a private window: told once that the records go with it ----------------------
+  const privateWindow = await browser.createBrowserContext();
+  const inPrivate = await privateWindow.newPage();
+  await inPrivate.evaluateOnNewDocument(() => {
+    navigator.storage.persisted = async () => false;
+    navigator.storage.estimate = async () => ({quota: 120 << 20, usage: 0});
+    localStorage.setItem('veltrix.GuideSeen', '1');
+  });
+  await inPrivate.goto(server.url);
+  await inPrivate.waitForSelector('.modal', {timeout: 10000});
+  const privateNotice = await inPrivate.$eval('.modal .message', e => e.textContent);
+  if (shots) await inPrivate.screenshot({path: join(shots, 'page-private-window.png')});
+  check(privateNotice === 'このウィンドウの記録は、ウィンドウを閉じると消えるようです（プライベートウィンドウ）。' +
+        '残すには、オプション → 記録をファイルに保存 でファイルにして下さい。',
+        `a window whose storage lasts for the session says so and offers the backup: ${privateNotice}`);
+  await closeBox(inPrivate);
+  await waitIdle(inPrivate);
+  await inPrivate.reload();
+  await openGame(inPrivate, server.url);
+  await waitIdle(inPrivate);
+  check(await openBox(inPrivate) === null, 'it says so once');
+  await privateWindow.close();
+
+  // --- a first load whose WebAssembly does not arrive says so; trying again works --
+  const first = await browser.createBrowserContext();
+  const lost = await first.newPage();
+  server.lost.add('/veltrix.wasm');
+  await lost.goto(server.url);
+  await lost.waitForSelector('#noload:not([hidden])', {timeout: 10000});
+  const notice = await lost.$eval('#noload', e => e.innerText.replace(/\s+/g, ' ').trim());
+  check(notice === 'VELTRIX を読み込めませんでした。ネットワークを確かめて、もう一度読み込んで下さい。 ' +
+        'VELTRIX could not be loaded. Check your connection and try again. もう一度読み込む / Try again',
+        `a first load without its WebAssembly says so in Japanese and English: ${notice}`);
+  if (shots) await lost.screenshot({path: join(shots, 'page-not-loaded.png')});
+  server.lost.clear();
+  await Promise.all([lost.waitForNavigation({timeout: 10000}), lost.click('#retry')]);
+  await lost.waitForFunction(() => document.body.classList.contains('ready'), {timeout: 10000});
+  check(await lost.$eval('#noload', e => e.hidden), 'its button loads the game once the network is back');
+  await first.close();
 
   // --- a new version replaces the cached one whole, on the next visit ----------
   const context = await browser.createBrowserContext();

@@ -2,7 +2,7 @@
 // The page beside the desktop game in the same run: the start-up window
 // (pictures and backgrounds pixel for pixel, texts within a tolerance),
 // then stage 1 solved with real clicks at the cells, a reload that shows
-// the record, and the three files the page downloads, which must equal
+// the record, and the backup the page downloads, whose three files must equal
 // byte for byte what the desktop wrote after the same clicks.
 //
 //   node page_vs_desktop.mjs SITE_DIR DESKTOP_PNG DESKTOP_DIR CLICKS MOVES JUMPS FIRST_MOVE
@@ -14,6 +14,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, fail, launch, openGame, serve} from './lib.mjs';
 import {CTL, boxes, cellCentre, compareImages, menuItem, textOf, waitIdle} from './page.mjs';
+import {unzip} from './records.mjs';
 
 const [site, desktopPng, desktopDir, clicks, moves, jumps, firstMove] = process.argv.slice(2);
 const server = await serve(site);
@@ -56,15 +57,15 @@ try {
   // --- the files, downloaded ------------------------------------------------
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.evaluate(() => { delete window.showSaveFilePicker; });  // the download, not the picker
   await menuItem(page, 'メニューオプション', 'メニュー記録保存');
-  const names = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
-  for (let i = 0; i < 100 && names.some(n => !readdirSync(downloads).includes(n)); ++i)
-    await new Promise(r => setTimeout(r, 100));
-  for (const name of names) {
-    let got;
-    try { got = readFileSync(join(downloads, name)); } catch { fail(`${name} was not downloaded`); }
-    const want = readFileSync(join(desktopDir, name));
-    check(got.equals(want), `${name} downloads byte for byte as the desktop wrote it (${got.length} bytes)`);
+  const zips = () => readdirSync(downloads).filter(n => n.endsWith('.zip'));
+  for (let i = 0; i < 100 && !zips().length; ++i) await new Promise(r => setTimeout(r, 100));
+  if (!zips().length) fail('no backup was downloaded');
+  const inside = unzip(join(downloads, zips()[0]));
+  for (const name of ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt']) {
+    const want = readFileSync(join(desktopDir, name), 'latin1');
+    check(inside[name] === want, `${name} in the backup is byte for byte what the desktop wrote (${want.length} bytes)`);
   }
 } finally {
   await browser.close();

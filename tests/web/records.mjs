@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The stored records and the sets the browser tests load.
+import {execFileSync} from 'node:child_process';
 import {mkdtempSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {fail, openGame} from './lib.mjs';
@@ -25,16 +26,17 @@ export function setOf(count) {
 export const stored = page => page.evaluate(names => names.map(n =>
     new TextDecoder().decode(Module.FS.readFile('/veltrix/' + n))), names);
 
-// The stored set as IndexedDB holds it: file name to text.
-export const storedSet = page => page.evaluate(() => new Promise((resolve, reject) => {
-  const request = indexedDB.open('veltrix', 1);
+// The stored set as IndexedDB holds it: file name to text; `db` names the
+// database of a copy of the site off the root ("veltrix /next/").
+export const storedSet = (page, db = 'veltrix') => page.evaluate(db => new Promise((resolve, reject) => {
+  const request = indexedDB.open(db, 1);
   request.onerror = () => reject(request.error);
   request.onsuccess = () => {
     const get = request.result.transaction('records').objectStore('records').get('files');
     get.onsuccess = () => resolve(Object.fromEntries(Object.entries(get.result || {}).map(
         ([name, bytes]) => [name, new TextDecoder().decode(bytes)])));
   };
-}));
+}), db);
 
 // Stores a set (file name to text) in IndexedDB as the page would, also
 // before the page's first visit.
@@ -63,6 +65,14 @@ export async function clickCell(page, letter) {
   await page.mouse.click(x, y);
 }
 
+// Chooses files in the page's picker, opened by its menu item.
+export async function choose(page, paths) {
+  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}),
+                                       menuItem(page, 'メニューオプション', 'メニュー記録読込')]);
+  if (!chooser.isMultiple()) fail('the picker takes one file only');
+  await chooser.accept(paths);
+}
+
 // Loads a set through the page's picker, writing its files under scratch.
 export async function importSet(page, scratch, files) {
   const dir = mkdtempSync(join(scratch, 'set-'));
@@ -70,8 +80,14 @@ export async function importSet(page, scratch, files) {
     writeFileSync(join(dir, name), text);
     return join(dir, name);
   });
-  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}),
-                                       menuItem(page, 'メニューオプション', 'メニュー記録読込')]);
-  if (!chooser.isMultiple()) fail('the picker takes one file only');
-  await chooser.accept(paths);
+  await choose(page, paths);
+}
+
+// The files of a zip archive, name to text, as Python's zipfile reads them
+// (each CRC checked).
+export function unzip(path) {
+  const out = execFileSync('python3', ['-c', 'import json, sys, zipfile\n' +
+    'z = zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None\n' +
+    'print(json.dumps({i.filename: z.read(i).decode("latin-1") for i in z.infolist()}))', path]);
+  return JSON.parse(out.toString());
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Boxes and dialogs: a modal layer over the window that resolves when the
 // player closes it, while the game waits inside Message or OpenDialog.
-import {el, font, place, px, rgb} from './dom.js';
+import {el, fit, font, place, px, rgb} from './dom.js';
 import {text as pageText} from './texts.js';
 import {setPictureOf, textElement} from './window.js';
 
@@ -26,13 +26,14 @@ export function message(caption, text) {
     const row = el('div', 'buttons', box);
     const ok = el('button', 'push', row);
     ok.type = 'button'; ok.textContent = pageText('page.ok');
-    const done = () => { layer.remove(); document.removeEventListener('keydown', keys, true); resolve(); };
+    const done = () => { layer.remove(); fit(); document.removeEventListener('keydown', keys, true); resolve(); };
     const keys = ev => {
       if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); ev.stopPropagation(); done(); }
     };
     ok.addEventListener('click', done);
     close.addEventListener('click', done);
     document.addEventListener('keydown', keys, true);
+    fit();
     ok.focus();
   });
 }
@@ -117,6 +118,7 @@ export function dialogRun() {
     const {layer, close} = dialogBox;
     const done = result => {
       layer.remove(); group = null;
+      fit();
       document.removeEventListener('keydown', keys, true);
       resolve(result);
     };
@@ -127,6 +129,7 @@ export function dialogRun() {
     okButton.addEventListener('click', () => done(1));
     close.addEventListener('click', () => done(0));
     document.addEventListener('keydown', keys, true);
+    fit();
     (entry || okButton).focus();
   });
 }

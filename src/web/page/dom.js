@@ -25,13 +25,25 @@ export function closeMenus() {
   for (const m of document.querySelectorAll('.menu.open')) m.classList.remove('open');
 }
 
-// The whole window scales down to fit a smaller viewport.
+// The whole window, with any box open over it, scaled by one factor down to
+// what is visible. The stage clips what it holds, so the page never lays
+// out wider than the screen (a phone's layout viewport would grow to the
+// unscaled window and the scale stay 1); what is visible is the visual
+// viewport, within the root's client box.
 export function fit() {
-  const win = document.getElementById('window');
+  const win = document.getElementById('window'), stage = document.getElementById('stage');
   if (!win) return;
-  const w = win.offsetWidth, h = win.offsetHeight;
-  const scale = Math.min(1, window.innerWidth / w, window.innerHeight / h);
+  let w = win.offsetWidth, h = win.offsetHeight;
+  for (const layer of win.querySelectorAll('.modal')) {
+    w = Math.max(w, layer.offsetWidth);
+    h = Math.max(h, layer.offsetHeight);
+  }
+  const root = document.documentElement, view = window.visualViewport;
+  const width = Math.min(root.clientWidth, view ? view.width : Infinity);
+  const height = Math.min(root.clientHeight, view ? view.height : Infinity);
+  const scale = Math.min(1, width / w, height / h);
   win.style.transform = scale < 1 ? `scale(${scale})` : '';
-  document.getElementById('stage').style.height = px(Math.ceil(h * scale));
-  document.getElementById('stage').style.width = px(Math.ceil(w * scale));
+  stage.style.width = px(Math.floor(w * scale));
+  stage.style.height = px(Math.floor(h * scale));
 }
+if (window.visualViewport) window.visualViewport.addEventListener('resize', () => fit());

@@ -6,7 +6,6 @@ import {el, fit} from './dom.js';
 import {text} from './texts.js';
 import {endGame} from './game.js';
 import {lock, storageForget, unlock} from './storage.js';
-import {exportRecords} from './transfer.js';
 
 export function end(report) {
   endGame();
@@ -18,7 +17,7 @@ export function end(report) {
     el('p', 'report', note).textContent = report.replace(/\r\n/g, '\n');
     const save = el('button', 'push', note);
     save.type = 'button'; save.textContent = text('page.save-records');
-    save.addEventListener('click', () => exportRecords());
+    save.addEventListener('click', () => import('./transfer.js').then(t => t.exportRecords()));
     const reset = el('button', 'push', note);
     reset.type = 'button'; reset.textContent = text('page.forget-records');
     // Under the tabs' lock, so that no other tab's save is cut in two.

@@ -5,8 +5,15 @@
 import {BOARD_KEYS, KEY_ACTIONS} from './contract.js';
 import {closeMenus, el} from './dom.js';
 import {gameKey, hasEnded, isBusy, menuClick, send} from './game.js';
-import {pageItems} from './transfer.js';
 import {menuBar} from './window.js';
+
+// The menu items the page answers itself: its records to and from files
+// (transfer.js, loaded on first use).
+const transfer = () => import('./transfer.js');
+const pageItems = {
+  'メニュー記録保存': () => transfer().then(t => t.exportRecords()),
+  'メニュー記録読込': () => transfer().then(t => t.importRecords()),
+};
 
 let currentMenu = null;
 

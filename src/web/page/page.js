@@ -8,7 +8,7 @@ import {end} from './end.js';
 import {hasEnded, hint, isBusy} from './game.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem} from './menus.js';
-import {lock, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
+import {lock, settingsPrefix, storageEphemeral, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
 import {text} from './texts.js';
 import * as win from './window.js';
 
@@ -31,7 +31,8 @@ globalThis.VX = {
   dialogOption: boxes.dialogOption, dialogOk: boxes.dialogOk, dialogRun: boxes.dialogRun,
   dialogEntryText: boxes.dialogEntryText, dialogOptionChosen: boxes.dialogOptionChosen, beep: boxes.beep, end,
   dialogCheck: boxes.dialogCheck, dialogChecked: boxes.dialogChecked,
-  storageOpen, storageReread, storagePersist, lock, unlock, ready: win.ready, texts, text,
+  storageOpen, storageReread, storagePersist, storageEphemeral, lock, unlock, settingsPrefix, ready: win.ready,
+  texts, text,
   get busy() { return isBusy(); },
 };
 document.addEventListener('keydown', keydown);
@@ -42,11 +43,21 @@ globalThis.Module = {
   printErr: text => console.warn(text),
 };
 
+// A first visit whose script or WebAssembly does not arrive says so, in
+// both languages, with a button to try again.
+function notLoaded() {
+  document.getElementById('stage').hidden = true;
+  document.getElementById('noload').hidden = false;
+}
+document.getElementById('retry').addEventListener('click', () => location.reload());
+
 // A trap in the WebAssembly, or a failure no one waits for, would leave a
 // dead board: the game ends with the report instead, as after a fatal
-// error, where the player may save the files or start again.
+// error, where the player may save the files or start again. Before the
+// game runs, it is a load that failed.
 function crashed(reason) {
   if (hasEnded()) return;
+  if (!Module.calledRun) { notLoaded(); return; }
   end(reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason));
 }
 Module.onAbort = what => crashed(`Aborted(${what === undefined ? '' : what})`);
@@ -62,7 +73,20 @@ if (typeof WebAssembly !== 'object') {
   if ('serviceWorker' in navigator) {
     win.boardDrawn.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
   }
+  // The WebAssembly fetched here, so that one that does not arrive is
+  // noticed (Emscripten's own fetch leaves a failed request unanswered).
+  globalThis.Module.instantiateWasm = (imports, received) => {
+    const bytes = () => fetch('veltrix.wasm', {credentials: 'same-origin'}).then(r => {
+      if (!r.ok) throw new Error(`veltrix.wasm: ${r.status}`);
+      return r.arrayBuffer();
+    });
+    WebAssembly.instantiateStreaming(fetch('veltrix.wasm', {credentials: 'same-origin'}), imports)
+      .catch(() => bytes().then(b => WebAssembly.instantiate(b, imports)))
+      .then(r => received(r.instance, r.module), notLoaded);
+    return {};
+  };
   const script = document.createElement('script');
   script.src = 'veltrix.js';
+  script.onerror = notLoaded;
   document.body.appendChild(script);
 }

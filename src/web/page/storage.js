@@ -7,6 +7,19 @@
 import {text} from './texts.js';
 
 let fs = null, dir = null, unlockLock = null;
+
+// Each copy of the site on one address (a stable one at /, a test one at
+// /next/) keeps its own records, settings and tabs' lock, by its path: the
+// scope of its service worker, which lies beside the page. The copy at the
+// root keeps the names every copy used before, and so the records stored
+// then.
+const SCOPE = new URL('./', location.href).pathname;
+const ROOT = SCOPE === '/';
+const OLD_DB = 'veltrix';
+const DB = ROOT ? OLD_DB : 'veltrix ' + SCOPE;
+const LOCK = ROOT ? 'veltrix-records' : 'veltrix-records ' + SCOPE;
+// The settings of this copy, in local storage: this prefix, then the name.
+export const settingsPrefix = ROOT ? 'veltrix.' : 'veltrix' + SCOPE + '.';
 const reason = err => String((err && (err.name || err.message)) || err || 'IndexedDB');
 let db = null;
 // A name the stored set may bring into the records' folder: a .txt of no
@@ -16,15 +29,43 @@ const plainName = name => /^[A-Za-z0-9_+-][A-Za-z0-9._+-]*\.txt$/.test(name);
 // Where the game keeps its files in memory.
 export const recordsDir = () => dir;
 
-function openDb() {
+// The copy's database; `made` says whether this visit made it.
+function openDb(name = DB) {
   return new Promise((resolve, reject) => {
-    const request = indexedDB.open('veltrix', 1);
-    request.onupgradeneeded = () => request.result.createObjectStore('records');
-    request.onsuccess = () => resolve(request.result);
+    let made = false;
+    const request = indexedDB.open(name, 1);
+    request.onupgradeneeded = () => { made = true; request.result.createObjectStore('records'); };
+    request.onsuccess = () => resolve({db: request.result, made});
     request.onerror = () => reject(request.error);
     request.onblocked = () => reject(new Error('blocked'));
   });
 }
+// The set stored before copies had their own, or null; the old database is
+// neither made nor changed.
+function oldSet() {
+  return new Promise(resolve => {
+    const request = indexedDB.open(OLD_DB);
+    request.onupgradeneeded = () => request.transaction.abort();  // there was none
+    request.onerror = () => resolve(null);
+    request.onsuccess = () => {
+      const old = request.result;
+      try {
+        const get = old.transaction('records').objectStore('records').get('files');
+        get.onsuccess = () => { old.close(); resolve(get.result || null); };
+        get.onerror = () => { old.close(); resolve(null); };
+      } catch {
+        old.close();
+        resolve(null);
+      }
+    };
+  });
+}
+const put = set => new Promise((resolve, reject) => {
+  const tx = db.transaction('records', 'readwrite', {durability: 'strict'});
+  tx.objectStore('records').put(set, 'files');
+  tx.oncomplete = () => resolve();
+  tx.onabort = () => reject(tx.error);
+});
 // The stored set into the file system; files of no stored set stay.
 function readSet() {
   return new Promise((resolve, reject) => {
@@ -48,7 +89,14 @@ export async function storageOpen(path, FS) {
   FS.mkdir(dir);
   try {
     if (!window.indexedDB) throw new Error(text('page.no-indexeddb'));
-    db = await openDb();
+    let made;
+    ({db, made} = await openDb());
+    // A copy off the root, on its first visit, starts from the records the
+    // whole address kept before (the root's keep them too).
+    if (made && !ROOT) {
+      const set = await oldSet();
+      if (set) await put(set);
+    }
     await readSet();
     return null;
   } catch (err) {
@@ -75,10 +123,9 @@ export function storagePersist(names) {
     try {
       const set = {};
       for (const name of names) set[name] = fs.readFile(dir + '/' + name);
-      const tx = db.transaction('records', 'readwrite');
-      tx.objectStore('records').put(set, 'files');
-      tx.oncomplete = () => resolve(null);
-      tx.onabort = () => resolve(reason(tx.error));
+      // Strict: on disk before the game goes on, as the desktop flushes
+      // its files.
+      put(set).then(() => resolve(null), err => resolve(reason(err)));
     } catch (err) {
       resolve(reason(err));
     }
@@ -96,7 +143,7 @@ export async function storageForget() {
 export async function lock() {
   if (!navigator.locks) return;
   await new Promise(granted => {
-    navigator.locks.request('veltrix-records', () => {
+    navigator.locks.request(LOCK, () => {
       granted();
       return new Promise(release => { unlockLock = release; });
     });
@@ -104,4 +151,20 @@ export async function lock() {
 }
 export function unlock() {
   if (unlockLock) { unlockLock(); unlockLock = null; }
+}
+// Whether the stored set lasts only as long as the window (a private
+// window: not persisted, and a quota of memory rather than of disk), to be
+// told once while it lasts.
+const EPHEMERAL_QUOTA = 1 << 30;
+export async function storageEphemeral() {
+  try {
+    if (!db || !navigator.storage || !navigator.storage.estimate) return false;
+    if (navigator.storage.persisted && await navigator.storage.persisted()) return false;
+    const {quota} = await navigator.storage.estimate();
+    if (!(quota < EPHEMERAL_QUOTA) || localStorage.getItem(settingsPrefix + 'PrivateTold')) return false;
+    localStorage.setItem(settingsPrefix + 'PrivateTold', '1');
+    return true;
+  } catch {
+    return false;
+  }
 }

@@ -54,6 +54,11 @@ function outlineBounds(line, style, size, m) {
   const S = 8, pad = Math.ceil(size / 2);
   const w = Math.ceil(m.actualBoundingBoxLeft + m.actualBoundingBoxRight + 2 * pad) * S;
   const h = Math.ceil(m.actualBoundingBoxAscent + m.actualBoundingBoxDescent + 2 * pad) * S;
+  // A line too long for a canvas (a move line of a file the player loaded
+  // may be of any length) takes the canvas's own whole-pixel figures.
+  if (!(w <= 16384 && h <= 16384 && w * h <= (1 << 24)))
+    return {left: -m.actualBoundingBoxLeft, right: m.actualBoundingBoxRight, top: -m.actualBoundingBoxAscent,
+            bottom: m.actualBoundingBoxDescent};
   const ox = (m.actualBoundingBoxLeft + pad) * S, oy = (m.actualBoundingBoxAscent + pad) * S;
   scratch.canvas.width = w; scratch.canvas.height = h;
   scratch.font = `${style.fontStyle} ${style.fontWeight} ${size * S}px ${style.fontFamily}`;
@@ -74,6 +79,15 @@ function outlineBounds(line, style, size, m) {
 
 function fitText(span) {
   span.style.transform = '';
+  // A text that cannot be measured stays as it is, cut by its box.
+  try {
+    fitInk(span);
+  } catch (err) {
+    span.style.transform = '';
+    console.warn('text not fitted: ' + err);
+  }
+}
+function fitInk(span) {
   const box = span.parentElement;
   if (!fontIn || !box || !span.textContent) return;
   const style = getComputedStyle(span);
