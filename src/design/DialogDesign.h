@@ -116,6 +116,55 @@ constexpr Place FaceUpPlace(int k) { return {240 + 1320 * k, 1320, 735, 735}; }
 inline constexpr Place kOk = {4440, 3360, 1095, 375};
 }  // namespace form4
 
+// Form6, the overview: the counts above a grid of the stages, each a card
+// with its number, stars, a small board of its start and its standing,
+// scrolled five to a row; the buttons below act on the stage chosen.
+namespace form6 {
+inline constexpr DialogFrame kFrame = {Txt::Form6Caption, 7920, 8400, 0xFFE0C0, true};
+inline constexpr Place kSolvedCount = {240, 120, 3600, 375};
+inline constexpr Place kOptimalCount = {3960, 120, 3720, 375};
+inline constexpr double kCountPointSize = 14.25;
+inline constexpr Place kGrid = {240, 600, 7440, 6840};
+inline constexpr int kColumns = 4;
+// A card inside the grid: its size and the gap between cards; inside it,
+// the number and stars, the board of 16 cells, the standing.
+inline constexpr int kCardWidth = 1740, kCardHeight = 2160, kCardGap = 60;
+inline constexpr Place kCardTitle = {60, 45, 1620, 300};
+inline constexpr Place kCardBoard = {150, 390, 1440, 1440};
+inline constexpr Place kCardStanding = {60, 1830, 1620, 300};
+inline constexpr double kCardPointSize = 9.75;
+inline constexpr Rgb kCardGround = 0xFFFFFF;
+inline constexpr Rgb kCardChosen = 0xFFFF80;
+// The standing's colour: not solved, solved, solved at the optimum.
+inline constexpr Rgb kStandingColors[3] = {0x606060, 0x0000C0, 0xC00000};
+struct ButtonDesign {
+  const char* name;
+  Place place;
+  Txt text;
+};
+inline constexpr ButtonDesign kButtons[] = {
+    {"Command1", {240, 7680, 1500, 420}, Txt::Form6Play},
+    {"Command2", {1920, 7680, 1980, 420}, Txt::Form6Copy},
+    {"Command3", {4080, 7680, 1500, 420}, Txt::Form6Delete},
+    {"Command4", {6180, 7680, 1500, 420}, Txt::Form6Close},
+};
+inline constexpr double kButtonPointSize = 12;
+}  // namespace form6
+
+// Form7, a new stage: the five difficulties in a captioned frame, and OK.
+namespace form7 {
+inline constexpr DialogFrame kFrame = {Txt::Form7Caption, 3600, 3480, 0xFFFFC0, true};
+inline constexpr Place kGroup = {240, 240, 3120, 2520};
+inline constexpr Txt kGroupCaption = Txt::Form7Group;
+inline constexpr double kGroupPointSize = 12;
+inline constexpr int kChoices = 5;
+// Option k + 1 offers k + 1 stars; places inside the frame.
+constexpr Place OptionPlace(int k) { return {240, 360 + 420 * k, 2640, 375}; }
+inline constexpr double kOptionPointSize = 14.25;
+inline constexpr Rgb kOptionColor = 0xFF0000;
+inline constexpr Place kOk = {2280, 2880, 1080, 375};
+}  // namespace form7
+
 // The version box: a message box of its own caption.
 namespace version {
 inline constexpr Txt kCaption = Txt::VersionCaption;

@@ -73,6 +73,15 @@ constexpr Place PlaceIn(const LabelDesign& label, Language language) {
   return label.place;
 }
 
+// The editor's figures of its drawing and its code, over the record table
+// and the move list, which the editor hides; hidden at start.
+inline constexpr LabelDesign kEditorFigureLabels[] = {
+    {Ctl::Label25, {5400, 720, 4140, 375}, {}, 14.25, false, kDefaultText, false, false, false},
+    {Ctl::Label26, {5400, 1080, 4140, 375}, {}, 14.25, false, kDefaultText, false, false, false},
+    {Ctl::Label27, {5400, 1440, 4140, 375}, {}, 14.25, false, 0xFF0000, false, false, false},
+    {Ctl::Label28, {5400, 2160, 4140, 375}, {}, 12, false, kDefaultText, false, false, false},
+};
+
 // Label17(k), move k + 1 of the player's list: two columns of fifteen,
 // hidden at start. They lie above the single labels.
 constexpr LabelDesign MoveListLabel(int k) {
@@ -126,6 +135,11 @@ struct ButtonDesign {
 inline constexpr ButtonDesign kEditorButtons[] = {
     {Ctl::Command1, {3720, 480, 855, 495}, Txt::ButtonOk, 14.25},
     {Ctl::Command2, {3720, 1080, 855, 495}, Txt::Form1Del, 14.25},
+};
+// The editor's コピー and 貼り付け of its code, under the code; hidden at start.
+inline constexpr ButtonDesign kEditorCodeButtons[] = {
+    {Ctl::Command3, {5400, 2640, 1215, 375}, Txt::EditorCopy, 12},
+    {Ctl::Command4, {6720, 2640, 1215, 375}, Txt::EditorPaste, 12},
 };
 
 // The menu bar. Each item names the game's handler by the item's own name

@@ -19,9 +19,12 @@ struct AddedMenuItem {
   bool checkable;
 };
 
-// The play commands above the separator before the exit item; the option
-// and, apart, 言語 / Language last in オプション.
+// The overview and a new stage after 面を選択する; the play commands above
+// the separator before the exit item; the option and, apart, 言語 /
+// Language last in オプション.
 inline constexpr AddedMenuItem kAddedMenuItems[] = {
+    {"メニューパズル", "区分線", "メニュー一覧", Txt::MenuPuzzleOverview, {nullptr, nullptr}, false},
+    {"メニューパズル", "区分線", "メニュー新しい面", Txt::MenuPuzzleNewStage, {nullptr, nullptr}, false},
     {"メニューパズル", "区分線", "区分線2", {}, {nullptr, nullptr}, false},
     {"メニューパズル", "区分線", "メニューヒント", Txt::MenuPuzzleHint, {"Ctrl+H", nullptr}, false},
     {"メニューパズル", "区分線", "メニュー戻し", Txt::PlayUndo, {"Ctrl+Z", "Backspace"}, false},

@@ -5,6 +5,7 @@
 #include "shared/record.h"
 #include "stages/FileSystem.h"
 #include "stages/SharedSave.h"
+#include "stages/Upgrade.h"
 
 namespace veltrix {
 
@@ -13,6 +14,7 @@ Game::Game(Screen& screen, std::string dir) : screen_(screen), dir_(std::move(di
   Module1::StageCount = 0;
   Module1::CurrentStage = 0;
   Module1::PieceSet = 0;
+  Module1::NewStageStars = 0;
 }
 
 void Game::Form_Load() {
@@ -32,20 +34,28 @@ void Game::LoadStageFiles() {
   try {
     DirectoryLock lock(dir_);
     LoadLibrary(dir_, lib, Module1::StageCount);
+    // An installed copy's data directory and the page's stored set say how
+    // many stages came with the game.
+    try {
+      const ShippedLibrary shipped = ParseShippedFile(ReadWholeFile(dir_ + kShippedFile));
+      if (shipped.stageCount >= 0) ShippedCount = shipped.stageCount;
+    } catch (const DataFileError&) {
+      // none there: a copy beside its program keeps what it was given
+    }
   } catch (const DataFileError& e) {
     screen_.Fatal(e.what());
   }
   SyncedCount = Module1::StageCount;
 }
 
-int Game::SaveMerged(unsigned files, int s, const std::string& tail) {
+int Game::SaveMerged(unsigned files, int s, const std::string& tail, const StageRemoval* removal) {
   const int cs = Module1::CurrentStage;
   const Record best{lib.BestMoves[cs], lib.BestJumps[cs]}, yours{lib.YourMoves[cs], lib.YourJumps[cs]};
   const std::int32_t solved = lib.Solved[cs];
   const std::int32_t synced = SyncedCount;
   MergedSave saved;
   try {
-    saved = SaveMergedLibrary(dir_, lib, Module1::StageCount, SyncedCount, files);
+    saved = SaveMergedLibrary(dir_, lib, Module1::StageCount, SyncedCount, files, removal);
   } catch (const DataFileError& e) {
     screen_.Fatal(tail.empty() ? std::string(e.what())
                                : Text(Txt::TextTwoSentences, {{"first", e.what()}, {"second", tail}}));

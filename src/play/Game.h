@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "play/Hint.h"
+#include "play/Overview.h"
+#include "play/Search.h"
 #include "play/Settings.h"
 #include "shared/Keys.h"
 #include "shared/Screen.h"
 #include "shared/Texts.h"
 #include "shared/cells.h"
 #include "stages/Library.h"
+#include "stages/Merge.h"
 
 namespace veltrix {
 
@@ -155,6 +158,39 @@ class Game {
   // in force then and after every change of language.
   void ShowResultLine(Ctl line, Txt text);
 
+  // --- the overview, stage codes, new stages and the editor's figures
+  // (play/Overview.cpp, play/StageCodes.cpp, play/Editor.cpp) -----------------
+  // Where the searches run; until one is given, the game asks none (the
+  // editor's OK then adds as it always did).
+  void UseSearches(SearchRunner* runner);
+  // An answer to a job this game asked, on the window's thread.
+  void SearchDone(const SearchJob& job, const SearchAnswer& answer);
+  // 面の一覧: the overview; a stage chosen there (OverviewChoose) starts.
+  void メニュー一覧_Click();
+  // 新しい面: the difficulty asked, then a new stage picked, added, started.
+  void メニュー新しい面_Click();
+  // The overview's stage s, and the counts above its grid.
+  OverviewEntry OverviewOf(int s) const;
+  int SolvedStageCount() const;
+  int OptimalStageCount() const;  // solved at the optimum, as far as known
+  // Asks the searches the standings need (the optimum of each solved stage
+  // whose record could be optimal and whose optimum is not known yet).
+  void WantStandings();
+  void OverviewChoose(int s);  // the overview closes; stage s starts
+  void OverviewDelete(int s);  // a stage of the player's, after asking, with its records
+  void CopyStageCode(int s);   // its code to the clipboard
+  // A stage by its code (--stage, the page's #stage=): started when the
+  // library has it up to symmetry, else added after asking, with its
+  // proven optimum as its best-known record and the stars it earns. A bad
+  // code or an unsolvable stage is refused with a message.
+  void OpenStageCode(const std::string& text);
+  // The editor's コピー and 貼り付け (Command3, Command4).
+  void Command3_Click();
+  void Command4_Click();
+  // The editor's figures of its drawing (Label25..Label28), asked of the
+  // searches when not known.
+  void ShowEditorFigures();
+
   // A step taken back: a selection (to < 0) or a jump from `from` to `to`.
   struct UndoneStep {
     std::int32_t from, to;
@@ -206,6 +242,26 @@ class Game {
   std::int32_t ScanX = 0, ScanY = 0;  // the cell a probe or flip looks at
   std::int32_t SolvedNow = 0;         // 1 when the last jump solved the stage
 
+  // Stages 1..ShippedCount came with the game and are never deleted: the
+  // data directory's kShippedFile says how many, else what the front end
+  // set before start-up.
+  std::int32_t ShippedCount = kMaxStages;
+  // The layouts asked of the searches and what they found (a plain list:
+  // the page's module stays small).
+  struct AskedLayout {
+    std::uint32_t board;
+    bool answered;
+    StageFigures figures;
+  };
+  std::vector<AskedLayout> AskedLayouts;
+  const StageFigures* FiguresKnown(std::uint32_t board) const;  // null while not known
+  std::int32_t OverviewChoice = 0;                              // the stage the overview chose, 0 for none
+  std::uint64_t NewStageSeed = 1;    // the next new stage's seed; the front end sets it
+  std::int32_t PendingNewStars = 0;  // a new stage of these stars is being picked
+  std::int32_t PendingOK = 0;        // the editor's OK waits for its drawing's figures
+  std::int32_t PendingCode = 0;      // a code waits for its figures, PendingCodeBoard
+  std::uint32_t PendingCodeBoard = 0;
+
  private:
   void DrawCell(int index, std::int32_t code);
   void DrawBoard(int step);
@@ -213,14 +269,30 @@ class Game {
   void EndEditorWithoutSaving();
   void AnnounceJump();
   // Runs SaveMergedLibrary; returns where this copy's new stage s now is.
-  int SaveMerged(unsigned files, int s, const std::string& tail);
+  int SaveMerged(unsigned files, int s, const std::string& tail, const StageRemoval* removal = nullptr);
+  void AskFigures(std::uint32_t board, SearchJob::Purpose purpose);
+  // The editor's OK once its drawing's figures are known.
+  void FinishEditorOK();
+  // The code's stage once its figures are known.
+  void FinishStageCode(std::uint32_t board, const StageFigures& figures);
+  // Appends a layout with its figures as a stage of the library and starts
+  // it; refused with the editor's message when the library is full.
+  void AddFoundStage(const std::int32_t (&cells)[5][5], const StageFigures& figures);
+  // The library's stage that is `board` up to symmetry, 0 for none.
+  int StageHolding(std::uint32_t board) const;
 
   Screen& screen_;
   std::string dir_;
   SettingsStore* settings_ = nullptr;
+  SearchRunner* searches_ = nullptr;
   bool replaying_ = false;  // a redo is clicking: its jump keeps the other undone steps
   bool hinting_ = false;    // the hint selects its piece; its own announcement says so
   std::string results_;     // the result lines this solve showed, for AnnounceJump
 };
+
+// The editor's figures and code, and its コピー and 貼り付け: shown in the
+// editor only.
+inline constexpr Ctl kEditorFigureControls[] = {Ctl::Label25, Ctl::Label26,  Ctl::Label27,
+                                                Ctl::Label28, Ctl::Command3, Ctl::Command4};
 
 }  // namespace veltrix

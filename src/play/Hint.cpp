@@ -23,10 +23,19 @@ HintAnswer FindHint(const HintQuery& asked) {
   // look ahead of the search on its big steps.
   const int threads = std::min(UsableCores(), kMostHintThreads);
   const Solution s = SolveFrom(asked.board, asked.lastLanding, asked.jumpsLeft, threads);
-  if (!s.solvable || s.path.empty()) return answer;
-  answer.solvable = true;
-  answer.from = s.path.front().from;
-  answer.to = s.path.front().to;
+  if (s.solvable && !s.path.empty()) {
+    answer.solvable = true;
+    answer.from = s.path.front().from;
+    answer.to = s.path.front().to;
+    return answer;
+  }
+  // A jump lands on the first empty cell behind the pieces it jumps, so the
+  // same piece can jump back over them, turning them back: from any position
+  // of a stage that can be solved, going back and solving it is a solution.
+  // With no optimum needing more than 32 jumps, only the limit stands in the
+  // way then.
+  const bool fresh = asked.board == asked.start && asked.lastLanding < 0 && asked.jumpsLeft == kJumpLimit;
+  answer.why = fresh || !Solve(asked.start).solvable ? HintAnswer::kUnsolvable : HintAnswer::kLimit;
   return answer;
 }
 
@@ -43,15 +52,15 @@ HintQuery Game::HintPosition() const {
   std::int32_t cells[5][5] = {};
   for (int y = 1; y <= 4; ++y)
     for (int x = 1; x <= 4; ++x) cells[x][y] = History[jumpsMade][x][y];
-  q.readable = BoardFromCells(cells, q.board);
-  if (!q.readable) q.board = 0;
+  q.readable = BoardFromCells(cells, q.board) && BoardFromCells(History[0], q.start);
+  if (!q.readable) q.board = q.start = 0;
   return q;
 }
 
 void Game::ShowHint(const HintQuery& asked, const HintAnswer& answer) {
   if (!asked.valid || !(HintPosition() == asked)) return;
   if (!answer.solvable) {
-    screen_.Message(Text(Txt::MsgNoHint));
+    screen_.Message(Text(answer.why == HintAnswer::kUnsolvable ? Txt::MsgHintUnsolvable : Txt::MsgNoHint));
     return;
   }
   HintUsed = 1;
@@ -78,10 +87,12 @@ void Game::メニューヒント_Click() {
   ShowHint(q, FindHint(q));
 }
 
-// In place of the record lines: no record is compared, kept or saved.
+// In place of the record lines: no record is compared, kept or saved. The
+// third line may still hold an earlier solve's of the same play.
 void Game::ShowHintedSolve() {
   ShowResultLine(Ctl::Label22, Txt::ResultCleared);
   ShowResultLine(Ctl::Label23, Txt::ResultHintUsed);
+  screen_.SetText(Ctl::Label24, "");
 }
 
 }  // namespace veltrix

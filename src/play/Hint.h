@@ -13,17 +13,23 @@ struct HintQuery {
   std::uint32_t board = 0;        // the board without the selection mark, 2 bits a cell
   std::int32_t lastLanding = -1;  // where the last jump landed: a jump from there goes on with its MOVE
   std::int32_t jumpsLeft = 0;     // before the jump limit
+  std::uint32_t start = 0;        // the stage's layout, as board
   bool operator==(const HintQuery&) const = default;
 };
 
 struct HintAnswer {
   bool solvable = false;
   std::int32_t from = -1, to = -1;  // the first jump of an optimal solution
+  // Why there is none: the jumps left are too few, or the stage cannot be
+  // solved from its start. Every jump can be jumped back, so no jump ever
+  // loses a stage that can be solved: only the limit can.
+  enum Why : int { kLimit, kUnsolvable };
+  Why why = kLimit;
 };
 
 // The first jump of a solution with the fewest MOVEs, then the fewest JUMPs,
-// from `asked`, within its jumps left. Touches no play state: safe on any
-// thread.
+// from `asked`, within its jumps left; with none, why. Touches no play
+// state: safe on any thread.
 HintAnswer FindHint(const HintQuery& asked);
 
 }  // namespace veltrix

@@ -99,8 +99,10 @@ void Game::CheckSolved() {
   SolvedNow = 1;
 }
 
+// The box stands over the board as the jump left it, marks and all.
 void Game::JumpLimitTest() {
   if (JumpCount != kJumpLimit) return;
+  ShowCellMarks();
   screen_.Message(Text(Txt::MsgJumpLimit));
   StartStage();
 }

@@ -41,6 +41,8 @@ void Game::Key(KeyAction action, int cell) {
     case KeyAction::PageBack: Label5_Click(); break;
     case KeyAction::PageNext: Label6_Click(); break;
     case KeyAction::StepDifficulty: StepDifficulty(); break;
+    case KeyAction::CopyCode: Command3_Click(); break;  // shown in the editor only: beeps in play
+    case KeyAction::PasteCode: Command4_Click(); break;
   }
 }
 

@@ -34,6 +34,7 @@ void Game::メニュー言語_Click() {
   SetLanguage(next);
   if (settings_) settings_->WriteText(kLanguageKey, LanguageCode(next));
   screen_.Relabel();
+  if (EditorMode == 1) ShowEditorFigures();
   for (int k = 0; k < 3; ++k)
     if (ResultLine[k])
       screen_.SetText(static_cast<Ctl>(static_cast<int>(Ctl::Label22) + k), Text(*ResultLine[k]));

@@ -8,4 +8,6 @@ namespace Module1 {
 inline std::int32_t StageCount = 0;
 inline std::int32_t CurrentStage = 0;
 inline std::int32_t PieceSet = 0;  // picture set 1..4
+// The difficulty the new-stage dialog chose, 1..5; 0 when it was closed.
+inline std::int32_t NewStageStars = 0;
 }  // namespace Module1

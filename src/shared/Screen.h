@@ -36,19 +36,28 @@ enum class Ctl {
   Image3,    // the solved mark
   Command1,  // the editor's OK
   Command2,  // the editor's DEL
+  // The editor's figures of its drawing, and its code, hidden in play.
+  Label25,   // solvable or not ("解けます", "解けません", "調べています…")
+  Label26,   // the optimum, "最短 5 MOVE・8 JUMP"
+  Label27,   // the stars that optimum earns, "難易度の目安 ★★★"
+  Label28,   // the drawing's code, "面コード 0000000001120000"
+  Command3,  // the editor's コピー: the code to the clipboard
+  Command4,  // the editor's 貼り付け: a code from the clipboard drawn
 };
 
 // The designer's names of the controls, in Ctl's order: the desktop's widget
 // names and the page's contract say them.
 inline constexpr const char* kControlNames[] = {
-    "Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",   "Label7",
-    "Label8",  "Label9",  "Label10", "Label11", "Label12", "Label13",  "Label14",
-    "Label15", "Label16", "Label17", "Label18", "Label19", "Label20",  "Label21",
-    "Label22", "Label23", "Label24", "Image1",  "Image3",  "Command1", "Command2",
+    "Label1",   "Label2",  "Label3",  "Label4",  "Label5",  "Label6",   "Label7",   "Label8",  "Label9",
+    "Label10",  "Label11", "Label12", "Label13", "Label14", "Label15",  "Label16",  "Label17", "Label18",
+    "Label19",  "Label20", "Label21", "Label22", "Label23", "Label24",  "Image1",   "Image3",  "Command1",
+    "Command2", "Label25", "Label26", "Label27", "Label28", "Command3", "Command4",
 };
-static_assert(sizeof kControlNames / sizeof *kControlNames == static_cast<int>(Ctl::Command2) + 1);
+static_assert(sizeof kControlNames / sizeof *kControlNames == static_cast<int>(Ctl::Command4) + 1);
 
-enum class Dialog { StageSelect, Rules, PieceSet, Version };
+// Overview: the library's stages; NewStage: the difficulty of a new stage
+// (Module1::NewStageStars).
+enum class Dialog { StageSelect, Rules, PieceSet, Version, Overview, NewStage };
 
 // What is drawn over a cell besides its picture (bits of SetCellMarks).
 enum CellMark : int {
@@ -93,6 +102,18 @@ class Screen {
   virtual void Beep() = 0;
   // Runs the dialog modally; it talks back only through Module1.
   virtual void OpenDialog(Dialog dialog) = 0;
+  // A modal question with caption "VELTRIX" and two buttons: yes, the
+  // default (Return), and no (Escape, the close box). True for yes.
+  virtual bool Ask(const std::string& text, const std::string& yes, const std::string& no) {
+    (void)text, (void)yes, (void)no;
+    return false;
+  }
+  // The clipboard: a stage's code to hand on, and what the player pasted.
+  virtual void CopyText(const std::string& text) { (void)text; }
+  virtual std::string PasteText() { return ""; }
+  // The overview, while open, shows the game's standings again (a search
+  // found an optimum, a stage was deleted).
+  virtual void StandingsChanged() {}
   // Ends the program at once, with nothing saved or asked.
   virtual void Quit() = 0;
   // The language of the texts (shared/Texts.h) has changed: every text the

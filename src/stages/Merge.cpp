@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "stages/Merge.h"
 
+#include <cstring>
+
 #include "shared/record.h"
 
 namespace veltrix {
@@ -28,6 +30,17 @@ std::int32_t SolvedStages(const Library& lib, std::int32_t stageCount) {
   std::int32_t n = 0;
   for (int s = 1; s <= stageCount; ++s) n += lib.Solved[s] == 1;
   return n;
+}
+
+void RemoveStage(Library& lib, std::int32_t& stageCount, int s) {
+  if (s < 1 || s > stageCount) return;
+  for (int t = s; t < kMaxStages; ++t) CopyStage(lib, t + 1, lib, t);
+  std::memset(lib.StageCells[kMaxStages], 0, sizeof lib.StageCells[kMaxStages]);
+  lib.Difficulty[kMaxStages] = lib.BestMoves[kMaxStages] = lib.BestJumps[kMaxStages] = 0;
+  lib.YourMoves[kMaxStages] = lib.YourJumps[kMaxStages] = lib.Solved[kMaxStages] = 0;
+  for (std::string& line : lib.YourNotation[kMaxStages]) line.clear();
+  --stageCount;
+  lib.SolvedCount = SolvedStages(lib, stageCount);
 }
 
 int MergeLibrary(const Library& disk, std::int32_t diskCount, const Library& mine, std::int32_t mineCount,
@@ -66,7 +79,8 @@ int MergeLibrary(const Library& disk, std::int32_t diskCount, const Library& min
 }
 
 SavePlan PlanMergedSave(const std::string (&onDisk)[3], bool loads, const Library& lib,
-                        std::int32_t stageCount, std::int32_t baseCount, unsigned files) {
+                        std::int32_t stageCount, std::int32_t baseCount, unsigned files,
+                        const StageRemoval* removal) {
   SavePlan plan;
   plan.merged = std::make_unique<Library>();
   auto disk = std::make_unique<Library>();
@@ -76,6 +90,16 @@ SavePlan PlanMergedSave(const std::string (&onDisk)[3], bool loads, const Librar
       ParseLibrary(onDisk[0], onDisk[2], onDisk[1], *disk, diskCount);
     } catch (const DataFileError&) {
       loads = false;  // what this copy holds is the library that loads
+    }
+  }
+  if (loads && removal) {
+    // Its number first, then anywhere.
+    for (int n = 0, s = removal->stage; n <= diskCount; s = ++n) {
+      if (s >= 1 && s <= diskCount &&
+          std::memcmp(disk->StageCells[s], removal->cells, sizeof removal->cells) == 0) {
+        RemoveStage(*disk, diskCount, s);
+        break;
+      }
     }
   }
   if (loads) {

@@ -29,6 +29,20 @@ bool SameLayout(const Library& one, int a, const Library& other, int b);
 int MergeLibrary(const Library& disk, std::int32_t diskCount, const Library& mine, std::int32_t mineCount,
                  std::int32_t baseCount, Library& out, std::int32_t& outCount);
 
+// Stage s (1..stageCount) taken out of lib with its records: the stages
+// after it move up one, every slot from the old count on down one too (so a
+// drawing in the slot after the last stage follows), the top slot emptied,
+// and SolvedCount counted again.
+void RemoveStage(Library& lib, std::int32_t& stageCount, int s);
+
+// A stage a save takes out of the files as well: the one at this number
+// holding these cells (else the first that holds them; none, when another
+// copy of the game took it out already).
+struct StageRemoval {
+  int stage = 0;
+  std::int32_t cells[5][5] = {};
+};
+
 // Which of the three files a save writes.
 enum SaveFiles : unsigned { kSaveStageFile = 1, kSaveBestFile = 2, kSavePlayerFile = 4, kSaveAllFiles = 7 };
 
@@ -55,8 +69,11 @@ struct SavePlan {
 // of `files` whose text changes. When the files do not load, or the stage
 // count changes, all three are written. For the desktop (SaveMergedLibrary)
 // and the browser edition alike, each under its own lock.
+// With a removal, that stage is taken out of what the files hold before the
+// merge (lib has lost it already).
 SavePlan PlanMergedSave(const std::string (&onDisk)[3], bool loads, const Library& lib,
-                        std::int32_t stageCount, std::int32_t baseCount, unsigned files);
+                        std::int32_t stageCount, std::int32_t baseCount, unsigned files,
+                        const StageRemoval* removal = nullptr);
 
 // Copies stage from of one library into stage to of another: layout,
 // difficulty, records, flag and move list.

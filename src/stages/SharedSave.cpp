@@ -9,7 +9,7 @@
 namespace veltrix {
 
 MergedSave SaveMergedLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount,
-                             std::int32_t& baseCount, unsigned files) {
+                             std::int32_t& baseCount, unsigned files, const StageRemoval* removal) {
   // A page's bracket takes the lock shared by its tabs and reads the stored
   // files afresh, so it must hold the reading as well as the writing.
   MergedSave result;
@@ -24,7 +24,7 @@ MergedSave SaveMergedLibrary(const std::string& dir, Library& lib, std::int32_t&
     } catch (const DataFileError&) {
       loads = false;
     }
-    SavePlan plan = PlanMergedSave(onDisk, loads, lib, stageCount, baseCount, files);
+    SavePlan plan = PlanMergedSave(onDisk, loads, lib, stageCount, baseCount, files, removal);
     std::vector<FileToSave> save;
     for (int f = 0; f < 3; ++f)
       if (plan.write[f]) save.push_back({dir + names[f], plan.text[f]});

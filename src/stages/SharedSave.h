@@ -18,8 +18,9 @@ namespace veltrix {
 // the three files again, merges them with lib (PlanMergedSave), and writes
 // what the plan says, all or nothing (SaveFilesTogether). lib, stageCount
 // and baseCount end as the merged library. Throws DataFileError with lib as
-// it was.
+// it was. A removal takes that stage out of the files too (lib has lost it
+// already).
 MergedSave SaveMergedLibrary(const std::string& dir, Library& lib, std::int32_t& stageCount,
-                             std::int32_t& baseCount, unsigned files);
+                             std::int32_t& baseCount, unsigned files, const StageRemoval* removal = nullptr);
 
 }  // namespace veltrix

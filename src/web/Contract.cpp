@@ -41,7 +41,7 @@ std::string Contract() {
 
   js +=
       "\n// Ctl: each control of the main window by its designer's name.\nexport const CTL = Object.freeze({";
-  for (int k = 0; k <= static_cast<int>(Ctl::Command2); ++k)
+  for (int k = 0; k < static_cast<int>(std::size(kControlNames)); ++k)
     js += std::string(k ? ", " : "") + kControlNames[k] + ": " + std::to_string(k);
   js += "});\n";
 

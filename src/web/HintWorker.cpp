@@ -5,21 +5,46 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
+
 #include "play/Hint.h"
+#include "play/Search.h"
 
 using namespace veltrix;
 
 // The position HintPosition copied out; from * 16 + to of the hinted jump,
-// or -1 when there is no solution within the jumps left.
-extern "C" EMSCRIPTEN_KEEPALIVE int vx_hint(int readable, unsigned board, int lastLanding, int jumpsLeft) {
+// -1 when there is no solution within the jumps left, -3 when the stage
+// has none from its start.
+extern "C" EMSCRIPTEN_KEEPALIVE int vx_hint(int readable, unsigned board, int lastLanding, int jumpsLeft,
+                                            unsigned start) {
   HintQuery asked;
   asked.valid = true;
   asked.readable = readable != 0;
   asked.board = board;
   asked.lastLanding = lastLanding;
   asked.jumpsLeft = jumpsLeft;
+  asked.start = start;
   const HintAnswer answer = FindHint(asked);
-  return answer.solvable ? answer.from * 16 + answer.to : -1;
+  if (answer.solvable) return answer.from * 16 + answer.to;
+  return answer.why == HintAnswer::kUnsolvable ? -3 : -1;
+}
+
+// One of the game's other searches (play/Search.h); out gets the answer's
+// nine numbers: solvable, MOVEs, JUMPs, stars; found, its board, MOVEs,
+// JUMPs, stars.
+extern "C" EMSCRIPTEN_KEEPALIVE void vx_search(int kind, unsigned board, int stars, unsigned seedLo,
+                                               unsigned seedHi, const unsigned* taken, int count, int* out) {
+  SearchJob job;
+  job.kind = static_cast<SearchJob::Kind>(kind);
+  job.board = board;
+  job.pick.stars = stars;
+  job.pick.seed = (std::uint64_t{seedHi} << 32) | seedLo;
+  job.pick.taken.assign(taken, taken + count);
+  const SearchAnswer a = RunSearch(job);
+  const int numbers[9] = {a.figures.solvable,    a.figures.moves,       a.figures.jumps,
+                          a.figures.stars,       a.found.found,         static_cast<int>(a.found.board),
+                          a.found.figures.moves, a.found.figures.jumps, a.found.figures.stars};
+  for (int k = 0; k < 9; ++k) out[k] = numbers[k];
 }
 
 int main() { return 0; }

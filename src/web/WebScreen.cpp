@@ -16,6 +16,7 @@
 #include "play/StageEntry.h"
 #include "shared/Module1.h"
 #include "shared/cells.h"
+#include "web/PageSearches.h"
 
 // The page's side of each call is in its script (page/page.js gathers it), as VX.<name>.
 
@@ -144,6 +145,15 @@ EM_JS(void, vx_dialog_entry_text, (char* buffer, int size), {
   stringToUTF8(VX.dialogEntryText(), buffer, size);
 });
 EM_JS(int, vx_dialog_option_chosen, (), { return VX.dialogOptionChosen(); });
+EM_JS(void, vx_dialog_option_name, (int k, const char* name, int color), {
+  VX.dialogOptionName(k, UTF8ToString(name), color);
+});
+// 1 for yes (Return), 0 for no (Escape, the close box).
+EM_ASYNC_JS(int, vx_ask, (const char* caption, const char* text, const char* yes, const char* no), {
+  return await VX.ask(UTF8ToString(caption), UTF8ToString(text), UTF8ToString(yes), UTF8ToString(no));
+});
+EM_JS(void, vx_copy, (const char* text), { VX.copy(UTF8ToString(text)); });
+EM_ASYNC_JS(char*, vx_paste, (), { return allocateUTF8(await VX.paste()); });
 // clang-format on
 
 namespace veltrix {
@@ -247,6 +257,25 @@ void PieceSet() {
   if (vx_dialog_run()) Module1::PieceSet = vx_dialog_option_chosen() + 1;
 }
 
+// Form7: OK takes the stars chosen; the close box chooses none.
+void NewStage() {
+  namespace d = design::form7;
+  Frame(d::kFrame);
+  vx_dialog_group(Px(d::kGroup.left), Px(d::kGroup.top), Px(d::kGroup.width), Px(d::kGroup.height),
+                  Text(d::kGroupCaption), d::kGroupPointSize, true);
+  std::string stars;
+  for (int k = 0; k < d::kChoices; ++k) {
+    stars += "★";
+    const design::Place o = d::OptionPlace(k);
+    vx_dialog_option(k, Px(o.left), Px(o.top), Px(o.width), Px(o.height), stars.c_str(), d::kOptionPointSize,
+                     false, k == 0);
+    vx_dialog_option_name(k, Text(Txt::A11yStars, {{"count", k + 1}}).c_str(),
+                          static_cast<int>(d::kOptionColor));
+  }
+  Ok(d::kOk);
+  if (vx_dialog_run()) Module1::NewStageStars = vx_dialog_option_chosen() + 1;
+}
+
 }  // namespace
 
 std::string PictureUrl(long long n) {
@@ -303,11 +332,14 @@ void WebScreen::BuildWindow() {
   for (const design::LabelDesign& label : design::kLabels)
     if (label.control != Ctl::Label2) SetText(label.control, 0, label.text.Read());
   for (int i = 0; i < kCells; ++i) SetPicture(i, PictureFor(1, kEmpty));
-  for (const design::ButtonDesign& button : design::kEditorButtons) {
-    const design::Place& p = button.place;
-    vx_button(static_cast<int>(button.control), Px(p.left), Px(p.top), Px(p.width), Px(p.height),
-              Text(button.text), button.pointSize);
-  }
+  for (const design::LabelDesign& label : design::kEditorFigureLabels) Label(label, 0);
+  const auto button = [](const design::ButtonDesign& b) {
+    const design::Place& p = b.place;
+    vx_button(static_cast<int>(b.control), Px(p.left), Px(p.top), Px(p.width), Px(p.height), Text(b.text),
+              b.pointSize);
+  };
+  for (const design::ButtonDesign& b : design::kEditorButtons) button(b);
+  for (const design::ButtonDesign& b : design::kEditorCodeButtons) button(b);
 }
 
 void WebScreen::SetText(Ctl control, int index, const std::string& text) {
@@ -393,6 +425,8 @@ void WebScreen::Relabel() {
     if (label.text.some) SetText(label.control, 0, label.text.Read());
   for (const design::ButtonDesign& button : design::kEditorButtons)
     SetText(button.control, 0, Text(button.text));
+  for (const design::ButtonDesign& button : design::kEditorCodeButtons)
+    SetText(button.control, 0, Text(button.text));
   // The names of what the game wrote say what it counts, in the language.
   for (const auto& [control, text] : texts_)
     if (control.first != Ctl::Label2)
@@ -436,6 +470,23 @@ std::vector<std::string> BrowserLanguages() {
 
 void WebScreen::Message(const std::string& text) { vx_message(Text(design::kCaption), text.c_str()); }
 
+bool WebScreen::Ask(const std::string& text, const std::string& yes, const std::string& no) {
+  return vx_ask(Text(design::kCaption), text.c_str(), yes.c_str(), no.c_str()) != 0;
+}
+
+void WebScreen::CopyText(const std::string& text) { vx_copy(text.c_str()); }
+
+std::string WebScreen::PasteText() {
+  char* pasted = vx_paste();
+  std::string text = pasted ? pasted : "";
+  std::free(pasted);
+  return text;
+}
+
+void WebScreen::StandingsChanged() {
+  if (game) ShowOverviewAgain(*game);
+}
+
 void WebScreen::Beep() { vx_beep(); }
 
 void WebScreen::OpenDialog(Dialog dialog) {
@@ -444,6 +495,10 @@ void WebScreen::OpenDialog(Dialog dialog) {
     case Dialog::Rules: Rules(); break;
     case Dialog::PieceSet: PieceSet(); break;
     case Dialog::Version: vx_message(Text(design::version::kCaption), Text(design::version::kText)); break;
+    case Dialog::Overview:
+      if (game) RunOverview(*game);
+      break;
+    case Dialog::NewStage: NewStage(); break;
   }
 }
 

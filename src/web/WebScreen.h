@@ -11,6 +11,8 @@
 
 namespace veltrix {
 
+class Game;
+
 // The page's Screen: every call goes to the page's script (page/*.js), which
 // draws and waits but decides nothing. Message, OpenDialog and Fatal return
 // only once the player has closed the box (Asyncify suspends the game
@@ -29,6 +31,14 @@ class WebScreen : public Screen {
   // cell's accessible name.
   void SetCellMarks(int cell, int marks) override;
   void Message(const std::string& text) override;
+  bool Ask(const std::string& text, const std::string& yes, const std::string& no) override;
+  // The page hands on a link to the stage: the page's address and
+  // "#stage=" with its code; the game's own text otherwise.
+  void CopyText(const std::string& text) override;
+  // What the player pasted (Ctrl+V), else the clipboard if the browser
+  // lets the page read it.
+  std::string PasteText() override;
+  void StandingsChanged() override;
   void Beep() override;
   void OpenDialog(Dialog dialog) override;
   void Quit() override;
@@ -38,6 +48,8 @@ class WebScreen : public Screen {
   // Ticks 選択を枠で示す in the menu as the game has it.
   void ShowOption(bool on) override;
   bool ShowGuide(bool framed) override;
+  // The game, for the overview, which talks to it.
+  Game* game = nullptr;
 
  private:
   void NameCell(int cell);

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "play/Game.h"
 #include "play/Hint.h"
 #include "stages/Library.h"
+#include "web/PageSearches.h"
 #include "web/Storage.h"
 #include "web/WebScreen.h"
 
@@ -24,22 +26,32 @@ namespace {
 
 WebScreen screen;
 WebSettings settings;
+PageSearches searches;
 std::unique_ptr<Game> game;
 bool ended = false;
 
 // clang-format off
 // The hint's search runs in a worker of its own (page/game.js): the game waits
 // for its answer as for a box, and the page goes on answering meanwhile.
-// Returns from * 16 + to, -1 when there is no solution, -2 when the
-// worker could not run.
-EM_ASYNC_JS(int, vx_hint_search, (int readable, unsigned board, int lastLanding, int jumpsLeft), {
-  return await VX.hint(readable, board >>> 0, lastLanding, jumpsLeft);
+// Returns from * 16 + to, -1 when there is none within the jumps left, -3
+// when the stage has none at all, -2 when the worker could not run.
+EM_ASYNC_JS(int, vx_hint_search, (int readable, unsigned board, int lastLanding, int jumpsLeft, unsigned start), {
+  return await VX.hint(readable, board >>> 0, lastLanding, jumpsLeft, start >>> 0);
 });
 // A language's texts (texts-<code>.txt), 0 where they cannot be had.
 EM_ASYNC_JS(char*, vx_fetch_texts, (const char* code), {
   const texts = await VX.texts(UTF8ToString(code));
   return texts === null ? 0 : allocateUTF8(texts);
 });
+// The stage link the page was opened with ("#stage=..."), "" for none; the
+// address keeps no link, so a reload does not ask again.
+EM_JS(char*, vx_stage_link, (), {
+  const link = location.hash.startsWith("#stage=") ? location.hash : "";
+  if (link) history.replaceState(null, "", location.pathname + location.search);
+  return allocateUTF8(link);
+});
+// A seed for new stages from the browser's own randomness.
+EM_JS(unsigned, vx_random, (), { return crypto.getRandomValues(new Uint32Array(1))[0]; });
 // clang-format on
 
 // The texts of a language, fetched the first time they are needed: the
@@ -62,7 +74,8 @@ void Hint(Game& g) {
     return;
   }
   HintAnswer answer;
-  const int found = vx_hint_search(asked.readable, asked.board, asked.lastLanding, asked.jumpsLeft);
+  const int found =
+      vx_hint_search(asked.readable, asked.board, asked.lastLanding, asked.jumpsLeft, asked.start);
   if (found == -2) {  // the worker would not run: no answer, which is not "no solution"
     screen.Beep();
     return;
@@ -72,6 +85,7 @@ void Hint(Game& g) {
     answer.from = found / 16;
     answer.to = found % 16;
   }
+  if (found == -3) answer.why = HintAnswer::kUnsolvable;
   g.ShowHint(asked, answer);
 }
 
@@ -108,6 +122,8 @@ EMSCRIPTEN_KEEPALIVE void vx_click(int control, int index) {
       case Ctl::Label19: g.Label19_Click(); break;
       case Ctl::Command1: g.Command1_Click(); break;
       case Ctl::Command2: g.Command2_Click(); break;
+      case Ctl::Command3: g.Command3_Click(); break;
+      case Ctl::Command4: g.Command4_Click(); break;
       default: break;
     }
   });
@@ -120,6 +136,8 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
     if (item == "メニュー最初") g.メニュー最初_Click();
     if (item == "メニュー続き") g.メニュー続き_Click();
     if (item == "メニュー面選択") g.メニュー面選択_Click();
+    if (item == "メニュー一覧") g.メニュー一覧_Click();
+    if (item == "メニュー新しい面") g.メニュー新しい面_Click();
     if (item == "メニュー終了") g.メニュー終了_Click();
     if (item == "メニューエディタ") g.メニューエディタ_Click();
     if (item == "メニュー駒変更") g.メニュー駒変更_Click();
@@ -158,6 +176,21 @@ EMSCRIPTEN_KEEPALIVE double vx_ink_fit(double inkWidth, double inkHeight, double
 }
 EMSCRIPTEN_KEEPALIVE int vx_ink_shift(int low, int high, int boxLow, int boxHigh, int margin) {
   return design::InkShift(low, high, boxLow, boxHigh, margin);
+}
+
+// The answers of the searches the page holds, taken while the game is free.
+EMSCRIPTEN_KEEPALIVE void vx_search_done() {
+  Run([](Game& g) {
+    SearchJob job;
+    SearchAnswer answer;
+    while (TakeAnswer(job, answer)) g.SearchDone(job, answer);
+  });
+}
+
+// A stage link given while the page is open (the address's #stage= changed).
+EMSCRIPTEN_KEEPALIVE void vx_open_stage(const char* link) {
+  const std::string text(link);
+  Run([&](Game& g) { g.OpenStageCode(text); });
 }
 
 // What the page found of the files the player chose (web/Storage.h's
@@ -200,6 +233,9 @@ int main() {
   }
   game = std::make_unique<Game>(screen, kRecordsDir);
   game->UseSettings(&settings);
+  game->UseSearches(&searches);
+  game->NewStageSeed = (std::uint64_t{vx_random()} << 32) | vx_random();
+  screen.game = game.get();
   screen.ShowOption(game->SelectionFrame == 1);
   Run([](Game& g) { g.Form_Load(); });
   EM_ASM({ VX.ready(); });
@@ -208,5 +244,10 @@ int main() {
   // A new player meets the guide, once.
   Run([](Game& g) { g.ShowGuideOnFirstStart(); });
   Run([](Game&) { TellPrivate(); });
+  // A stage by the link the page was opened with.
+  char* link = vx_stage_link();
+  const std::string text(link);
+  std::free(link);
+  if (!text.empty()) Run([&](Game& g) { g.OpenStageCode(text); });
   return 0;
 }

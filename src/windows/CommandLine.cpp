@@ -36,13 +36,16 @@ void AddQtOptions(QCommandLineParser& parser) {
 
 }  // namespace
 
-std::optional<int> HandleCommandLine(int argc, char** argv) {
+std::optional<int> HandleCommandLine(int argc, char** argv, std::string* stageCode) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+  // Its words are the help's (cli.help).
+  const QCommandLineOption stage(QStringLiteral("stage"), QString(), QStringLiteral("DIGITS"));
+  parser.addOption(stage);
   parser.addOption(help);
   parser.addOption(version);
   AddQtOptions(parser);
@@ -68,6 +71,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
                  qPrintable(parser.positionalArguments().constFirst()));
     return 2;
   }
+  if (stageCode && parser.isSet(stage)) *stageCode = parser.value(stage).toStdString();
   return std::nullopt;
 }
 

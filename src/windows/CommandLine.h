@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace veltrix {
 
@@ -10,8 +11,10 @@ namespace veltrix {
 // display: prints the help or the version and gives 0, prints what is
 // wrong with a bad option or argument and gives 2, or gives nothing when
 // the game is to start. Qt's own options (-platform, -display, -style, ...)
-// pass through to the application.
-std::optional<int> HandleCommandLine(int argc, char** argv);
+// pass through to the application. stageCode: what --stage gave, for the
+// game to judge once its window is up (Game::OpenStageCode); empty when
+// none.
+std::optional<int> HandleCommandLine(int argc, char** argv, std::string* stageCode = nullptr);
 
 // The application, or, when no window can be opened (no display, no
 // platform plugin, a display that does not answer within 5 seconds), one

@@ -5,10 +5,13 @@
 #include <QPointer>
 
 #include "windows/DialogParts.h"
+#include "windows/Form1.h"
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
 #include "windows/Form5.h"
+#include "windows/Form6.h"
+#include "windows/Form7.h"
 #include "windows/Units.h"
 
 namespace veltrix {
@@ -51,6 +54,19 @@ void ShowVersion(QWidget* mainWindow) {
   delete box.data();
 }
 
+// The overview talks to the game the main window holds.
+void RunOverview(QWidget* mainWindow) {
+  auto* form = dynamic_cast<Form1*>(mainWindow);
+  if (!form) return;
+  QPointer<Form6> overview = new Form6(form->game(), mainWindow);
+  // Too wide for the placement of the others: centred over the window.
+  overview->move(mainWindow->frameGeometry().center() - overview->rect().center());
+  form->overview = overview.data();
+  overview->exec();
+  form->overview = nullptr;
+  delete overview.data();
+}
+
 }  // namespace
 
 bool RunGuide(QWidget* mainWindow, bool framed) {
@@ -68,6 +84,8 @@ void RunDialog(Dialog dialog, QWidget* mainWindow) {
     case Dialog::Rules: Run<Form3>(mainWindow); break;
     case Dialog::PieceSet: Run<Form4>(mainWindow); break;
     case Dialog::Version: ShowVersion(mainWindow); break;
+    case Dialog::Overview: RunOverview(mainWindow); break;
+    case Dialog::NewStage: Run<Form7>(mainWindow); break;
   }
 }
 

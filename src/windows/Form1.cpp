@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include "windows/DialogParts.h"
 #include "windows/Dialogs.h"
 #include "windows/Fonts.h"
+#include "windows/Form6.h"
 #include "windows/GameText.h"
 #include "windows/Pictures.h"
 #include "windows/PixelPicture.h"
@@ -109,6 +111,9 @@ Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) 
   aids_ = std::make_unique<PlayAids>(*this);
 
   game_ = std::make_unique<Game>(*this, dataDir);
+  // A copy beside its program has no record of the shipped library: it is
+  // the one this program was built with.
+  game_->ShippedCount = VELTRIX_SHIPPED_STAGES;
   aids_->Attach(*game_);
   game_->Form_Load();
 
@@ -122,6 +127,8 @@ void Form1::BuildControls() {
   for (const LabelDesign& design : design::kLabels)
     single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
+  for (const LabelDesign& design : design::kEditorFigureLabels)
+    single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
   for (int k = 0; k < kMoveListLabels; ++k) label17_[k] = MakeLabel(client_, design::MoveListLabel(k));
   for (const LabelDesign& design : design::kResultLines)
     single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
@@ -158,7 +165,7 @@ void Form1::BuildControls() {
   mark->hide();
   single_[static_cast<int>(Ctl::Image3)] = mark;
 
-  for (const design::ButtonDesign& design : design::kEditorButtons) {
+  auto makeButton = [this](const design::ButtonDesign& design, void (Game::*handler)()) {
     auto* button = new QPushButton(QString::fromUtf8(Text(design.text)), client_);
     button->setObjectName(NameOf(design.control));
     button->setGeometry(TwipRect(design.place));
@@ -167,11 +174,12 @@ void Form1::BuildControls() {
     PressedByReturn(button);
     button->hide();
     single_[static_cast<int>(design.control)] = button;
-  }
-  connect(static_cast<QPushButton*>(single_[static_cast<int>(Ctl::Command1)]), &QPushButton::clicked, this,
-          [this] { game_->Command1_Click(); });
-  connect(static_cast<QPushButton*>(single_[static_cast<int>(Ctl::Command2)]), &QPushButton::clicked, this,
-          [this] { game_->Command2_Click(); });
+    connect(button, &QPushButton::clicked, this, [this, handler] { (game_.get()->*handler)(); });
+  };
+  makeButton(design::kEditorButtons[0], &Game::Command1_Click);
+  makeButton(design::kEditorButtons[1], &Game::Command2_Click);
+  makeButton(design::kEditorCodeButtons[0], &Game::Command3_Click);
+  makeButton(design::kEditorCodeButtons[1], &Game::Command4_Click);
 
   auto onClick = [this](Ctl control, void (Game::*handler)()) {
     connect(static_cast<ClickLabel*>(single_[static_cast<int>(control)]), &ClickLabel::clicked, this,
@@ -297,6 +305,29 @@ void Form1::Message(const std::string& text) {
 
 void Form1::Announce(const std::string& text) { aids_->Announce(FromUtf8(text)); }
 
+// Over whatever window is open (the overview), Return for yes.
+bool Form1::Ask(const std::string& text, const std::string& yes, const std::string& no) {
+  QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(Text(design::kCaption)),
+                  FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::NoButton,
+                  over);
+  QPushButton* yesButton = box.addButton(FromUtf8(yes), QMessageBox::AcceptRole);
+  QPushButton* noButton = box.addButton(FromUtf8(no), QMessageBox::RejectRole);
+  box.setDefaultButton(yesButton);
+  box.setEscapeButton(noButton);
+  PlainButtons(box);
+  box.exec();
+  return box.clickedButton() == yesButton;
+}
+
+void Form1::CopyText(const std::string& text) { QApplication::clipboard()->setText(FromUtf8(text)); }
+
+std::string Form1::PasteText() { return QApplication::clipboard()->text().toStdString(); }
+
+void Form1::StandingsChanged() {
+  if (overview) overview->Refresh();
+}
+
 void Form1::Beep() { QApplication::beep(); }
 
 void Form1::OpenDialog(Dialog dialog) { RunDialog(dialog, this); }
@@ -359,6 +390,8 @@ void Form1::Relabel() {
   }
   PlaceTitle();
   for (const design::ButtonDesign& design : design::kEditorButtons)
+    SetText(design.control, 0, Text(design.text));
+  for (const design::ButtonDesign& design : design::kEditorCodeButtons)
     SetText(design.control, 0, Text(design.text));
   for (std::size_t m = 0; m < std::size(design::kMenus); ++m) {
     const design::MenuDesign& menu = design::kMenus[m];

@@ -51,6 +51,10 @@ class Form1 : public QMainWindow, public Screen {
   void SetCellMarks(int cell, int marks) override;
   void Message(const std::string& text) override;
   void Announce(const std::string& text) override;
+  bool Ask(const std::string& text, const std::string& yes, const std::string& no) override;
+  void CopyText(const std::string& text) override;
+  std::string PasteText() override;
+  void StandingsChanged() override;
   void Beep() override;
   void OpenDialog(Dialog dialog) override;
   void Quit() override;
@@ -73,6 +77,8 @@ class Form1 : public QMainWindow, public Screen {
   QAction* メニュールール = nullptr;
   QAction* メニューバージョン = nullptr;
   // Added for players who want them (windows/PlayAids.cpp).
+  QAction* メニュー一覧 = nullptr;
+  QAction* メニュー新しい面 = nullptr;
   QAction* メニューヒント = nullptr;
   QAction* メニュー戻し = nullptr;
   QAction* メニュー進め = nullptr;
@@ -80,6 +86,9 @@ class Form1 : public QMainWindow, public Screen {
   QAction* メニュー枠表示 = nullptr;
   QAction* メニュー言語 = nullptr;
   PlayAids& aids() { return *aids_; }
+  // The overview while it is open (Dialogs.cpp sets it), to show the
+  // standings as the searches find them.
+  class Form6* overview = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -99,7 +108,7 @@ class Form1 : public QMainWindow, public Screen {
   QWidget* title_ = nullptr;  // StageTitle: Label3, Label1 and Label4
   // The controls by Ctl: those without an index here, Label2, Label17 and
   // Image1 in the arrays below.
-  QWidget* single_[static_cast<int>(Ctl::Command2) + 1] = {};
+  QWidget* single_[static_cast<int>(Ctl::Command4) + 1] = {};
   ClickLabel* label2_[kCells] = {};
   ClickLabel* label17_[kMoveListLabels] = {};
   PixelPicture* image1_[kCells] = {};

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QShortcut>
+#include <random>
 #include <string_view>
 
 #include "design/PlayMenuDesign.h"
@@ -17,6 +18,7 @@
 #include "windows/CellGrid.h"
 #include "windows/ClickLabel.h"
 #include "windows/Form1.h"
+#include "windows/Searches.h"
 #include "windows/SelectionFrame.h"
 #include "windows/Units.h"
 
@@ -35,7 +37,7 @@ QSettings Store() {
 
 // --- the hint's search ----------------------------------------------------------
 
-HintRunner::HintRunner(Form1& form) : form_(form) {}
+HintRunner::HintRunner(Form1& form, DesktopSearches& searches) : form_(form), searches_(searches) {}
 
 HintRunner::~HintRunner() {
   if (worker_.joinable()) worker_.join();
@@ -49,6 +51,7 @@ void HintRunner::Start() {
     return;
   }
   QApplication::setOverrideCursor(Qt::BusyCursor);
+  searches_.HintStarted();
   worker_ = std::thread([this, asked, search = search_] {
     std::optional<HintAnswer> answer;
     try {
@@ -62,6 +65,7 @@ void HintRunner::Start() {
 
 void HintRunner::Finish(const HintQuery& asked, const std::optional<HintAnswer>& answer) {
   worker_.join();
+  searches_.HintEnded();
   QApplication::restoreOverrideCursor();
   if (answer)
     form_.game().ShowHint(asked, *answer);
@@ -96,7 +100,10 @@ void DesktopSettings::WriteText(const std::string& key, const std::string& value
 
 // --- the window's additions -----------------------------------------------------
 
-PlayAids::PlayAids(Form1& form) : form_(form), hints_(std::make_unique<HintRunner>(form)) {
+PlayAids::PlayAids(Form1& form)
+    : form_(form),
+      searches_(std::make_unique<DesktopSearches>(form)),
+      hints_(std::make_unique<HintRunner>(form, *searches_)) {
   // Image1(0) at 720, 1800 twips; four cells of 960 a side.
   marks_ = new SelectionFrame(form_.ClientArea(), TwipRect(720, 1800, 4 * 960, 4 * 960));
   AddItems();
@@ -113,6 +120,8 @@ PlayAids::~PlayAids() = default;
 
 void PlayAids::Attach(Game& game) {
   game.UseSettings(&settings_);
+  game.UseSearches(searches_.get());
+  game.NewStageSeed = std::random_device()();
   form_.メニュー枠表示->setChecked(game.SelectionFrame == 1);
 }
 
@@ -124,6 +133,8 @@ void PlayAids::AddItems() {
     void (Game::*handler)();
   };
   const Hook hooks[] = {
+      {"メニュー一覧", &Form1::メニュー一覧, &Game::メニュー一覧_Click},
+      {"メニュー新しい面", &Form1::メニュー新しい面, &Game::メニュー新しい面_Click},
       {"メニューヒント", &Form1::メニューヒント, nullptr},
       {"メニュー戻し", &Form1::メニュー戻し, &Game::メニュー戻し_Click},
       {"メニュー進め", &Form1::メニュー進め, &Game::メニュー進め_Click},

@@ -19,6 +19,7 @@ class QWidget;
 namespace veltrix {
 
 class ClickLabel;
+class DesktopSearches;
 class Form1;
 class SelectionFrame;
 
@@ -26,7 +27,8 @@ class SelectionFrame;
 // under a busy cursor, and hands the answer to the game on the GUI thread.
 class HintRunner : public QObject {
  public:
-  explicit HintRunner(Form1& form);
+  // The game's other searches give way to it meanwhile.
+  HintRunner(Form1& form, DesktopSearches& searches);
   ~HintRunner() override;  // waits for a search still running
   void Start();
   bool Running() const { return worker_.joinable(); }
@@ -39,6 +41,7 @@ class HintRunner : public QObject {
  private:
   void Finish(const HintQuery& asked, const std::optional<HintAnswer>& answer);
   Form1& form_;
+  DesktopSearches& searches_;
   Search search_ = FindHint;
   std::thread worker_;
 };
@@ -53,9 +56,10 @@ class DesktopSettings : public SettingsStore {
   void WriteText(const std::string& key, const std::string& value) override;
 };
 
-// What the main window adds for players who want it: the menu items ヒント,
-// １手戻し, １手進め, やり直し, 選択を枠で示す and 言語 / Language, the keys, the marks over the
-// board and the accessible names. Every key and item calls a Game routine.
+// What the main window adds for players who want it: the menu items 面の一覧,
+// 新しい面, ヒント, １手戻し, １手進め, やり直し, 選択を枠で示す and 言語 /
+// Language, the keys, the marks over the board, the accessible names and the
+// game's searches. Every key and item calls a Game routine.
 class PlayAids {
  public:
   // After Form1 has built its controls and menus, before the game starts.
@@ -77,6 +81,7 @@ class PlayAids {
 
   SelectionFrame* Marks() const { return marks_; }
   HintRunner& Hints() { return *hints_; }
+  DesktopSearches& Searches() { return *searches_; }
 
  private:
   void NameCell(int cell);
@@ -88,7 +93,8 @@ class PlayAids {
   long long pictures_[kCells] = {};
   QPointer<ClickLabel> described_;  // the button that carries the last announcement
   DesktopSettings settings_;
-  std::unique_ptr<HintRunner> hints_;
+  std::unique_ptr<DesktopSearches> searches_;
+  std::unique_ptr<HintRunner> hints_;  // after searches_: it goes first
 };
 
 }  // namespace veltrix

@@ -14,7 +14,8 @@
 #include "windows/Form1.h"
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status = veltrix::HandleCommandLine(argc, argv)) return *status;
+  std::string stageCode;
+  if (const std::optional<int> status = veltrix::HandleCommandLine(argc, argv, &stageCode)) return *status;
   // Menus and message boxes keep the system's font: fontconfig picks it for
   // Japanese, so ideographs keep their Japanese forms in any locale (a
   // Chinese locale would otherwise get Chinese forms). The game's own texts
@@ -44,5 +45,8 @@ int main(int argc, char** argv) {
   if (!upgraded.empty()) QTimer::singleShot(0, &form, [&form, &upgraded] { form.Message(upgraded); });
   // A new player meets the guide, once.
   QTimer::singleShot(0, &form, [&form] { form.game().ShowGuideOnFirstStart(); });
+  // A stage by its code, judged over the window once it is up.
+  if (!stageCode.empty())
+    QTimer::singleShot(0, &form, [&form, &stageCode] { form.game().OpenStageCode(stageCode); });
   return app->exec();
 }

@@ -58,6 +58,8 @@ run 0 "=veltrix $version" "" "--version after a Qt option" -- "${headless[@]}" "
 run 0 "=veltrix $version" "" "veltrix -v" -- "${headless[@]}" "$game" -v
 run 2 "" "^veltrix: Unknown option 'bogus'" "an unknown option" -- "${headless[@]}" "$game" --bogus
 run 2 "" "unexpected argument 'stage.txt'" "an argument" -- "${headless[@]}" "$game" stage.txt
+run 0 '^  --stage DIGITS +Start on the stage of this code' "" "--help tells of --stage" -- "${headless[@]}" LANGUAGE=en "$game" --help
+run 2 "" "Missing value after '--stage'" "--stage without its code" -- "${headless[@]}" "$game" --stage
 run 2 "" "Unknown option 'bogus'" "a bad option wins over --version" -- "${headless[@]}" "$game" --version --bogus
 # One line, naming the reason, and exit 1 rather than Qt's abort (134).
 run 1 "" "=veltrix: cannot open the game's window (could not connect to display); DISPLAY is not set" \

@@ -112,8 +112,9 @@ before=$(state "$dir")
 start_game "$dir" "${as_user[@]}"
 wait_main
 open_editor
-click_cell F
-click_cell K
+click_cell F  # F, G and I: a stage that can be solved, so OK asks nothing
+click_cell G
+click_cell I
 shot editor
 click_at $((client_x + 276)) $((client_y + 48))  # OK
 answer_box editor-ok-read-only-best

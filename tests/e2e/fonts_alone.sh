@@ -51,7 +51,7 @@ for entry in "${fonts[@]}"; do
     case ${entry%%:*}:$locale in ipa:* | none:* | *:ja_JP.UTF-8) ;; *) continue ;; esac
     shot=$(render "${entry%%:*}" "${entry#*:}" "$locale")
     runs=$((runs + 1))
-    [ "$(find "$shot" -name '*.png' | wc -l)" = 15 ] || { echo "FAILED: not 15 pictures in $shot" >&2; exit 1; }
+    [ "$(find "$shot" -name '*.png' | wc -l)" = 24 ] || { echo "FAILED: not 24 pictures in $shot" >&2; exit 1; }
     if [ -z "$reference" ]; then
       reference=$shot
       continue
@@ -62,4 +62,4 @@ for entry in "${fonts[@]}"; do
     done
   done
 done
-echo "passed: 15 pictures the same in $runs runs (${fonts[*]%%:*})"
+echo "passed: 24 pictures the same in $runs runs (${fonts[*]%%:*})"

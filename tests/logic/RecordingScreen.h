@@ -41,6 +41,14 @@ class RecordingScreen : public Screen {
     dialogs.push_back(d);
     if (onDialog) onDialog(d);
   }
+  bool Ask(const std::string& text, const std::string& yes, const std::string& no) override {
+    questions.push_back(text + "|" + yes + "|" + no);
+    events.push_back("ask");
+    return onAsk ? onAsk(text) : false;
+  }
+  void CopyText(const std::string& text) override { copied = text; }
+  std::string PasteText() override { return toPaste; }
+  void StandingsChanged() override { ++standingsChanged; }
   void Quit() override { ++quits; }
   [[noreturn]] void Fatal(const std::string& report) override {
     fatal = report;
@@ -57,7 +65,9 @@ class RecordingScreen : public Screen {
     announcements.clear();
     events.clear();
     dialogs.clear();
-    beeps = quits = 0;
+    questions.clear();
+    copied.clear();
+    beeps = quits = standingsChanged = 0;
     fatal.clear();
   }
 
@@ -82,7 +92,11 @@ class RecordingScreen : public Screen {
   int beeps = 0;
   int quits = 0;
   std::string fatal;
+  std::vector<std::string> questions;  // each as "text|yes|no"
+  std::string copied, toPaste;
+  int standingsChanged = 0;
   std::function<void(const std::string&)> onMessage;
+  std::function<bool(const std::string&)> onAsk;  // the answer; none: no
   std::function<void(Dialog)> onDialog;
 };
 

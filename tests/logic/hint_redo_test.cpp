@@ -118,8 +118,11 @@ TEST_F(HintRedo, HintedJumpKeepsTheOptimumFromRandomPositions) {
       if (!(game->HintPosition() == q)) continue;  // the limit was made up
       game->ShowHint(q, a);
       ASSERT_EQ(screen.messages.size(), 1u);
+      // The limit is to blame only where the stage can be solved at all.
       EXPECT_EQ(screen.messages[0],
-                "ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい");
+                Solve(layout).solvable
+                    ? "ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい"
+                    : "この面はスタートから解けません");
       EXPECT_EQ(game->HintUsed, 0);
       continue;
     }

@@ -109,7 +109,10 @@ const actions = {
   async edit(page) {
     await menuItem(page, 'メニューオプション', 'メニューエディタ');
     await waitIdle(page);
-    for (const cell of ['A', 'F', 'K']) { await clickCell(page, cell); await waitIdle(page); }
+    for (const cell of ['A', 'F', 'G']) { await clickCell(page, cell); await waitIdle(page); }
+    // Its figures known, OK saves at once.
+    await page.waitForFunction(l => document.querySelector(l).textContent.trim() === '解けます', {timeout: 10000},
+                               `.client [data-ctl="${CTL.Label25}"][data-index="0"]`);
     return () => page.click(`.client [data-ctl="${CTL.Command1}"]`);
   },
   // A set of ten fresh stages loaded: the three files replaced.

@@ -8,7 +8,7 @@
 //   node page_copies.mjs SITE_DIR
 import {check, launch, openGame, serve} from './lib.mjs';
 import {CTL, menuItem, textOf, waitIdle} from './page.mjs';
-import {clickCell, storedSet} from './records.mjs';
+import {clickCell, editorOk, storedSet} from './records.mjs';
 
 const site = process.argv[2];
 const server = await serve(site);
@@ -38,9 +38,8 @@ try {
         'the copy at /next/ starts from the records the address kept (stage 1 solved)');
   await menuItem(tab, 'メニューオプション', 'メニューエディタ');
   await waitIdle(tab);
-  for (const cell of ['A', 'F', 'K']) { await clickCell(tab, cell); await waitIdle(tab); }
-  await tab.click(`.client [data-ctl="${CTL.Command1}"]`);
-  await waitIdle(tab);
+  for (const cell of ['A', 'F', 'G']) { await clickCell(tab, cell); await waitIdle(tab); }
+  await editorOk(tab);
   await menuItem(tab, 'メニューオプション', 'メニュー枠表示');
   await waitIdle(tab);
   const [ownSet, rootNow] = [await storedSet(tab, 'veltrix /next/'), await storedSet(tab)];

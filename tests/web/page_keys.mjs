@@ -24,7 +24,17 @@ const scratch = mkdtempSync(join(tmpdir(), 'veltrix-keys-'));
 // The portable names of the table as the browser's keys.
 const browserKey = {Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown', Space: 'Space',
                     Return: 'Enter', Enter: 'NumpadEnter', PgUp: 'PageUp', PgDown: 'PageDown'};
-const keyOf = key => (/^[A-Z]$/.test(key) ? key.toLowerCase() : browserKey[key]);
+const keyOf = key => (/^[A-Z]$/.test(key) ? key.toLowerCase() : /^Ctrl\+[A-Z]$/.test(key) ? key : browserKey[key]);
+async function press(page, key) {
+  const name = keyOf(key);
+  if (!name.startsWith('Ctrl+')) { await page.keyboard.press(name); return; }
+  await page.keyboard.down('Control');
+  await page.keyboard.press(name.slice(5).toLowerCase());
+  await page.keyboard.up('Control');
+  // Where the browser makes no paste of Ctrl+V, the page reads the
+  // clipboard a moment later.
+  await page.evaluate(() => new Promise(done => setTimeout(done, 0)));
+}
 
 // One line as the window test writes it.
 async function step(page, key) {
@@ -46,6 +56,9 @@ async function step(page, key) {
 try {
   const missing = BOARD_KEYS.map(b => b.key).filter(k => !keyOf(k));
   if (missing.length) fail(`this test does not know how to press ${missing.join(', ')}: teach it`);
+  // Ctrl+C and Ctrl+V hand a stage's code on through the clipboard.
+  await browser.defaultBrowserContext().overridePermissions(server.url.replace(/\/$/, ''),
+                                                           ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const page = await browser.newPage();
   await openGame(page, server.url);
   await importSet(page, scratch, Object.fromEntries(names.map(n => [n, readFileSync(join(traceDir, n), 'latin1')])));
@@ -58,7 +71,7 @@ try {
       await waitIdle(page);
     }
     for (const {key} of BOARD_KEYS) {
-      await page.keyboard.press(keyOf(key));
+      await press(page, key);
       // Done, or waiting in a box.
       await page.waitForFunction(() => !VX.busy || document.querySelector('.modal'), {timeout: 10000});
       lines.push(await step(page, key));

@@ -209,8 +209,9 @@ try {
   await page.keyboard.up('Control');
   await page.waitForSelector('.modal', {timeout: 10000});
   const none = await openBox(page);
-  check(none === 'VELTRIX×ここからは残りのジャンプ数では解けません\n\n１手戻しかやり直しをして下さいOK',
-        `with no solution left the hint says so: ${none.replace(/\s+/g, ' ')}`);
+  // A lone piece never moves: the stage itself has no solution.
+  check(none === 'VELTRIX×この面はスタートから解けませんOK',
+        `with no solution the hint says the stage has none: ${none.replace(/\s+/g, ' ')}`);
 } finally {
   await browser.close();
   server.close();

@@ -11,8 +11,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, launch, openGame, serve} from './lib.mjs';
 import {CTL, closeBox, menuItem, openBox, waitIdle} from './page.mjs';
-import {clickCell, crlf, freshBlock, importSet, names, putStoredSet, setOf, stored, storedAfresh,
-        storedSet} from './records.mjs';
+import {clickCell, crlf, editorOk, freshBlock, importSet, names, putStoredSet, setOf, stored, storedAfresh, storedSet} from './records.mjs';
 
 const site = process.argv[2];
 const server = await serve(site);
@@ -28,8 +27,8 @@ try {
   // --- the editor's OK, after a reload --------------------------------------
   await menuItem(page, 'メニューオプション', 'メニューエディタ');
   await waitIdle(page);
-  for (const cell of ['A', 'F', 'K']) { await clickCell(page, cell); await waitIdle(page); }
-  await page.click(`.client [data-ctl="${CTL.Command1}"]`);
+  for (const cell of ['A', 'F', 'G']) { await clickCell(page, cell); await waitIdle(page); }
+  await editorOk(page);
   await waitIdle(page);
   const afterEdit = await storedAfresh(page, server.url);
   check(afterEdit[0].startsWith('31\r\n') && afterEdit[1].startsWith('31\r\n'),

@@ -10,7 +10,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {check, fail, launch, openGame, serve} from './lib.mjs';
 import {CTL, menuItem, openBox, textOf, waitIdle} from './page.mjs';
-import {clickCell, importSet, setOf, stored} from './records.mjs';
+import {clickCell, editorOk, importSet, setOf, stored} from './records.mjs';
 
 const site = process.argv[2];
 const server = await serve(site);
@@ -35,7 +35,7 @@ async function solve(tab) {
   if (await textOf(tab, CTL.Label22) !== 'クリア　おめでとう！') fail('the stage was not solved');
 }
 
-// Tab one solves stage 1; tab two solves stage 2, then adds A, F, K.
+// Tab one solves stage 1; tab two solves stage 2, then adds A, F, G (a stage that can be solved: OK asks nothing).
 const steps = {
   one: async tab => { await tab.bringToFront(); await solve(tab); },
   two: async tab => {
@@ -45,8 +45,8 @@ const steps = {
     await solve(tab);
     await menuItem(tab, 'メニューオプション', 'メニューエディタ');
     await waitIdle(tab);
-    for (const cell of ['A', 'F', 'K']) { await clickCell(tab, cell); await waitIdle(tab); }
-    await tab.click(`.client [data-ctl="${CTL.Command1}"]`);
+    for (const cell of ['A', 'F', 'G']) { await clickCell(tab, cell); await waitIdle(tab); }
+    await editorOk(tab);
     await waitIdle(tab);
   },
 };
@@ -114,7 +114,7 @@ try {
       check(box === null, `${label}: tab ${name} loads the stored set after a reload${box ? ': ' + box : ''}`);
       const [men, , data] = await stored(tab);
       if (order[0] !== 'at once')
-        check(men.startsWith('4\r\n') && men.endsWith('\r\n1,0,0,0\r\n0,1,0,0\r\n0,0,1,0\r\n0,0,0,0\r\n'),
+        check(men.startsWith('4\r\n') && men.endsWith('\r\n1,0,0,0\r\n0,1,1,0\r\n0,0,0,0\r\n0,0,0,0\r\n'),
               `${label}: tab ${name} has the 3 stages and the one added, last`);
       const records = recordsOf(data).map(r => r.join(' '));
       const expected = order[0] === 'at once' ? '1 2 1 "A-CK"|1 2 1 "A-CK"|99 99 0 -'

@@ -15,7 +15,7 @@ import {spawnSync} from 'node:child_process';
 import {dirname, join} from 'node:path';
 import {check, fail, launch, openGame, serve} from './lib.mjs';
 import {CTL, closeBox, menuItem, openBox, textOf, waitIdle} from './page.mjs';
-import {clickCell, names, putStoredSet, storedSet} from './records.mjs';
+import {clickCell, editorOk, names, putStoredSet, storedSet} from './records.mjs';
 
 const [site, nextSite, stageTool, dataDir] = process.argv.slice(2);
 const server = await serve(site);
@@ -70,8 +70,8 @@ try {
   await play(tab, optimum[2]);
   await menuItem(tab, 'メニューオプション', 'メニューエディタ');
   await waitIdle(tab);
-  for (const cell of ['A', 'F', 'K']) { await clickCell(tab, cell); await waitIdle(tab); }
-  await tab.click(`.client [data-ctl="${CTL.Command1}"]`);
+  for (const cell of ['A', 'F', 'G']) { await clickCell(tab, cell); await waitIdle(tab); }
+  await editorOk(tab);
   await waitIdle(tab);
   const before = await storedSet(tab);
   const oldLayouts = layouts(before['MENsample.txt']);

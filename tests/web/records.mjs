@@ -4,7 +4,7 @@ import {execFileSync} from 'node:child_process';
 import {mkdtempSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {fail, openGame} from './lib.mjs';
-import {cellCentre, menuItem} from './page.mjs';
+import {CTL, cellCentre, menuItem, waitIdle} from './page.mjs';
 
 export const crlf = lines => lines.map(l => l + '\r\n').join('');
 export const names = ['MENsample.txt', 'BESTsample.txt', 'DATAsample.txt'];
@@ -90,4 +90,13 @@ export function unzip(path) {
     'z = zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None\n' +
     'print(json.dumps({i.filename: z.read(i).decode("latin-1") for i in z.infolist()}))', path]);
   return JSON.parse(out.toString());
+}
+
+// The editor's OK: the stage goes in once the game's search has said it
+// can be solved, and the editor closes.
+export async function editorOk(page) {
+  await page.click(`.client [data-ctl="${CTL.Command1}"]`);
+  await page.waitForFunction(ok => document.querySelector(ok).hidden, {timeout: 10000},
+                             `.client [data-ctl="${CTL.Command1}"][data-index="0"]`);
+  await waitIdle(page);
 }

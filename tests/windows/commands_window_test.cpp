@@ -289,7 +289,16 @@ TEST_F(CommandsWindowTest, EditorDrawsInTheFirstSetAndOkAppendsTheStageToAllThre
   EXPECT_EQ(Text(Ctl::Label8), "★★★");
   SaveShot(form_->grab(), "editor-drawing");
 
+  // A, J and P cannot jump: OK asks first, when the search has said so,
+  // and Return adds the stage all the same.
+  QString asked;
+  testing::OnNextModal([&](QWidget* box) {
+    asked = static_cast<QMessageBox*>(box)->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
   ClickOn(Ctl::Command1);
+  QTRY_COMPARE(asked, QStringLiteral("この面は解けません。それでも追加しますか？"));
+  QTRY_COMPARE(form_->game().EditorMode, 0);
   // The drawing appended as a stage without records: best 99,99, no play.
   std::vector<StageDef> grown = kStages;
   grown.push_back({.layout = FormatLayout(drawn), .difficulty = 3});

@@ -245,6 +245,8 @@ TEST_F(Form1Test, MenuBarHoldsTheMenusAndItemsInOrder) {
        {{"メニュー最初", "最初の面から始める"},
         {"メニュー続き", "続きの面から始める"},
         {"メニュー面選択", "面を選択する"},
+        {"メニュー一覧", "面の一覧"},
+        {"メニュー新しい面", "新しい面"},
         {"区分線2", ""},
         {"メニューヒント", "ヒント", "Ctrl+H"},
         {"メニュー戻し", "１手戻し", "Ctrl+Z"},
@@ -281,8 +283,8 @@ TEST_F(Form1Test, MenuBarHoldsTheMenusAndItemsInOrder) {
       EXPECT_EQ(item->shortcut().toString(), QString::fromLatin1(entry.shortcut)) << entry.name;
     }
   }
-  EXPECT_EQ(form_->区分線, form_->メニューパズル->actions()[8]);
-  EXPECT_EQ(form_->メニュー終了, form_->メニューパズル->actions()[9]);
+  EXPECT_EQ(form_->区分線, form_->メニューパズル->actions()[10]);
+  EXPECT_EQ(form_->メニュー終了, form_->メニューパズル->actions()[11]);
 }
 
 // Counts the mouse presses and releases that reach a widget from its

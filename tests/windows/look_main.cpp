@@ -1,25 +1,31 @@
 // SPDX-License-Identifier: MIT
 // Saves every window of the game, as a screen of scale 1, 1.5 and 2 shows
 // it, as PNG files: the main window's client area (with the longest texts
-// the game writes into it), the stage select, the rules, the piece sets and
-// the guide.
+// the game writes into it), the editor with its figures, the stage select,
+// the rules, the piece sets, the guide, the overview and the new-stage
+// dialog.
 // The fonts-alone test compares the pictures made under different fonts and
 // locales; a person looks at them. The language follows the locale.
 //
 //   veltrix-look OUT_DIR DATA_DIR
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QWidget>
 #include <cstdio>
 #include <string>
 
+#include "play/Game.h"
+#include "play/Search.h"
 #include "shared/Module1.h"
 #include "windows/Form1.h"
 #include "windows/Form2.h"
 #include "windows/Form3.h"
 #include "windows/Form4.h"
 #include "windows/Form5.h"
+#include "windows/Form6.h"
+#include "windows/Form7.h"
 
 namespace {
 
@@ -71,5 +77,41 @@ int main(int argc, char** argv) {
   ok = Save(&form4, QStringLiteral("form4"), out) && ok;
   veltrix::Form5 form5(nullptr, true);
   ok = Save(&form5, QStringLiteral("form5"), out) && ok;
+  veltrix::Form7 form7(nullptr);
+  ok = Save(&form7, QStringLiteral("form7"), out) && ok;
+
+  // The overview of the library in DATA_DIR, some stages solved, and the
+  // editor on the hardest stage, each with the figures the search finds.
+  veltrix::Game& game = form.game();
+  Module1::StageCount = 30;
+  game.UseSearches(nullptr);
+  auto solve = [&game](std::uint32_t board) {
+    veltrix::SearchJob job;
+    job.board = board;
+    game.AskedLayouts.push_back({board, false, {}});
+    game.SearchDone(job, veltrix::RunSearch(job));
+  };
+  for (int s = 1; s <= 12; ++s) {
+    game.lib.Solved[s] = 1;
+    game.lib.YourMoves[s] = game.lib.BestMoves[s] + (s % 3 == 0 ? 1 : 0);
+    game.lib.YourJumps[s] = game.lib.BestJumps[s];
+    std::uint32_t board = 0;
+    for (int i = 0; i < 16; ++i)
+      board |= static_cast<std::uint32_t>(game.lib.StageCells[s][i % 4 + 1][i / 4 + 1]) << (2 * i);
+    solve(board);
+  }
+  veltrix::Form6 form6(game, nullptr);
+  form6.show();
+  ok = Save(&form6, QStringLiteral("form6"), out) && ok;
+
+  game.StartStage();
+  game.メニューエディタ_Click();
+  std::uint32_t hardest = 0;
+  const char kHardest[] = "0101102102021121";
+  for (int i = 0; i < 16; ++i) hardest |= static_cast<std::uint32_t>(kHardest[i] - '0') << (2 * i);
+  solve(hardest);
+  QApplication::clipboard()->setText(QString::fromLatin1(kHardest));
+  game.Command4_Click();
+  ok = Save(form.ClientArea(), QStringLiteral("form1-editor"), out) && ok;
   return ok ? 0 : 1;
 }

@@ -254,9 +254,9 @@ TEST_F(PlayAidsTest, NoSolutionSaysSoInABox) {
         QTest::keyClick(box, Qt::Key_Return);
       },
       "the no-hint box");
-  EXPECT_EQ(said,
-            QStringLiteral("ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい")
-                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  // A lone piece never moves: the stage itself has no solution, and the box
+  // blames no jump limit.
+  EXPECT_EQ(said, QStringLiteral("この面はスタートから解けません"));
   EXPECT_EQ(game().HintUsed, 0);
 }
 

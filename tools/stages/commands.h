@@ -9,5 +9,6 @@ int Check(int argc, char** argv);
 int SolveOne(int argc, char** argv);
 int Generate(int argc, char** argv);
 int AtlasCommand(int argc, char** argv);
+int FiveStars(int argc, char** argv);
 
 }  // namespace veltrix::tool

@@ -18,6 +18,7 @@ const char kMainHelp[] =
     "  solve LAYOUT    solve one layout\n"
     "  generate ...    make candidate stages, or a whole library\n"
     "  atlas ...       solve every layout at once and keep the table\n"
+    "  five-stars ...  the table of five-star layouts the game picks from\n"
     "\n"
     "veltrix-stages COMMAND --help tells more about each;\n"
     "veltrix-stages --version (or -v) prints the version.\n";
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   if (command == "solve") return SolveOne(argc, argv);
   if (command == "generate") return Generate(argc, argv);
   if (command == "atlas") return AtlasCommand(argc, argv);
+  if (command == "five-stars") return FiveStars(argc, argv);
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kMainHelp;
     return 0;

@@ -7,8 +7,11 @@ import {setPictureOf, textElement} from './window.js';
 
 let dialogBox = null, dialogBody = null, okButton = null, entry = null, options = [];
 
+// Over the overview, which stands outside the window, a box stands outside
+// it too.
 function shell(caption, closable) {
-  const layer = el('div', 'modal', document.getElementById('window'));
+  const over = document.querySelector('.overview');
+  const layer = el('div', over ? 'modal floating' : 'modal', over ? document.body : document.getElementById('window'));
   const box = el('div', 'box', layer);
   const bar = el('div', 'caption', box);
   el('span', '', bar).textContent = caption;
@@ -36,6 +39,52 @@ export function message(caption, text) {
     fit();
     ok.focus();
   });
+}
+
+// A question: yes is the default (Enter), no is Escape and the close box.
+export function ask(caption, text, yes, no) {
+  return new Promise(resolve => {
+    const {layer, box, close} = shell(caption, true);
+    layer.setAttribute('role', 'alertdialog');
+    const body = el('div', 'message', box);
+    body.textContent = text.replace(/\r\n/g, '\n');
+    body.id = 'ask-text';
+    layer.setAttribute('aria-describedby', body.id);
+    const row = el('div', 'buttons', box);
+    const button = (text, answer) => {
+      const b = el('button', 'push', row);
+      b.type = 'button'; b.textContent = text;
+      b.addEventListener('click', () => done(answer));
+      return b;
+    };
+    const done = answer => { layer.remove(); document.removeEventListener('keydown', keys, true); resolve(answer); };
+    const keys = ev => {
+      if (ev.key === 'Enter' && !(ev.target instanceof HTMLButtonElement && ev.target !== yesButton)) {
+        ev.preventDefault(); ev.stopPropagation(); done(1);
+      }
+      if (ev.key === 'Escape') { ev.preventDefault(); ev.stopPropagation(); done(0); }
+    };
+    const yesButton = button(yes, 1);
+    button(no, 0);
+    close.addEventListener('click', () => done(0));
+    document.addEventListener('keydown', keys, true);
+    yesButton.focus();
+  });
+}
+
+// --- the clipboard -------------------------------------------------------
+// A stage's code is handed on as a link to it on this page.
+export function copy(text) {
+  const link = /^[0-2]{16}$/.test(text) ? location.origin + location.pathname + '#stage=' + text : text;
+  if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+}
+// What the player pasted (Ctrl+V reaches the page as a paste event), else
+// the clipboard, where the browser lets the page read it.
+let pasted = null;
+export function notePaste(text) { pasted = text; }
+export async function paste() {
+  if (pasted !== null) { const text = pasted; pasted = null; return text; }
+  try { return await navigator.clipboard.readText(); } catch (e) { return ''; }
 }
 
 export function dialog(caption, width, height, ground, hasGround) {
@@ -134,6 +183,11 @@ export function dialogRun() {
   });
 }
 export const dialogEntryText = () => (entry ? entry.value : '');
+// What a screen reader says for option k, and the colour of its text.
+export function dialogOptionName(k, name, color) {
+  options[k].setAttribute('aria-label', name);
+  options[k].parentElement.style.color = rgb(color);
+}
 export const dialogOptionChosen = () => Math.max(0, options.findIndex(o => o && o.checked));
 
 // --- sound -----------------------------------------------------------------

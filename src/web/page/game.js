@@ -1,21 +1,35 @@
 // SPDX-License-Identifier: MIT
 // The road to the game in the WebAssembly, one event at a time as a desktop
 // window takes them (a click while the game is busy, a box open, goes
-// nowhere), and the road from it to the hint's search in a worker.
+// nowhere), and the road from it to the searches in workers. What the
+// searches found waits until the game is free, or goes to the window the
+// game waits in when that window takes it (the overview).
 import {closeMenus} from './dom.js';
 
 let busy = false;     // the game is running an event (or waits in a box)
 let ended = false;
+let answerTaker = null;  // the open window that takes answers meanwhile
+let pending = false;     // answers came while the game was busy
 
 export const isBusy = () => busy;
 export const hasEnded = () => ended;
 export function endGame() { ended = true; }
+export function takeAnswersMeanwhile(taker) { answerTaker = taker; }
 
 export function send(call) {
-  if (busy || ended || !Module.calledRun) return;
+  if (busy || ended || !Module.calledRun) return false;
   closeMenus();
   busy = true;
-  Promise.resolve(call()).finally(() => { busy = false; });
+  Promise.resolve(call()).finally(() => {
+    busy = false;
+    if (pending) deliverAnswers();
+  });
+  return true;
+}
+export function deliverAnswers() {
+  pending = false;
+  if (answerTaker) { answerTaker(); return; }
+  if (!send(() => Module.ccall('vx_search_done', null, [], [], {async: true}))) pending = !ended;
 }
 export const click = (ctl, index) =>
   send(() => Module.ccall('vx_click', null, ['number', 'number'], [ctl, index], {async: true}));
@@ -24,29 +38,88 @@ export const menuClick = name =>
 // A board key by its action (KEY_ACTIONS of the contract); cell for clickCell.
 export const gameKey = (action, cell = 0) =>
   send(() => Module.ccall('vx_key', null, ['number', 'number'], [action.id, cell], {async: true}));
-// --- the hint's search, in a worker ----------------------------------------
-// Loaded on the first hint, so that the solver is no part of the first
-// load; the page shows a busy cursor while the game waits for it.
+export const openStage = link =>
+  send(() => Module.ccall('vx_open_stage', null, ['string'], [link], {async: true}));
 
-let hintWorker = null, hintId = 0;
+// --- the searches, in workers ----------------------------------------------
+// Loaded on the first one, so that the solver is no part of the first load.
+// The hint's has a worker of its own, and the game's other searches (the
+// overview's standings, the editor's figures, a new stage, a stage code)
+// wait while it runs, so a hint is as fast as alone; the page shows a busy
+// cursor while the player waits for one.
+const WAITED = 2, EDITOR = 0;  // SearchJob::Purpose (play/Search.h)
+let busyCount = 0;
+function searching(on) {
+  busyCount += on ? 1 : -1;
+  document.body.classList.toggle('searching', busyCount > 0);
+}
+function worker(onAnswer, onError) {
+  const w = new Worker('hint-worker.js');
+  w.onmessage = ({data}) => onAnswer(data);
+  w.onerror = onError;
+  return w;
+}
+
+let hintWorker = null, hintId = 0, hintsRunning = 0;
 const hintWaiting = new Map();
-export function hint(readable, board, lastLanding, jumpsLeft) {
+export function hint(readable, board, lastLanding, jumpsLeft, start) {
   if (!hintWorker) {
-    hintWorker = new Worker('hint-worker.js');
-    hintWorker.onmessage = ({data}) => {
+    hintWorker = worker(data => {
       const done = hintWaiting.get(data.id);
       hintWaiting.delete(data.id);
       if (done) done(data.found);
-    };
-    hintWorker.onerror = () => {
+    }, () => {
       for (const done of hintWaiting.values()) done(-2);
       hintWaiting.clear();
-    };
+    });
   }
-  document.body.classList.add('searching');
+  searching(true);
+  ++hintsRunning;
   return new Promise(resolve => {
     const id = ++hintId;
-    hintWaiting.set(id, found => { document.body.classList.remove('searching'); resolve(found); });
-    hintWorker.postMessage({id, readable, board, lastLanding, jumpsLeft});
+    hintWaiting.set(id, found => {
+      searching(false);
+      --hintsRunning;
+      pump();
+      resolve(found);
+    });
+    hintWorker.postMessage({id, readable, board, lastLanding, jumpsLeft, start});
   });
 }
+
+// The game's other searches, one at a time: a newer drawing's search
+// replaces the editor's one still waiting, one the player waits for goes
+// first.
+let searchWorker = null, running = null;
+const queue = [], answers = [];
+export function search(job) {
+  if (job.purpose === EDITOR) {
+    for (let k = queue.length - 1; k >= 0; --k) if (queue[k].purpose === EDITOR) queue.splice(k, 1);
+  }
+  if (job.purpose === WAITED) { searching(true); queue.unshift(job); } else queue.push(job);
+  pump();
+}
+function pump() {
+  if (running || hintsRunning || !queue.length) return;
+  if (!searchWorker) {
+    searchWorker = worker(data => {
+      const job = running;
+      running = null;
+      if (job.purpose === WAITED) searching(false);
+      // The job as the game asked it, then what the search found.
+      answers.push([job.kind, job.purpose, job.board | 0, job.stars, ...data.answer]);
+      deliverAnswers();
+      pump();
+    }, () => {
+      // No search can run: what waits for one is told nothing, as when a
+      // hint's worker fails.
+      if (running && running.purpose === WAITED) searching(false);
+      running = null;
+    });
+  }
+  running = queue.shift();
+  searchWorker.postMessage({search: running});
+}
+// The next answer, as thirteen numbers (web/PageSearches.cpp), or null.
+export const takeAnswer = () => answers.shift() || null;
+export const answerWaiting = () => answers.length > 0;

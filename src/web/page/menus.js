@@ -5,6 +5,7 @@
 import {BOARD_KEYS, KEY_ACTIONS} from './contract.js';
 import {closeMenus, el} from './dom.js';
 import {gameKey, hasEnded, isBusy, menuClick, send} from './game.js';
+import {notePaste} from './boxes.js';
 import {menuBar} from './window.js';
 
 // The menu items the page answers itself: its records to and from files
@@ -129,8 +130,24 @@ export function keydown(ev) {
     return;
   }
   const board = boardKeys.get(name);
+  // The key to paste reaches the game with what it pastes (paste below);
+  // where the browser makes no paste of it, the game reads the clipboard.
+  if (board && board.action === 'pasteCode') {
+    pasteFallback = setTimeout(() => gameKey(KEY_ACTIONS.pasteCode), 0);
+    return;
+  }
   if (board) {
     ev.preventDefault();
     gameKey(KEY_ACTIONS[board.action], board.cell);
   }
+}
+
+// Ctrl+V: what the player pastes, for the editor's 貼り付け.
+let pasteFallback = null;
+export function paste(ev) {
+  clearTimeout(pasteFallback);
+  if (hasEnded() || document.querySelector('.modal')) return;
+  ev.preventDefault();
+  notePaste(ev.clipboardData ? ev.clipboardData.getData('text/plain') : '');
+  gameKey(KEY_ACTIONS.pasteCode);
 }

@@ -5,9 +5,9 @@
 // calls the page as VX.<name> (web/WebScreen.cpp, web/Storage.cpp).
 import * as boxes from './boxes.js';
 import {end} from './end.js';
-import {hasEnded, hint, isBusy} from './game.js';
+import {answerWaiting, hasEnded, hint, isBusy, openStage, search, takeAnswer, takeAnswersMeanwhile} from './game.js';
 import {cellMarks} from './marks.js';
-import {keydown, menu, menuCheck, menuItem} from './menus.js';
+import {keydown, menu, menuCheck, menuItem, paste} from './menus.js';
 import {lock, settingsPrefix, storageEphemeral, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
 import {text} from './texts.js';
 import * as win from './window.js';
@@ -30,12 +30,32 @@ globalThis.VX = {
   dialogTextBox: boxes.dialogTextBox, dialogEntry: boxes.dialogEntry, dialogGroup: boxes.dialogGroup,
   dialogOption: boxes.dialogOption, dialogOk: boxes.dialogOk, dialogRun: boxes.dialogRun,
   dialogEntryText: boxes.dialogEntryText, dialogOptionChosen: boxes.dialogOptionChosen, beep: boxes.beep, end,
+  dialogOptionName: boxes.dialogOptionName, ask: boxes.ask, copy: boxes.copy, paste: boxes.paste,
+  search, takeAnswer,
+  // The overview, loaded when first opened: it is no part of the first board.
+  async overviewOpen(...args) {
+    overview = overview || await import('./overview.js');
+    overview.open(...args, {answerWaiting, takeAnswersMeanwhile});
+  },
+  overviewCounts: (...args) => overview.counts(...args),
+  overviewEntry: (...args) => overview.entry(...args),
+  overviewRun: () => overview.run(),
+  overviewClose: () => overview.close(),
   dialogCheck: boxes.dialogCheck, dialogChecked: boxes.dialogChecked,
   storageOpen, storageReread, storagePersist, storageEphemeral, lock, unlock, settingsPrefix, ready: win.ready,
   texts, text,
   get busy() { return isBusy(); },
 };
+let overview = null;
 document.addEventListener('keydown', keydown);
+document.addEventListener('paste', paste);
+// A link to a stage given while the page is open.
+window.addEventListener('hashchange', () => {
+  if (!location.hash.startsWith('#stage=')) return;
+  const link = location.hash;
+  history.replaceState(null, '', location.pathname + location.search);
+  openStage(link);
+});
 
 // Emscripten's script takes its settings from the global Module.
 globalThis.Module = {
