@@ -364,20 +364,22 @@ TEST_F(PlayAidsTest, TheEditorIsFinishedByKeysAlone) {
   form_->メニューエディタ->trigger();
   const int stage = Module1::CurrentStage;
   ASSERT_EQ(stage, 2);
-  Key(Qt::Key_A);
-  Key(Qt::Key_F);
+  // A, B, E and F: a stage that can be solved, so OK asks nothing.
+  for (Qt::Key cell : {Qt::Key_A, Qt::Key_B, Qt::Key_E, Qt::Key_F}) Key(cell);
   Key(Qt::Key_S);  // 難易度's own key
   EXPECT_EQ(game().lib.Difficulty[stage], 2);
-  // Tab: 難易度, now a button, then OK; DEL after it.
-  Key(Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), At(Ctl::Label7));
+  // Tab: コピー and 貼り付け beside the board, 難易度, now a button, then OK.
+  for (Ctl next : {Ctl::Command3, Ctl::Command4, Ctl::Label7}) {
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), At(next)) << static_cast<int>(next);
+  }
   Key(Qt::Key_Space);
   EXPECT_EQ(game().lib.Difficulty[stage], 3);
   Key(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), At(Ctl::Command1));
   SaveShot(form_->ClientArea()->grab(), "focus-editor-ok");
-  Key(Qt::Key_Return);  // OK, not the cell under the cursor
-  EXPECT_EQ(game().EditorMode, 0);
+  Key(Qt::Key_Return);  // OK, not the cell under the cursor; it waits for the stage's figures
+  QTRY_VERIFY_WITH_TIMEOUT(game().EditorMode == 0, 10000);
   EXPECT_EQ(Module1::StageCount, 2);
   EXPECT_EQ(game().lib.StageCells[2][1][1], kFaceDown);
   EXPECT_EQ(game().lib.StageCells[2][2][2], kFaceDown);
