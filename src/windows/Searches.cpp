@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "windows/Searches.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QApplication>
 
 #include "windows/Form1.h"
@@ -47,6 +51,9 @@ void DesktopSearches::HintEnded() {
 }
 
 void DesktopSearches::Work() {
+  // Below the hint's threads and the window's: where the cores are busy, a
+  // search already running leaves them the time first.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
   for (;;) {
     SearchJob job;
     {

@@ -15,7 +15,8 @@ class Form1;
 // The game's searches (the overview's standings, the editor's figures, a
 // new stage, a stage code) on one thread of their own, each answer handed
 // to the game on the window's thread. They give way to a hint: none starts
-// while the hint's search runs, so the hint has the machine as if alone. A
+// while the hint's search runs, and the thread runs at a lower priority, so
+// one already running leaves the hint the cores first. A
 // search the player waits for goes first, under the busy cursor; a newer
 // drawing's search replaces the editor's one still waiting.
 class DesktopSearches : public QObject, public SearchRunner {
