@@ -115,6 +115,13 @@ constexpr LabelDesign CellLetterLabel(int cell) {
           true};
 }
 
+// What the keyboard reaches, in reading order: Tab goes down the list,
+// Shift+Tab up it, passing hidden controls. Image1 stands for the board, one
+// stop, where the focus starts and where the cells' keys act. The labels
+// here are used as buttons (難易度 only in the editor, where it takes clicks).
+inline constexpr Ctl kFocusOrder[] = {Ctl::Command1, Ctl::Command2, Ctl::Label5, Ctl::Label6,  Ctl::Image1,
+                                      Ctl::Command3, Ctl::Command4, Ctl::Label7, Ctl::Label18, Ctl::Label19};
+
 // Image3, the solved mark, hidden at start.
 inline constexpr Place kSolvedMark = {3720, 5880, 480, 480};
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "play/AccessibleText.h"
 
+#include <vector>
+
 #include "shared/Texts.h"
 #include "shared/cells.h"
 
@@ -8,6 +10,8 @@ namespace veltrix {
 
 namespace {
 constexpr const char* kLetters = "ABCDEFGHIJKLMNOP";
+
+std::string Letter(int cell) { return std::string(1, cell >= 0 && cell < kCells ? kLetters[cell] : '?'); }
 
 // The numbers hidden while they read 99 say nothing.
 std::string Counted(const std::string& what, const std::string& text) {
@@ -51,6 +55,31 @@ std::string ControlAccessibleName(Ctl control, int index, const std::string& tex
     case Ctl::Image1: return "";
     default: return text;
   }
+}
+
+}  // namespace veltrix
+
+namespace veltrix {
+
+std::string SelectionAnnouncement(int cell, const int* landings, int count) {
+  std::vector<std::string> letters;
+  for (int n = 0; n < count; ++n) letters.push_back(Letter(landings[n]));
+  return Text(Txt::A11yAnnounceSelection, {{"cell", Letter(cell)}, {"landings", TextList(letters)}});
+}
+
+std::string JumpAnnouncement(int from, int to, const Turned* turned, int count) {
+  std::vector<std::string> cells;
+  for (int n = 0; n < count; ++n)
+    cells.push_back(Text(Txt::A11yCell,
+                         {{"cell", Letter(turned[n].cell)},
+                          {"state", Text(turned[n].code == kFaceDown ? Txt::A11yFaceDown : Txt::A11yFaceUp)},
+                          {"marks", std::string()}}));
+  return Text(Txt::A11yAnnounceJump,
+              {{"from", Letter(from)}, {"to", Letter(to)}, {"turned", TextList(cells)}});
+}
+
+std::string HintAnnouncement(int from, int to) {
+  return Text(Txt::A11yAnnounceHint, {{"from", Letter(from)}, {"to", Letter(to)}});
 }
 
 }  // namespace veltrix

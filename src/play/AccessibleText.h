@@ -18,4 +18,17 @@ std::string CellAccessibleName(int cell, long long picture, int marks);
 // the front end names itself (the cells).
 std::string ControlAccessibleName(Ctl control, int index, const std::string& text);
 
+// What a screen reader is told after a step of play (Screen::Announce).
+// A piece selected and where it may land: "Aを選択。着地点：C、K".
+std::string SelectionAnnouncement(int cell, const int* landings, int count);
+// A jump and the pieces it turned over, each with its new face (a code of
+// shared/cells.h): "AからCまで。B：表".
+struct Turned {
+  int cell;
+  int code;
+};
+std::string JumpAnnouncement(int from, int to, const Turned* turned, int count);
+// The hint's jump: "ヒント：AからCまで".
+std::string HintAnnouncement(int from, int to);
+
 }  // namespace veltrix

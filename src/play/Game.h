@@ -141,6 +141,7 @@ class Game {
   // A board key (shared/Keys.h): what a click on its control does; in the
   // editor a key whose control is hidden only beeps. cell: ClickCell's.
   void Key(KeyAction action, int cell = 0);
+  void StepDifficulty();  // 難易度 from its key: the editor's next difficulty
   // The keyboard cursor: the first arrow shows it, the next ones move it
   // (dx, dy -1..1; it stops at the edges). CursorClick clicks its cell.
   void MoveCursor(int dx, int dy);
@@ -266,6 +267,7 @@ class Game {
   void DrawBoard(int step);
   void RefuseSelection(const char* message);
   void EndEditorWithoutSaving();
+  void AnnounceJump();
   // Runs SaveMergedLibrary; returns where this copy's new stage s now is.
   int SaveMerged(unsigned files, int s, const std::string& tail, const StageRemoval* removal = nullptr);
   void AskFigures(std::uint32_t board, SearchJob::Purpose purpose);
@@ -284,6 +286,8 @@ class Game {
   SettingsStore* settings_ = nullptr;
   SearchRunner* searches_ = nullptr;
   bool replaying_ = false;  // a redo is clicking: its jump keeps the other undone steps
+  bool hinting_ = false;    // the hint selects its piece; its own announcement says so
+  std::string results_;     // the result lines this solve showed, for AnnounceJump
 };
 
 // The editor's figures and code, and its コピー and 貼り付け: shown in the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "play/AccessibleText.h"
 #include "play/Game.h"
 #include "shared/Module1.h"
 #include "solver/Cores.h"
@@ -69,9 +70,12 @@ void Game::ShowHint(const HintQuery& asked, const HintAnswer& answer) {
     --JumpCount;
     ShowJumpCount();
   }
+  hinting_ = true;
   if (PieceSelected == 0) Image1_Click(answer.from);
+  hinting_ = false;
   HintCell = answer.to;
   ShowCellMarks();
+  screen_.Announce(HintAnnouncement(answer.from, answer.to));
 }
 
 void Game::メニューヒント_Click() {

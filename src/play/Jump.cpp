@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <climits>
 
+#include "play/AccessibleText.h"
 #include "play/Game.h"
 #include "shared/Module1.h"
+#include "shared/Texts.h"
 
 namespace veltrix {
 
@@ -44,6 +46,24 @@ void Game::ExecuteJump() {
     else
       RecordSolve();
   }
+}
+
+// Said after the jump is drawn and its records kept: the jump, what it
+// turned over, then the result lines the solve showed.
+void Game::AnnounceJump() {
+  Turned turned[2] = {};
+  int count = 0;
+  for (int i = 0; i < kCells && count < 2; ++i) {
+    if (i == SelCell || i == DestCell) continue;
+    const std::int32_t now = History[JumpCount][ColumnOf(i)][RowOf(i)];
+    if (now != History[JumpCount - 1][ColumnOf(i)][RowOf(i)]) turned[count++] = {i, now};
+  }
+  std::string text = JumpAnnouncement(SelCell, DestCell, turned, count);
+  if (SolvedNow == 1)
+    text +=
+        "\n" + results_ + "\n" + Text(Txt::A11yAnnounceCounts, {{"moves", MoveCount}, {"jumps", JumpCount}});
+  results_.clear();
+  screen_.Announce(text);
 }
 
 void Game::FlipRow() {

@@ -40,9 +40,19 @@ void Game::Key(KeyAction action, int cell) {
     case KeyAction::CursorClick: CursorClick(); break;
     case KeyAction::PageBack: Label5_Click(); break;
     case KeyAction::PageNext: Label6_Click(); break;
+    case KeyAction::StepDifficulty: StepDifficulty(); break;
     case KeyAction::CopyCode: Command3_Click(); break;  // shown in the editor only: beeps in play
     case KeyAction::PasteCode: Command4_Click(); break;
   }
+}
+
+// 難易度 takes clicks in the editor only.
+void Game::StepDifficulty() {
+  if (EditorMode != 1) {
+    screen_.Beep();
+    return;
+  }
+  Label7_Click();
 }
 
 void Game::MoveCursor(int dx, int dy) {

@@ -23,6 +23,8 @@ void Game::ShowResultLine(Ctl line, Txt text) {
   ResultLine[static_cast<int>(line) - static_cast<int>(Ctl::Label22)] = text;
   screen_.SetText(line, Text(text));
   screen_.SetVisible(line, true);
+  if (!results_.empty()) results_ += "\n";
+  results_ += Text(text);
 }
 
 // Two languages: the item goes to the other one. Everything on the window

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <climits>
 
+#include "play/AccessibleText.h"
 #include "play/Game.h"
 #include "shared/Module1.h"
 
@@ -34,6 +35,11 @@ void Game::Image1_Click(int index) {
     }
     SelectPiece();
     FindJumpTargets();
+    if (PieceSelected == 1 && !hinting_) {
+      int landings[3] = {};
+      for (int n = 1; n <= TargetCount; ++n) landings[n - 1] = TargetCell[n];
+      screen_.Announce(SelectionAnnouncement(SelCell, landings, TargetCount));
+    }
     return;
   }
   if (PieceSelected == 0) {
@@ -41,7 +47,10 @@ void Game::Image1_Click(int index) {
     return;
   }
   AcceptTarget();
-  if (ProbeHit == 1 && PieceSelected == 1) ExecuteJump();
+  if (ProbeHit == 1 && PieceSelected == 1) {
+    ExecuteJump();
+    AnnounceJump();
+  }
   JumpLimitTest();
 }
 

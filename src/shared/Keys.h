@@ -17,11 +17,12 @@ enum class KeyAction {
   CursorRight,
   CursorUp,
   CursorDown,
-  CursorClick,  // Image1 under the cursor
-  PageBack,     // BACK, Label5
-  PageNext,     // NEXT, Label6
-  CopyCode,     // the editor's コピー, Command3
-  PasteCode,    // the editor's 貼り付け, Command4
+  CursorClick,     // Image1 under the cursor
+  PageBack,        // BACK, Label5
+  PageNext,        // NEXT, Label6
+  CopyCode,        // the editor's コピー, Command3
+  PasteCode,       // the editor's 貼り付け, Command4
+  StepDifficulty,  // 難易度, Label7: the editor's next difficulty
 };
 
 struct KeyActionInfo {
@@ -44,6 +45,7 @@ inline constexpr KeyActionInfo kKeyActions[] = {
     {KeyAction::PageNext, "pageNext", Ctl::Label6, false, 0, 0},
     {KeyAction::CopyCode, "copyCode", Ctl::Command3, true, 0, 0},
     {KeyAction::PasteCode, "pasteCode", Ctl::Command4, true, 0, 0},
+    {KeyAction::StepDifficulty, "stepDifficulty", Ctl::Label7, true, 0, 0},
 };
 constexpr const KeyActionInfo& KeyActionOf(KeyAction action) { return kKeyActions[static_cast<int>(action)]; }
 constexpr bool KeyActionsInOrder() {
@@ -74,7 +76,7 @@ inline constexpr KeyBinding kBoardKeys[] = {
     {"Space", KeyAction::CursorClick, 0}, {"Return", KeyAction::CursorClick, 0},
     {"Enter", KeyAction::CursorClick, 0}, {"PgUp", KeyAction::PageBack, 0},
     {"PgDown", KeyAction::PageNext, 0},   {"Ctrl+C", KeyAction::CopyCode, 0},
-    {"Ctrl+V", KeyAction::PasteCode, 0},
+    {"Ctrl+V", KeyAction::PasteCode, 0},  {"S", KeyAction::StepDifficulty, 0},
 };
 
 }  // namespace veltrix

@@ -92,6 +92,9 @@ class Screen {
   // name. Nothing is drawn for kMarkSelected or kMarkLanding without
   // kMarkFramed; 0 or those alone leave the board as designed.
   virtual void SetCellMarks(int cell, int marks) { (void)cell, (void)marks; }
+  // What a click or command just did, said for a screen reader (a jump and
+  // what it turned over, a solve and its records, a hint). Shows nothing.
+  virtual void Announce(const std::string& text) { (void)text; }
 
   // A modal message with caption "VELTRIX" and only an OK button; returns
   // when the player has closed it.

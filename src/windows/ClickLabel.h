@@ -14,6 +14,15 @@ class ClickLabel : public QLabel {
 
  public:
   ClickLabel(QWidget* parent, bool framed);
+  // A label used as a button: Tab reaches it, Space and Return press it, a
+  // screen reader sees a push button. A mouse click leaves the focus where
+  // it was, on the board.
+  void SetButton(bool button);
+  bool IsButton() const { return focusPolicy() != Qt::NoFocus; }
+  // What the last press did, said with the button's name while it has the
+  // focus (see CellGrid::Announce).
+  void SetNews(const QString& news);
+  const QString& News() const { return news_; }
 
  signals:
   void clicked();
@@ -22,9 +31,11 @@ class ClickLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool framed_;
+  QString news_;
   LeftClick click_;
 };
 

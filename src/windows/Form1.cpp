@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLocale>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "design/Form1Design.h"
+#include "windows/CellGrid.h"
 #include "windows/ClickLabel.h"
 #include "windows/DialogParts.h"
 #include "windows/Dialogs.h"
@@ -89,6 +91,7 @@ void SetStartLanguage() {
 Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) {
   // Every text is drawn in the language chosen, from the first.
   SetStartLanguage();
+  InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(Text(design::kCaption)));
   setWindowIcon(WindowIcon());
@@ -115,6 +118,7 @@ Form1::Form1(const std::string& dataDir, QWidget* parent) : QMainWindow(parent) 
   game_->Form_Load();
 
   PlaceOnScreen();
+  board_->setFocus(Qt::OtherFocusReason);
 }
 
 Form1::~Form1() = default;
@@ -129,16 +133,27 @@ void Form1::BuildControls() {
   for (const LabelDesign& design : design::kResultLines)
     single_[static_cast<int>(design.control)] = MakeLabel(client_, design);
 
+  // "第", the number and "問" stand together and are read as one.
+  title_ = new QWidget(client_);
+  title_->setObjectName(QStringLiteral("StageTitle"));
+  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4}) single_[static_cast<int>(part)]->setParent(title_);
+  PlaceTitle();
+  title_->lower();
+
+  board_ =
+      new CellGrid(client_, TwipRect(design::CellPlace(0)).united(TwipRect(design::CellPlace(kCells - 1))));
+  board_->lower();
   for (int i = 0; i < kCells; ++i) {
-    auto* cell = new PixelPicture(client_, true);
+    auto* cell = new PixelPicture(board_, true);
     cell->setObjectName(NameOf(Ctl::Image1));
-    cell->setGeometry(TwipRect(design::CellPlace(i)));
+    cell->setGeometry(board_->FromParent(TwipRect(design::CellPlace(i))));
     cell->SetImage(PictureList::コマ().Picture(PictureFor(1, kEmpty)));
     connect(cell, &PixelPicture::clicked, this, [this, i] { game_->Image1_Click(i); });
     image1_[i] = cell;
 
     // The letter stands over the cell's corner and is part of the cell.
-    label2_[i] = MakeLabel(client_, design::CellLetterLabel(i));
+    label2_[i] = MakeLabel(board_, design::CellLetterLabel(i));
+    label2_[i]->setGeometry(board_->FromParent(label2_[i]->geometry()));
     label2_[i]->raise();
     connect(label2_[i], &ClickLabel::clicked, this, [this, i] { game_->Image1_Click(i); });
   }
@@ -156,6 +171,7 @@ void Form1::BuildControls() {
     button->setGeometry(TwipRect(design.place));
     button->setFont(GameFont(design.pointSize));
     button->setAutoDefault(false);
+    PressedByReturn(button);
     button->hide();
     single_[static_cast<int>(design.control)] = button;
     connect(button, &QPushButton::clicked, this, [this, handler] { (game_.get()->*handler)(); });
@@ -174,6 +190,17 @@ void Form1::BuildControls() {
   onClick(Ctl::Label7, &Game::Label7_Click);
   onClick(Ctl::Label18, &Game::Label18_Click);
   onClick(Ctl::Label19, &Game::Label19_Click);
+
+  // Qt leaves out of the chain what takes no focus when it is made: every
+  // label a button first, 難易度 a plain label again after.
+  QWidget* previous = nullptr;
+  for (Ctl control : design::kFocusOrder) {
+    QWidget* widget = control == Ctl::Image1 ? board_ : single_[static_cast<int>(control)];
+    if (auto* label = qobject_cast<ClickLabel*>(widget)) label->SetButton(true);
+    if (previous) setTabOrder(previous, widget);
+    previous = widget;
+  }
+  static_cast<ClickLabel*>(single_[static_cast<int>(Ctl::Label7)])->SetButton(false);
   UseGameStyle(client_);
 }
 
@@ -250,7 +277,14 @@ void Form1::SetText(Ctl control, int index, const std::string& text) {
 }
 
 void Form1::SetVisible(Ctl control, int index, bool visible) {
-  if (QWidget* widget = Control(control, index)) widget->setVisible(visible);
+  QWidget* widget = Control(control, index);
+  if (!widget) return;
+  // A hidden control takes the focus with it: it goes back to the board.
+  if (!visible && widget->hasFocus()) board_->setFocus(Qt::OtherFocusReason);
+  widget->setVisible(visible);
+  // The editor's OK comes and goes with the editor, where 難易度 is a button.
+  if (control == Ctl::Command1)
+    static_cast<ClickLabel*>(single_[static_cast<int>(Ctl::Label7)])->SetButton(visible);
 }
 
 void Form1::SetPicture(int cell, long long picture) {
@@ -268,6 +302,8 @@ void Form1::Message(const std::string& text) {
   PlainButtons(box);
   box.exec();
 }
+
+void Form1::Announce(const std::string& text) { aids_->Announce(FromUtf8(text)); }
 
 // Over whatever window is open (the overview), Return for yes.
 bool Form1::Ask(const std::string& text, const std::string& yes, const std::string& no) {
@@ -316,10 +352,34 @@ void Form1::Fatal(const std::string& report) {
   std::exit(1);
 }
 
+// A key no control took while none has the focus (a menu just closed, a
+// box gone): the board takes the focus back, and the key.
+void Form1::keyPressEvent(QKeyEvent* event) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus == this || focus == menuBar()) {
+    board_->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(board_, event);
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
 bool Form1::ShowGuide(bool framed) { return RunGuide(this, framed); }
 
 void Form1::ShowOption(bool on) {
   if (メニュー枠表示) メニュー枠表示->setChecked(on);
+}
+
+// The title's three labels, given their places in the client area: the
+// title takes the room of all three, and each its place in it.
+void Form1::PlaceTitle() {
+  QRect all;
+  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4}) all |= single_[static_cast<int>(part)]->geometry();
+  title_->setGeometry(all);
+  for (Ctl part : {Ctl::Label3, Ctl::Label1, Ctl::Label4}) {
+    QWidget* label = single_[static_cast<int>(part)];
+    label->setGeometry(label->geometry().translated(-all.topLeft()));
+  }
 }
 
 void Form1::Relabel() {
@@ -328,6 +388,7 @@ void Form1::Relabel() {
     Control(design.control)->setGeometry(TwipRect(design::PlaceIn(design, CurrentLanguage())));
     if (design.text.some) SetText(design.control, 0, design.text.Read());
   }
+  PlaceTitle();
   for (const design::ButtonDesign& design : design::kEditorButtons)
     SetText(design.control, 0, Text(design.text));
   for (const design::ButtonDesign& design : design::kEditorCodeButtons)

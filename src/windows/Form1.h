@@ -13,6 +13,7 @@ class QMenu;
 
 namespace veltrix {
 
+class CellGrid;
 class ClickLabel;
 class PixelPicture;
 class PlayAids;
@@ -38,6 +39,8 @@ class Form1 : public QMainWindow, public Screen {
   QWidget* Control(Ctl control, int index = 0) const;
   // The client area below the menu bar, in which the layout is given.
   QWidget* ClientArea() const { return client_; }
+  // The board: the cells and their letters, one stop of the keyboard.
+  CellGrid* Grid() const { return board_; }
 
   // Screen
   using Screen::SetText;
@@ -47,6 +50,7 @@ class Form1 : public QMainWindow, public Screen {
   void SetPicture(int cell, long long picture) override;
   void SetCellMarks(int cell, int marks) override;
   void Message(const std::string& text) override;
+  void Announce(const std::string& text) override;
   bool Ask(const std::string& text, const std::string& yes, const std::string& no) override;
   void CopyText(const std::string& text) override;
   std::string PasteText() override;
@@ -88,16 +92,20 @@ class Form1 : public QMainWindow, public Screen {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();
   void BuildMenus();
   void PlaceOnScreen();
+  void PlaceTitle();
 
   std::unique_ptr<Game> game_;
   // After game_: it goes first, waiting for a hint search still running.
   std::unique_ptr<PlayAids> aids_;
   QWidget* client_ = nullptr;
+  CellGrid* board_ = nullptr;
+  QWidget* title_ = nullptr;  // StageTitle: Label3, Label1 and Label4
   // The controls by Ctl: those without an index here, Label2, Label17 and
   // Image1 in the arrays below.
   QWidget* single_[static_cast<int>(Ctl::Command4) + 1] = {};

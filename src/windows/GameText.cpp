@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "windows/GameText.h"
 
+#include "windows/Frame.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontInfo>
@@ -210,6 +212,14 @@ void GameStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, co
   const auto* widget = dynamic_cast<const QWidget*>(painter->device());
   DrawGameText(*painter, rect, flags, text, widget && widget->autoFillBackground());
   painter->restore();
+}
+
+void GameStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const {
+  QProxyStyle::drawControl(element, option, painter, widget);
+  if (element == CE_PushButton && (option->state & State_HasFocus) &&
+      (option->state & State_KeyboardFocusChange))
+    DrawSingleLineFrame(*painter, option->rect.adjusted(3, 3, -3, -3));
 }
 
 int GameStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

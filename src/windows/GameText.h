@@ -39,6 +39,10 @@ class GameStyle : public QProxyStyle {
                     const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
   int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                 QStyleHintReturn* returnData = nullptr) const override;
+  // A push button focused from the keyboard shows a black line inside its
+  // bevel, as the game's labels used as buttons do.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
 
  private:
   explicit GameStyle(const QString& baseKey);

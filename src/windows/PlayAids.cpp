@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,8 @@
 #include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
 #include "shared/Keys.h"
+#include "windows/CellGrid.h"
+#include "windows/ClickLabel.h"
 #include "windows/Form1.h"
 #include "windows/Searches.h"
 #include "windows/SelectionFrame.h"
@@ -105,6 +108,10 @@ PlayAids::PlayAids(Form1& form)
   marks_ = new SelectionFrame(form_.ClientArea(), TwipRect(720, 1800, 4 * 960, 4 * 960));
   AddItems();
   AddKeys();
+  // An announcement stays with the button it was said on.
+  QObject::connect(qApp, &QApplication::focusChanged, &form_, [this](QWidget* old, QWidget*) {
+    if (old && old == described_) described_->SetNews(QString());
+  });
   if (QWidget* mark = form_.Control(Ctl::Image3))
     mark->setAccessibleName(QString::fromUtf8(Text(Txt::A11ySolved)));
 }
@@ -175,17 +182,40 @@ void PlayAids::AddKeys() {
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, &form_, [this, call] { call(form_.game()); });
   };
+  // The keys of the board's controls (cells, cursor, 難易度) act on the board
+  // alone: a focused button takes Space and Return itself, and a letter
+  // typed elsewhere does nothing. BACK and NEXT's keys work anywhere.
+  QHash<int, KeyBinding> onBoard;
   for (const KeyBinding& binding : kBoardKeys) {
     const KeyAction action = binding.action;
     const int cell = binding.cell;
-    key(QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText),
-        [action, cell](Game& g) { g.Key(action, cell); });
+    const QKeySequence sequence =
+        QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText);
+    const Ctl control = KeyActionOf(action).control;
+    if (control == Ctl::Image1 || control == Ctl::Label7)
+      onBoard.insert(sequence[0].toCombined(), binding);
+    else
+      key(sequence, [action, cell](Game& g) { g.Key(action, cell); });
   }
+  CellGrid* board = form_.Grid();
+  board->onKey = [this, onBoard](int k, Qt::KeyboardModifiers modifiers) {
+    const auto found =
+        onBoard.constFind(QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(k)).toCombined());
+    if (found == onBoard.cend()) return false;
+    form_.game().Key(found->action, found->cell);
+    return true;
+  };
+  board->onPress = [this](int cell) { form_.game().Image1_Click(cell); };
+  // Reached by Tab, the board shows where its keys act.
+  board->onTabIn = [this] {
+    if (form_.game().CursorShown == 0) form_.game().MoveCursor(0, 0);
+  };
   // F10 opens the first menu, as desktop programs do.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &form_);
   QObject::connect(f10, &QShortcut::activated, &form_, [this] {
     QMenuBar* bar = form_.menuBar();
-    bar->setFocus(Qt::MenuBarFocusReason);
+    // The menu takes the keys while it is open; closed, the focus is where
+    // it was.
     bar->setActiveAction(bar->actions().value(0));
   });
 }
@@ -194,6 +224,20 @@ void PlayAids::SetCellMarks(int cell, int marks) {
   if (cell < 0 || cell >= kCells) return;
   marks_->SetMarks(cell, marks);
   NameCell(cell);
+  if (marks & kMarkCursor) form_.Grid()->SetCursor(cell);
+}
+
+void PlayAids::Announce(const QString& text) {
+  CellGrid* board = form_.Grid();
+  // A label used as a button has the focus (１手戻し, NEXT): it carries the
+  // news; otherwise the board's cursor cell does.
+  auto* button = qobject_cast<ClickLabel*>(QApplication::focusWidget());
+  if (!button) {
+    board->Announce(text);
+    return;
+  }
+  button->SetNews(text);
+  described_ = button;
 }
 
 void PlayAids::PictureShown(int cell, long long picture) {
@@ -202,17 +246,17 @@ void PlayAids::PictureShown(int cell, long long picture) {
   NameCell(cell);
 }
 
+// The board's cell says it, once for its picture and letter together.
 void PlayAids::NameCell(int cell) {
-  QWidget* picture = form_.Control(Ctl::Image1, cell);
-  const QString name = FromUtf8(CellAccessibleName(cell, pictures_[cell], marks_->Marks(cell)));
-  picture->setAccessibleName(name);
-  // The letter over the cell is part of it: it says the same.
-  form_.Control(Ctl::Label2, cell)->setAccessibleName(name);
+  form_.Grid()->SetCellName(cell, FromUtf8(CellAccessibleName(cell, pictures_[cell], marks_->Marks(cell))));
 }
 
 void PlayAids::TextShown(Ctl control, int index, QWidget* widget, const std::string& text) {
   if (!widget || control == Ctl::Label2) return;
-  widget->setAccessibleName(FromUtf8(ControlAccessibleName(control, index, text)));
+  const QString name = FromUtf8(ControlAccessibleName(control, index, text));
+  widget->setAccessibleName(name);
+  // "第", the number and "問" are read as one, by the number's name.
+  if (control == Ctl::Label1) widget->parentWidget()->setAccessibleName(name);
 }
 
 void PlayAids::Relabel() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@ class QWidget;
 
 namespace veltrix {
 
+class ClickLabel;
 class DesktopSearches;
 class Form1;
 class SelectionFrame;
@@ -69,6 +72,9 @@ class PlayAids {
   void SetCellMarks(int cell, int marks);
   void PictureShown(int cell, long long picture);
   void TextShown(Ctl control, int index, QWidget* widget, const std::string& text);
+  // What the last step did, for a screen reader: the description of what
+  // has the focus.
+  void Announce(const QString& text);
   // The language changed: the added items' captions and every accessible
   // name again, from what each control shows.
   void Relabel();
@@ -85,6 +91,7 @@ class PlayAids {
   Form1& form_;
   SelectionFrame* marks_ = nullptr;
   long long pictures_[kCells] = {};
+  QPointer<ClickLabel> described_;  // the button that carries the last announcement
   DesktopSettings settings_;
   std::unique_ptr<DesktopSearches> searches_;
   std::unique_ptr<HintRunner> hints_;  // after searches_: it goes first

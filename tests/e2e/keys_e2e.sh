@@ -72,6 +72,8 @@ keys ctrl+z ctrl+z a c c k
 keys F10
 wait_for 10 "F10 to open the パズル menu" found_popup
 shot keys-f10
+# Escape closes the menu: the focus is back on the board, where the cursor
+# keys act.
 keys Escape
 [ "$(state "$dir")" = "$before" ] || fail "the hinted play wrote to the program directory"
 # The cursor: the first arrow shows it on A; Space clicks, Return and the

@@ -32,6 +32,7 @@ class RecordingScreen : public Screen {
     events.push_back("message");
     if (onMessage) onMessage(text);
   }
+  void Announce(const std::string& text) override { announcements.push_back(text); }
   void Beep() override {
     ++beeps;
     events.push_back("beep");
@@ -61,6 +62,7 @@ class RecordingScreen : public Screen {
     for (long long& p : pictures) p = 0;
     pictureLog.clear();
     messages.clear();
+    announcements.clear();
     events.clear();
     dialogs.clear();
     questions.clear();
@@ -84,6 +86,7 @@ class RecordingScreen : public Screen {
   long long pictures[16] = {};
   std::vector<int> pictureLog;  // cells in the order they were drawn
   std::vector<std::string> messages;
+  std::vector<std::string> announcements;  // Announce, in order
   std::vector<std::string> events;
   std::vector<Dialog> dialogs;
   int beeps = 0;

@@ -72,8 +72,9 @@ TEST_F(Form1Test, ControlsHaveTheirPixelGeometry) {
   };
   for (const Case& c : cases) {
     QWidget* widget = At(c.control, c.index);
-    EXPECT_EQ(widget->parentWidget(), form_->ClientArea());
-    EXPECT_EQ(widget->geometry(), c.rect)
+    // In the client area, whichever group (the board, the title) holds it.
+    EXPECT_TRUE(form_->ClientArea()->isAncestorOf(widget));
+    EXPECT_EQ(QRect(widget->mapTo(form_->ClientArea(), QPoint(0, 0)), widget->size()), c.rect)
         << "control " << static_cast<int>(c.control) << " (" << c.index << ")";
   }
   EXPECT_EQ(form_->Control(Ctl::Label17, kMoveListLabels), nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QGroupBox>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QTextEdit>
 
 #include "shared/Module1.h"
+#include "windows/CellGrid.h"
 #include "windows/Form1.h"
 #include "windows/Form2.h"
 #include "windows/Form3.h"
@@ -110,7 +112,8 @@ TEST_F(LanguageTest, SwitchesAtOnceRedrawsEverythingAndIsRemembered) {
   EXPECT_EQ(form_->メニュー戻し->text(), QStringLiteral("Undo"));
   EXPECT_EQ(form_->メニュー言語->text(), QStringLiteral("言語 / Language"));
   EXPECT_EQ(At(Ctl::Label1)->accessibleName(), QStringLiteral("Stage 1"));
-  EXPECT_EQ(At(Ctl::Image1, 2)->accessibleName(), QStringLiteral("C: face-up"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Grid())->child(2)->text(QAccessible::Name),
+            QStringLiteral("C: face-up"));
   EXPECT_EQ(At(Ctl::Label20)->accessibleName(), QStringLiteral("Jumps: 1"));
   const QStringList texts = TextsOf(form_.get());
   EXPECT_TRUE(texts.contains(QStringLiteral("Restart")) && texts.contains(QStringLiteral("Stage Editor")));

@@ -19,6 +19,7 @@
 
 #include "shared/Keys.h"
 #include "shared/Module1.h"
+#include "windows/CellGrid.h"
 #include "windows/Form1.h"
 #include "windows/Pictures.h"
 #include "windows/PlayAids.h"
@@ -49,8 +50,10 @@ class PlayAidsTest : public testing::WindowTest {
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   }
+  // A key as the player types it: to whatever has the focus.
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(form_.get(), key, modifiers);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
   }
   void WaitForHint() {
     QTRY_VERIFY_WITH_TIMEOUT(!form_->aids().Hints().Running(), 5000);
@@ -62,6 +65,9 @@ class PlayAidsTest : public testing::WindowTest {
     return a ? a->text(QAccessible::Name) : QString();
   }
   Game& game() { return form_->game(); }
+  QAccessibleInterface* Board() { return QAccessible::queryAccessibleInterface(form_->Grid()); }
+  // A cell's own name: the last line, after any news it carries.
+  QString CellName(int cell) { return Board()->child(cell)->text(QAccessible::Name).split(u'\n').last(); }
 };
 
 // Each key reaches the routine its control's click calls.
@@ -156,17 +162,24 @@ TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
     for (const KeyBinding& binding : kBoardKeys) {
       const QKeySequence key =
           QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText);
-      EXPECT_TRUE(bound.contains(key.toString(QKeySequence::PortableText))) << binding.key << " is not bound";
+      // The board's own keys (cells, cursor, 難易度) go to the board, which has
+      // the focus; the others are the window's shortcuts.
+      const Ctl control = KeyActionOf(binding.action).control;
+      const bool onBoard = control == Ctl::Image1 || control == Ctl::Label7;
+      if (!onBoard) {
+        EXPECT_TRUE(bound.contains(key.toString(QKeySequence::PortableText)))
+            << binding.key << " is not bound";
+      }
       box.clear();
       closer.start();
-      QTest::keySequence(form_.get(), key);
+      QTest::keySequence(onBoard ? static_cast<QWidget*>(form_->Grid()) : form_.get(), key);
       closer.stop();
       if (!box.isEmpty()) {
         ASSERT_NO_FATAL_FAILURE(Activate());  // the keys go to the window again
       }
       QStringList step = {QString::fromLatin1(binding.key)};
       for (int i = 0; i < kCells; ++i)
-        step << QString::number(form_->aids().Marks()->Marks(i)) + ":" + Name(At(Ctl::Image1, i));
+        step << QString::number(form_->aids().Marks()->Marks(i)) + ":" + CellName(i);
       step << Text(Ctl::Label1).trimmed() << Text(Ctl::Label20).trimmed()
            << QString(box).replace(QLatin1Char('\n'), QLatin1String("\\n"));
       trace << step.join(QLatin1Char('\t'));
@@ -266,23 +279,205 @@ TEST_F(PlayAidsTest, DialogsTakeReturnAndEscape) {
 
 TEST_F(PlayAidsTest, ScreenReaderNamesTheBoardCountersAndResults) {
   ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000", 2, 1, 1}}));
-  EXPECT_EQ(Name(At(Ctl::Image1, 0)), QStringLiteral("A：表"));
-  EXPECT_EQ(Name(At(Ctl::Image1, 1)), QStringLiteral("B：裏"));
-  EXPECT_EQ(Name(At(Ctl::Image1, 2)), QStringLiteral("C：空き"));
-  EXPECT_EQ(Name(At(Ctl::Label2, 1)), QStringLiteral("B：裏"));
-  EXPECT_EQ(Name(At(Ctl::Label1)), QStringLiteral("第1問"));
+  EXPECT_EQ(CellName(0), QStringLiteral("A：表"));
+  EXPECT_EQ(CellName(1), QStringLiteral("B：裏"));
+  EXPECT_EQ(CellName(2), QStringLiteral("C：空き"));
+  EXPECT_EQ(Name(form_->ClientArea()->findChild<QWidget*>(QStringLiteral("StageTitle"))),
+            QStringLiteral("第1問"));
   EXPECT_EQ(Name(At(Ctl::Label8)), QStringLiteral("難易度：星2"));
   EXPECT_EQ(Name(At(Ctl::Label12)), QStringLiteral("BEST MOVE：1"));
   EXPECT_EQ(Name(At(Ctl::Label18)), QStringLiteral("１手戻し"));
   ClickOn(Ctl::Image1, 0);
-  EXPECT_EQ(Name(At(Ctl::Image1, 0)), QStringLiteral("A：表（選択中）"));
-  EXPECT_EQ(Name(At(Ctl::Image1, 2)), QStringLiteral("C：空き（着地点）"));
+  EXPECT_EQ(CellName(0), QStringLiteral("A：表（選択中）"));
+  EXPECT_EQ(CellName(2), QStringLiteral("C：空き（着地点）"));
   ClickOn(Ctl::Image1, 2);
   EXPECT_EQ(Name(At(Ctl::Label20)), QStringLiteral("ジャンプ数：1"));
   EXPECT_EQ(Name(At(Ctl::Label22)), QStringLiteral("クリア　おめでとう！"));
   EXPECT_EQ(Name(At(Ctl::Label23)), QStringLiteral("Best solution!"));
   EXPECT_EQ(Name(At(Ctl::Label17, 0)), QStringLiteral("あなたの手順 1：A-C"));
   EXPECT_EQ(Name(At(Ctl::Image3)), QStringLiteral("クリア済み"));
+}
+
+// --- keyboard and screen reader ---------------------------------------------------
+
+// Every object of the tree under `root`, depth first.
+void Walk(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& out) {
+  out.push_back(root);
+  for (int i = 0; i < root->childCount(); ++i)
+    if (QAccessibleInterface* child = root->child(i)) Walk(child, out);
+}
+
+TEST_F(PlayAidsTest, TabGoesThroughTheControlsInReadingOrderAndAButtonTakesItsKeys) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}, {"1200 0000 0000 0000"}}));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  QWidget* grid = form_->Grid();
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  // The focus on the board shows nothing until a key is pressed.
+  const QImage focused = form_->ClientArea()->grab().toImage();
+  grid->clearFocus();
+  EXPECT_EQ(form_->ClientArea()->grab().toImage(), focused);
+  grid->setFocus();
+  // In play 難易度 takes no clicks, so no focus; the editor's buttons are hidden.
+  const std::vector<QWidget*> order = {At(Ctl::Label18), At(Ctl::Label19), At(Ctl::Label5), At(Ctl::Label6),
+                                       grid};
+  for (QWidget* expected : order) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+  }
+  for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), *it) << (*it)->objectName().toStdString();
+  }
+  // On a focused button the cells' keys do nothing; Space presses it.
+  ASSERT_EQ(QApplication::focusWidget(), At(Ctl::Label18));
+  Key(Qt::Key_A);
+  EXPECT_EQ(game().PieceSelected, 0);
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), At(Ctl::Label6));
+  const QImage ringed = At(Ctl::Label6)->grab().toImage();
+  SaveShot(form_->ClientArea()->grab(), "focus-next");
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Module1::CurrentStage, 2);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Module1::CurrentStage, 1);
+  EXPECT_EQ(game().JumpCountShown, -1) << "a key on NEXT reached the board";
+  // A click gives the focus back to the board, without the ring.
+  ClickOn(Ctl::Image1, 3);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  EXPECT_FALSE(form_->Grid()->ShowsFocus());
+  EXPECT_NE(At(Ctl::Label6)->grab().toImage(), ringed);
+  // Reached by Tab, the board shows its cursor and its ring.
+  game().CursorShown = 0;
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  EXPECT_EQ(game().CursorShown, 1);
+  EXPECT_TRUE(form_->Grid()->ShowsFocus());
+  SaveShot(form_->ClientArea()->grab(), "focus-board");
+}
+
+TEST_F(PlayAidsTest, TheEditorIsFinishedByKeysAlone) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}}));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  form_->メニューエディタ->trigger();
+  const int stage = Module1::CurrentStage;
+  ASSERT_EQ(stage, 2);
+  // A, B, E and F: a stage that can be solved, so OK asks nothing.
+  for (Qt::Key cell : {Qt::Key_A, Qt::Key_B, Qt::Key_E, Qt::Key_F}) Key(cell);
+  Key(Qt::Key_S);  // 難易度's own key
+  EXPECT_EQ(game().lib.Difficulty[stage], 2);
+  // Tab: コピー and 貼り付け beside the board, 難易度, now a button, then OK.
+  for (Ctl next : {Ctl::Command3, Ctl::Command4, Ctl::Label7}) {
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), At(next)) << static_cast<int>(next);
+  }
+  Key(Qt::Key_Space);
+  EXPECT_EQ(game().lib.Difficulty[stage], 3);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), At(Ctl::Command1));
+  SaveShot(form_->ClientArea()->grab(), "focus-editor-ok");
+  Key(Qt::Key_Return);  // OK, not the cell under the cursor; it waits for the stage's figures
+  QTRY_VERIFY_WITH_TIMEOUT(game().EditorMode == 0, 10000);
+  EXPECT_EQ(Module1::StageCount, 2);
+  EXPECT_EQ(game().lib.StageCells[2][1][1], kFaceDown);
+  EXPECT_EQ(game().lib.StageCells[2][2][2], kFaceDown);
+  EXPECT_EQ(game().lib.Difficulty[2], 3);
+  EXPECT_TRUE(testing::ReadAll(dir_.filePath("MENsample.txt")).startsWith("2\r\n"));
+  // The focus went back to the board with the hidden button; in play the
+  // difficulty's key only beeps.
+  EXPECT_EQ(QApplication::focusWidget(), form_->Grid());
+  Key(Qt::Key_S);
+  EXPECT_EQ(game().lib.Difficulty[2], 3);
+}
+
+TEST_F(PlayAidsTest, AScreenReaderFindsOneTableOfButtonsFocusedOnTheCursor) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000", 2, 1, 1}}));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  std::vector<QAccessibleInterface*> all;
+  Walk(QAccessible::queryAccessibleInterface(form_.get()), all);
+  int cellsNamedA = 0, firstOnly = 0, stageNumbers = 0;
+  for (QAccessibleInterface* a : all) {
+    const QString name = a->text(QAccessible::Name);
+    cellsNamedA += name == QStringLiteral("A：表");
+    firstOnly += name == QStringLiteral("第") || name == QStringLiteral("問");
+    stageNumbers += name == QStringLiteral("第1問");
+    EXPECT_FALSE(qobject_cast<PixelPicture*>(a->object()) &&
+                 a->object()->objectName() == QStringLiteral("Image1"))
+        << "a cell's picture is in the tree beside its cell";
+  }
+  EXPECT_EQ(cellsNamedA, 1);
+  EXPECT_EQ(firstOnly, 0);
+  EXPECT_EQ(stageNumbers, 1);
+
+  QAccessibleInterface* board = Board();
+  EXPECT_EQ(board->role(), QAccessible::Table);
+  ASSERT_EQ(board->childCount(), 16);
+  ASSERT_NE(board->tableInterface(), nullptr);
+  EXPECT_EQ(board->tableInterface()->cellAt(1, 2), board->child(6));
+  for (int i = 0; i < 16; ++i) {
+    QAccessibleInterface* cell = board->child(i);
+    EXPECT_EQ(cell->role(), QAccessible::Button) << i;
+    EXPECT_EQ(cell->parent(), board) << i;
+    EXPECT_EQ(board->indexOfChild(cell), i);
+    ASSERT_NE(cell->actionInterface(), nullptr) << i;
+    EXPECT_TRUE(cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  }
+  for (Ctl button : {Ctl::Label5, Ctl::Label6, Ctl::Label18, Ctl::Label19}) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(At(button));
+    EXPECT_EQ(a->role(), QAccessible::Button) << a->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(a->state().focusable);
+    EXPECT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(At(Ctl::Label7))->role(), QAccessible::StaticText);
+
+  // The cursor is the focused cell (the events a screen reader hears are
+  // read through AT-SPI in tests/e2e/atspi_e2e.sh).
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  QApplication::processEvents();
+  EXPECT_EQ(board->focusChild(), board->child(1));
+  EXPECT_TRUE(board->child(1)->state().focused);
+  EXPECT_FALSE(board->child(0)->state().focused);
+  // Pressed by the screen reader, a cell is clicked.
+  board->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(game().SelCell, 0);
+  EXPECT_EQ(game().PieceSelected, 1);
+  QAccessibleInterface* back = QAccessible::queryAccessibleInterface(At(Ctl::Label18));
+  back->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(game().PieceSelected, 0);
+}
+
+// Each step's result is the description of what has the focus: the cell
+// under the cursor, or the button just pressed; it stays there.
+TEST_F(PlayAidsTest, EachStepIsSaidOnWhatHasTheFocus) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2110 0000 0000 0000", 1, 2, 2}}));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  auto said = [&](int cell) { return Board()->child(cell)->text(QAccessible::Description); };
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(said(0), QStringLiteral("Aを選択。着地点：D"));
+  for (int k = 0; k < 3; ++k) Key(Qt::Key_Right);
+  EXPECT_EQ(said(0), QString()) << "the news stayed behind the cursor";
+  Key(Qt::Key_Space);
+  EXPECT_EQ(said(3), QStringLiteral("AからDまで。B：表、C：表\nクリア　おめでとう！\nBest solution!\n"
+                                    "あなたの記録更新！\nMOVE：1　JUMP：1"));
+  // Said in the name too, before the cell's own, which is what screen readers speak.
+  EXPECT_EQ(Board()->child(3)->text(QAccessible::Name), said(3) + QStringLiteral("\nD：表"));
+  EXPECT_EQ(Board()->child(0)->text(QAccessible::Name), QStringLiteral("A：空き"));
+  // On a focused button: やり直し restarts, A selected from the keyboard
+  // reaches the board only once the focus is back there.
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), At(Ctl::Label19));
+  Key(Qt::Key_Space);
+  form_->game().Image1_Click(0);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(At(Ctl::Label19))->text(QAccessible::Description),
+            QStringLiteral("Aを選択。着地点：D"));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(At(Ctl::Label19))->text(QAccessible::Description),
+            QString());
 }
 
 // --- contrast ------------------------------------------------------------------
