@@ -205,6 +205,17 @@ try {
     'DATAsample.txt': crlf(['0', ...freshBlock()]),
   });
   await page.waitForNavigation({timeout: 10000});
+  // The game's start still waits on the browser when the key comes, and the
+  // hint's answer comes after the browser's: the hint must wait its turn and
+  // get its own answer, not the start's.
+  await page.evaluateOnNewDocument(() => {
+    const persisted = navigator.storage.persisted.bind(navigator.storage);
+    navigator.storage.persisted = () => new Promise(done => setTimeout(done, 500)).then(persisted);
+    const Real = Worker;
+    globalThis.Worker = class extends Real {
+      set onmessage(take) { super.onmessage = ev => setTimeout(() => take(ev), 1500); }
+    };
+  });
   await openGame(page, server.url);
   await page.keyboard.down('Control');
   await page.keyboard.press('h');

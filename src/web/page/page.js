@@ -7,7 +7,8 @@ import {announce, boardName, whenTabbedIn} from './access.js';
 import * as boxes from './boxes.js';
 import {KEY_ACTIONS} from './contract.js';
 import {end} from './end.js';
-import {answerWaiting, gameKey, hasEnded, hint, isBusy, openStage, search, takeAnswer, takeAnswersMeanwhile} from './game.js';
+import {answerWaiting, gameKey, hasEnded, hint, isBusy, openStage, search, started, takeAnswer,
+        takeAnswersMeanwhile} from './game.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem, paste} from './menus.js';
 import {lock, settingsPrefix, storageEphemeral, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
@@ -33,7 +34,7 @@ globalThis.VX = {
   dialogOption: boxes.dialogOption, dialogOk: boxes.dialogOk, dialogRun: boxes.dialogRun,
   dialogEntryText: boxes.dialogEntryText, dialogOptionChosen: boxes.dialogOptionChosen, beep: boxes.beep, end,
   dialogOptionName: boxes.dialogOptionName, ask: boxes.ask, copy: boxes.copy, paste: boxes.paste,
-  search, takeAnswer, announce, boardName,
+  search, takeAnswer, started, announce, boardName,
   // The overview, loaded when first opened: it is no part of the first board.
   async overviewOpen(...args) {
     overview = overview || await import('./overview.js');
