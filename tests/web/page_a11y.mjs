@@ -33,6 +33,16 @@ const focused = page => page.evaluate(ctlName => {
   const what = e.dataset.ctl !== undefined ? ctlName[e.dataset.ctl] : e.getAttribute('role') || e.tagName;
   return {what, name: e.getAttribute('aria-label') || e.textContent.trim()};
 }, ctlName);
+// Shift+Tab `back` times, then what each of `count` stops is, Tab by Tab.
+async function tabRoad(page, back, count) {
+  for (let k = 0; k < back; ++k) await press(page, 'Tab', 'Shift');
+  const road = [];
+  for (let k = 0; k < count; ++k) {
+    if (k) await press(page, 'Tab');
+    road.push((await focused(page)).what);
+  }
+  return road;
+}
 const live = page => page.evaluate(() => {
   const region = document.querySelector('[aria-live="polite"][role="status"]');
   return region ? region.textContent : '';
@@ -109,12 +119,7 @@ async function run(language) {
     check((await focused(page)).what === 'Image1', say('the focus starts on the board'));
     const ring = () => page.$eval('.board-ring', e => getComputedStyle(e).display !== 'none');
     check(!(await ring()), say('no focus ring before a key is pressed'));
-    const road = [];
-    for (let k = 0; k < 2; ++k) await press(page, 'Tab', 'Shift');
-    for (let k = 0; k < 5; ++k) {
-      if (k) await press(page, 'Tab');
-      road.push((await focused(page)).what);
-    }
+    const road = await tabRoad(page, 2, 5);
     check(road.join(' ') === 'Label5 Label6 Image1 Label18 Label19',
           say(`Tab goes BACK, NEXT, the board, １手戻し, やり直し (${road.join(' ')})`));
     for (let k = 0; k < 3; ++k) await press(page, 'Tab', 'Shift');
@@ -218,8 +223,19 @@ async function run(language) {
     check(await textOf(page, CTL.Label1) === '5' && (await focused(page)).what === 'Image1',
           say('a stage chosen by keys, the focus is back on the board'));
 
-    // --- the editor finished by keys alone -------------------------------------
+    // --- the editor finished by keys alone; the overview's focus --------------------
     if (language === 'ja') {
+      await press(page, 'F10');
+      await press(page, 'ArrowDown');
+      for (let k = 0; k < 10 && (await focused(page)).name !== '面の一覧'; ++k) await press(page, 'ArrowDown');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('.overview .card');
+      await page.waitForFunction(() => document.querySelector('.overview').contains(document.activeElement));
+      await page.keyboard.press('Escape');
+      await waitIdle(page);
+      check(!(await page.$('.overview')) && (await focused(page)).what === 'Image1',
+            'the overview, opened by keys, takes the focus and gives it back to the board');
+
       await press(page, 'F10');
       await press(page, 'ArrowRight');
       await press(page, 'ArrowDown');
@@ -232,12 +248,7 @@ async function run(language) {
       for (const letter of 'afg') await press(page, letter);
       const drawn = (await pictures()).map((p, i) => p !== blank ? 'ABCDEFGHIJKLMNOP'[i] : '').join('');
       check(drawn === 'AFG', `the letters draw the pieces of A, F and G (${drawn})`);
-      const editorRoad = [];
-      for (let k = 0; k < 2; ++k) await press(page, 'Tab', 'Shift');
-      for (let k = 0; k < 6; ++k) {
-        if (k) await press(page, 'Tab');
-        editorRoad.push((await focused(page)).what);
-      }
+      const editorRoad = await tabRoad(page, 2, 6);
       check(editorRoad.join(' ') === 'Command1 Command2 Image1 Command3 Command4 Label7',
             `in the editor Tab goes OK, DEL, the board, コピー, 貼り付け, 難易度 (${editorRoad.join(' ')})`);
       const level = await textOf(page, CTL.Label8);
