@@ -581,7 +581,7 @@ TEST(SelectionFrameContrast, EveryMarkStandsOutOnEveryPictureSet) {
 // picture set and the keyboard cursor: off, the window is exactly as before
 // any mark; on, the frame stands around the selected piece.
 TEST_F(PlayAidsTest, LookOfTheOptionWithEachPictureSet) {
-  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 1000 0000 0000"}}));
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 1000 0100 0000"}}));  // A-IK, E-OG, B-LI, K-C, G-MEO
   const QString scale = QString::number(form_->devicePixelRatio());
   for (int set = 1; set <= 4; ++set) {
     Module1::PieceSet = set;
@@ -611,6 +611,9 @@ TEST_F(PlayAidsTest, LookOfTheOptionWithEachPictureSet) {
     game().MoveCursor(1, 0);
     ClickOn(Ctl::Image1, 0);
     SaveShot(form_->grab(), qPrintable(QStringLiteral("cursor-set%1-%2x").arg(set).arg(scale)));
+    game().メニューヒント_Click();  // and the hint's disc on A's landing cell I
+    EXPECT_EQ(game().HintCell, 8);
+    SaveShot(form_->grab(), qPrintable(QStringLiteral("hint-set%1-%2x").arg(set).arg(scale)));
     form_->メニュー枠表示->trigger();
     game().CursorShown = 0;
     game().Label18_Click();
