@@ -130,11 +130,12 @@ TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
 }
 
 // Every key of the board's table (shared/Keys.h) is bound, and pressed in
-// the table's order, in play and then in the editor, each changes the
-// window as the page's does. With VELTRIX_TRACE=dir the test leaves there
-// the library it played and, a line a key, the marks and names of the
-// cells, the stage and jump counters and any box the key opened, for
-// tests/web/keys_vs_desktop.sh to play on the page and compare.
+// the table's order, in play and then in the editor, then the arrows past
+// each of the board's edges, each changes the window as the page's does.
+// With VELTRIX_TRACE=dir the test leaves there the library it played and, a
+// line a step, the marks and names of the cells, the stage and jump
+// counters and any box the key opened, for tests/web/keys_vs_desktop.sh to
+// play on the page and compare.
 TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
   // Three stages, so that BACK and NEXT from the first go to different ones.
   const std::vector<StageDef> stages = {
@@ -154,38 +155,60 @@ TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
     box = open->text();
     open->accept();
   });
+  // The board's own keys (cells, cursor, 難易度) go to the board, which has
+  // the focus; the others are the window's shortcuts.
+  const auto press = [&](const KeyBinding& binding) {
+    const QKeySequence key =
+        QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText);
+    const Ctl control = KeyActionOf(binding.action).control;
+    const bool onBoard = control == Ctl::Image1 || control == Ctl::Label7;
+    if (!onBoard) {
+      EXPECT_TRUE(bound.contains(key.toString(QKeySequence::PortableText))) << binding.key << " is not bound";
+    }
+    box.clear();
+    closer.start();
+    QTest::keySequence(onBoard ? static_cast<QWidget*>(form_->Grid()) : form_.get(), key);
+    closer.stop();
+    if (!box.isEmpty()) Activate();  // the keys go to the window again
+  };
+  const auto traceAs = [&](const QString& what) {
+    QStringList step = {what};
+    for (int i = 0; i < kCells; ++i)
+      step << QString::number(form_->aids().Marks()->Marks(i)) + ":" + CellName(i);
+    step << Text(Ctl::Label1).trimmed() << Text(Ctl::Label20).trimmed()
+         << QString(box).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    trace << step.join(QLatin1Char('\t'));
+  };
   for (const bool editor : {false, true}) {
     if (editor) {
       form_->メニューエディタ->trigger();
       ASSERT_NO_FATAL_FAILURE(Activate());
     }
     for (const KeyBinding& binding : kBoardKeys) {
-      const QKeySequence key =
-          QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText);
-      // The board's own keys (cells, cursor, 難易度) go to the board, which has
-      // the focus; the others are the window's shortcuts.
-      const Ctl control = KeyActionOf(binding.action).control;
-      const bool onBoard = control == Ctl::Image1 || control == Ctl::Label7;
-      if (!onBoard) {
-        EXPECT_TRUE(bound.contains(key.toString(QKeySequence::PortableText)))
-            << binding.key << " is not bound";
-      }
-      box.clear();
-      closer.start();
-      QTest::keySequence(onBoard ? static_cast<QWidget*>(form_->Grid()) : form_.get(), key);
-      closer.stop();
-      if (!box.isEmpty()) {
-        ASSERT_NO_FATAL_FAILURE(Activate());  // the keys go to the window again
-      }
-      QStringList step = {QString::fromLatin1(binding.key)};
-      for (int i = 0; i < kCells; ++i)
-        step << QString::number(form_->aids().Marks()->Marks(i)) + ":" + CellName(i);
-      step << Text(Ctl::Label1).trimmed() << Text(Ctl::Label20).trimmed()
-           << QString(box).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-      trace << step.join(QLatin1Char('\t'));
+      press(binding);
+      traceAs(QString::fromLatin1(binding.key));
     }
   }
-  EXPECT_EQ(trace.size(), 2 * static_cast<qsizetype>(std::size(kBoardKeys)));
+  // Then round the board's four edges, each arrow pressed past its edge:
+  // the cursor stops in the corner.
+  const auto bindingOf = [](KeyAction action) {
+    return *std::find_if(std::begin(kBoardKeys), std::end(kBoardKeys),
+                         [action](const KeyBinding& b) { return b.action == action; });
+  };
+  struct Leg {
+    KeyAction arrow;
+    char stopsOn;
+  };
+  for (const Leg leg : {Leg{KeyAction::CursorUp, 0}, Leg{KeyAction::CursorLeft, 'A'}, Leg{KeyAction::CursorRight, 'D'},
+                        Leg{KeyAction::CursorDown, 'P'}, Leg{KeyAction::CursorLeft, 'M'}, Leg{KeyAction::CursorUp, 'A'}}) {
+    const KeyBinding binding = bindingOf(leg.arrow);
+    for (int k = 0; k < 5; ++k) press(binding);
+    if (leg.stopsOn) {
+      EXPECT_EQ(game().CursorCell, leg.stopsOn - 'A') << binding.key;
+    }
+    traceAs(QString::fromLatin1(binding.key) + "*5");
+  }
+  EXPECT_EQ(trace.size(), 2 * static_cast<qsizetype>(std::size(kBoardKeys)) + 6);
   const QString dir = qEnvironmentVariable("VELTRIX_TRACE");
   if (dir.isEmpty()) return;
   const QList<QByteArray> files = FilesFor(stages);
