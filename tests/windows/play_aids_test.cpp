@@ -222,15 +222,27 @@ TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
   file.write((trace.join(QLatin1Char('\n')) + "\n").toUtf8());
 }
 
-// A search that throws (out of memory) gives no hint and leaves the window
-// answering; the next search hints as ever.
-TEST_F(PlayAidsTest, AFailedHintSearchShowsNothingAndTheWindowGoesOn) {
+// A search that throws (out of memory) gives no hint, says so and leaves
+// the window answering; the next search hints as ever.
+TEST_F(PlayAidsTest, AFailedHintSearchSaysSoAndTheWindowGoesOn) {
   ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}}));
   ASSERT_NO_FATAL_FAILURE(Activate());
   form_->aids().Hints().UseSearch([](const HintQuery&) -> HintAnswer { throw std::bad_alloc(); });
-  Key(Qt::Key_H, Qt::ControlModifier);
-  WaitForHint();
+  QString said;
+  testing::AnswerModal(
+      [&] {
+        Key(Qt::Key_H, Qt::ControlModifier);
+        WaitForHint();
+      },
+      [&](QWidget* box) {
+        said = static_cast<QMessageBox*>(box)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+      },
+      "the failed hint's box");
+  EXPECT_EQ(said, QStringLiteral("ヒントを探せませんでした\n\nもう一度お試し下さい"));
+  ASSERT_NO_FATAL_FAILURE(Activate());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(game().HintUsed, 0);
   EXPECT_EQ(game().HintCell, -1);
   EXPECT_EQ(game().PieceSelected, 0);
   form_->aids().Hints().UseSearch(FindHint);
