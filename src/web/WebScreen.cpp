@@ -48,6 +48,8 @@ EM_JS(void, vx_menu_item, (const char* name, const char* caption, const char* ke
 EM_JS(void, vx_menu_check, (const char* name, int checked), { VX.menuCheck(UTF8ToString(name), checked); });
 EM_JS(void, vx_cell_marks, (int cell, int marks), { VX.cellMarks(cell, marks); });
 EM_JS(void, vx_name, (int ctl, int index, const char* name), { VX.name(ctl, index, UTF8ToString(name)); });
+EM_JS(void, vx_board_name, (const char* name), { VX.boardName(UTF8ToString(name)); });
+EM_JS(void, vx_announce, (const char* text), { VX.announce(UTF8ToString(text)); });
 EM_JS(int, vx_read_flag, (const char* key, int fallback), {
   try {
     const v = localStorage.getItem(VX.settingsPrefix + UTF8ToString(key));
@@ -329,6 +331,7 @@ void WebScreen::BuildWindow() {
   vx_picture(static_cast<int>(Ctl::Image3), 0, Px(mark.left), Px(mark.top), Px(mark.width), Px(mark.height),
              false, false, "art/solved.png");
   vx_name(static_cast<int>(Ctl::Image3), 0, Text(Txt::A11ySolved));
+  vx_board_name(Text(Txt::A11yBoard));
   for (const design::LabelDesign& label : design::kLabels)
     if (label.control != Ctl::Label2) SetText(label.control, 0, label.text.Read());
   for (int i = 0; i < kCells; ++i) SetPicture(i, PictureFor(1, kEmpty));
@@ -433,6 +436,7 @@ void WebScreen::Relabel() {
       vx_name(static_cast<int>(control.first), control.second,
               ControlAccessibleName(control.first, control.second, text).c_str());
   vx_name(static_cast<int>(Ctl::Image3), 0, Text(Txt::A11ySolved));
+  vx_board_name(Text(Txt::A11yBoard));
   for (int i = 0; i < kCells; ++i) NameCell(i);
 }
 
@@ -488,6 +492,8 @@ void WebScreen::StandingsChanged() {
 }
 
 void WebScreen::Beep() { vx_beep(); }
+
+void WebScreen::Announce(const std::string& text) { vx_announce(text.c_str()); }
 
 void WebScreen::OpenDialog(Dialog dialog) {
   switch (dialog) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window: its client area and the controls the game writes to,
 // each text kept inside its box, and the moment the board counts as drawn.
+import {boardCell, focusBoard, labelButton, pressedByKeys, tabStop} from './access.js';
 import {CTL} from './contract.js';
 import {closeMenus, el, fit, font, place, px, rgb} from './dom.js';
 import {click} from './game.js';
@@ -24,6 +25,9 @@ export function window_(width, height, ground, buttonGround, caption) {
   const win = document.getElementById('window');
   win.textContent = '';
   menubar = el('div', 'menubar', win);
+  menubar.setAttribute('role', 'menubar');
+  // The mouse opens the menus without taking the focus from the board.
+  menubar.addEventListener('mousedown', ev => ev.preventDefault());
   client = el('div', 'client', win);
   client.style.width = px(width); client.style.height = px(height);
   client.style.background = rgb(ground);
@@ -139,8 +143,11 @@ export function textElement(e, text) {
   setTextOf(e, text);
 }
 
+// A cell's letter is part of its cell: a screen reader reads the cell.
 export function label(ctl, index, left, top, width, height, text, pointSize, italic, color, button, centred, shown) {
-  const e = el('div', 'label' + (button ? ' button-label' : '') + (centred ? ' centred' : ''), client);
+  const letter = ctl === CTL.Label2 && control(CTL.Image1, index);
+  const e = el('div', 'label' + (button ? ' button-label' : '') + (centred ? ' centred' : ''),
+               letter ? letter.parentElement : client);
   place(e, left, top, width, height);
   font(e, pointSize, italic);
   e.style.color = rgb(color);
@@ -149,16 +156,18 @@ export function label(ctl, index, left, top, width, height, text, pointSize, ita
   e.dataset.ctl = ctl; e.dataset.index = index;
   controls.set(key(ctl, index), e);
   clickable(e, () => click(ctl, index));
+  if (letter) e.setAttribute('aria-hidden', 'true');
+  if (tabStop(ctl)) {
+    pressedByKeys(e, () => click(ctl, index));
+    if (button) labelButton(e, true);
+  }
 }
 
 // What a screen reader says for a control (play/AccessibleText).
 export function name(ctl, index, text) {
   const e = controls.get(key(ctl, index));
-  if (!e) return;
-  if (!e.hasAttribute('role')) {
-    const clickable = ctl === CTL.Image1 || ctl === CTL.Label2 || e.classList.contains('button-label');
-    e.setAttribute('role', clickable ? 'button' : ctl === CTL.Image3 ? 'img' : 'note');
-  }
+  if (!e || ctl === CTL.Label2) return;
+  if (!e.hasAttribute('role')) e.setAttribute('role', ctl === CTL.Image3 ? 'img' : 'note');
   if (text) e.setAttribute('aria-label', text); else e.removeAttribute('aria-label');
 }
 
@@ -170,6 +179,7 @@ export function picture(ctl, index, left, top, width, height, framed, shown, url
   setPictureOf(e, url);
   controls.set(key(ctl, index), e);
   clickable(e, () => click(ctl, index));
+  if (ctl === CTL.Image1) boardCell(index, e);
 }
 
 export function setPictureOf(e, url) {
@@ -184,6 +194,7 @@ export function button(ctl, left, top, width, height, text, pointSize) {
   font(e, pointSize, false);
   e.textContent = text;
   e.hidden = true;
+  e.tabIndex = tabStop(ctl);
   e.dataset.ctl = ctl; e.dataset.index = 0;
   controls.set(key(ctl, 0), e);
   clickable(e, () => click(ctl, 0));
@@ -196,8 +207,13 @@ export function setText(ctl, index, text) {
 export function setVisible(ctl, index, visible) {
   const e = controls.get(key(ctl, index));
   if (!e) return;
+  // A hidden control takes the focus with it: it goes back to the board.
+  const focused = !visible && e === document.activeElement;
   e.hidden = !visible;
+  if (focused) focusBoard();
   if (visible && e.firstChild && fitted.has(e.firstChild)) fitText(e.firstChild);
+  // The editor's OK comes and goes with the editor, where 難易度 is a button.
+  if (ctl === CTL.Command1 && control(CTL.Label7, 0)) labelButton(control(CTL.Label7, 0), visible);
 }
 export function setPicture(ctl, index, url) {
   const e = controls.get(key(ctl, index));
@@ -213,6 +229,8 @@ let drawn;
 export const boardDrawn = new Promise(resolve => { drawn = resolve; });
 export function ready() {
   fit();
+  // The focus starts on the board, unless a box has it.
+  if (!document.querySelector('.modal')) focusBoard();
   document.fonts.load('bold 16px "Veltrix Gothic"').then(() => document.fonts.ready).finally(() => {
     fontIn = true;
     fitAgain();
