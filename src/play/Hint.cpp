@@ -60,7 +60,7 @@ HintQuery Game::HintPosition() const {
 void Game::ShowHint(const HintQuery& asked, const HintAnswer& answer) {
   if (!asked.valid || !(HintPosition() == asked)) return;
   if (!answer.solvable) {
-    const Txt why = answer.why == HintAnswer::kUnsolvable ? Txt::MsgHintUnsolvable
+    const Txt why = answer.why == HintAnswer::kUnsolvable    ? Txt::MsgHintUnsolvable
                     : answer.why == HintAnswer::kNotSearched ? Txt::MsgHintFailed
                                                              : Txt::MsgNoHint;
     screen_.Message(Text(why));

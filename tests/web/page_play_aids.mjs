@@ -238,6 +238,7 @@ try {
   });
   await page.waitForNavigation({timeout: 10000});
   await openGame(page, server.url);
+  await waitIdle(page);
   const noHints = [
     ['the jumps left are too few', async () => {
       await page.click(`.client [data-ctl="${CTL.Label6}"]`);  // NEXT: stage 2
@@ -249,6 +250,7 @@ try {
     ["the hint's worker would not start", async () => {
       await page.reload();
       await openGame(page, server.url);
+      await waitIdle(page);
       await page.evaluate(() => {  // as a worker whose script cannot be loaded
         window.Worker = class { constructor() { setTimeout(() => this.onerror(new Event('error'))); } postMessage() {} };
       });

@@ -199,8 +199,9 @@ TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
     KeyAction arrow;
     char stopsOn;
   };
-  for (const Leg leg : {Leg{KeyAction::CursorUp, 0}, Leg{KeyAction::CursorLeft, 'A'}, Leg{KeyAction::CursorRight, 'D'},
-                        Leg{KeyAction::CursorDown, 'P'}, Leg{KeyAction::CursorLeft, 'M'}, Leg{KeyAction::CursorUp, 'A'}}) {
+  for (const Leg leg :
+       {Leg{KeyAction::CursorUp, 0}, Leg{KeyAction::CursorLeft, 'A'}, Leg{KeyAction::CursorRight, 'D'},
+        Leg{KeyAction::CursorDown, 'P'}, Leg{KeyAction::CursorLeft, 'M'}, Leg{KeyAction::CursorUp, 'A'}}) {
     const KeyBinding binding = bindingOf(leg.arrow);
     for (int k = 0; k < 5; ++k) press(binding);
     if (leg.stopsOn) {

@@ -125,7 +125,7 @@ void TextsTest::ExpectMessagesAndResultLines(bool english) {
       {"stars", [&] { return Text(Ctl::Label8); }, "★★★★★", "★★★★★"},
       {"no-hint",
        [&] {
-         ClickOn(Ctl::Label6);  // stage 4
+         ClickOn(Ctl::Label6);                        // stage 4
          for (int i = 0; i < 49; ++i) Click("ACCA");  // one jump left
          return MessageOf([&] { Hint(); }, "no-hint");
        },
@@ -144,7 +144,8 @@ void TextsTest::ExpectMessagesAndResultLines(bool english) {
          form_->aids().Hints().UseSearch(FindHint);
          return said;
        },
-       "ヒントを探せませんでした\n\nもう一度お試し下さい", "The search for a hint failed.\n\nPlease try again."},
+       "ヒントを探せませんでした\n\nもう一度お試し下さい",
+       "The search for a hint failed.\n\nPlease try again."},
       {"editor-full", [&] { return MessageOf([&] { form_->メニューエディタ->trigger(); }, "editor-full"); },
        "これ以上面を作れません", "No more stages can be made."},
   };
