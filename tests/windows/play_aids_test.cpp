@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <new>
 
 #include "shared/Keys.h"
@@ -58,6 +59,21 @@ class PlayAidsTest : public testing::WindowTest {
   void WaitForHint() {
     QTRY_VERIFY_WITH_TIMEOUT(!form_->aids().Hints().Running(), 5000);
     QApplication::processEvents();
+  }
+  // The text of the box a hint asked by `ask` opens, closed with Return.
+  QString HintBox(const std::function<void()>& ask, const char* what) {
+    QString said;
+    testing::AnswerModal(
+        [&] {
+          ask();
+          WaitForHint();
+        },
+        [&](QWidget* box) {
+          said = static_cast<QMessageBox*>(box)->text();
+          QTest::keyClick(box, Qt::Key_Return);
+        },
+        what);
+    return said;
   }
   QString Name(QWidget* w) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
@@ -229,17 +245,7 @@ TEST_F(PlayAidsTest, AFailedHintSearchSaysSoAndTheWindowGoesOn) {
   ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}}));
   ASSERT_NO_FATAL_FAILURE(Activate());
   form_->aids().Hints().UseSearch([](const HintQuery&) -> HintAnswer { throw std::bad_alloc(); });
-  QString said;
-  testing::AnswerModal(
-      [&] {
-        Key(Qt::Key_H, Qt::ControlModifier);
-        WaitForHint();
-      },
-      [&](QWidget* box) {
-        said = static_cast<QMessageBox*>(box)->text();
-        QTest::keyClick(box, Qt::Key_Return);
-      },
-      "the failed hint's box");
+  const QString said = HintBox([&] { Key(Qt::Key_H, Qt::ControlModifier); }, "the failed hint's box");
   EXPECT_EQ(said, QStringLiteral("ヒントを探せませんでした\n\nもう一度お試し下さい"));
   ASSERT_NO_FATAL_FAILURE(Activate());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -279,17 +285,7 @@ TEST_F(PlayAidsTest, KeysInTheEditorToggleCellsAndOnlyThat) {
 
 TEST_F(PlayAidsTest, NoSolutionSaysSoInABox) {
   ASSERT_NO_FATAL_FAILURE(OpenOn({{"1000 0000 0000 0000"}}));
-  QString said;
-  testing::AnswerModal(
-      [&] {
-        form_->メニューヒント->trigger();
-        WaitForHint();
-      },
-      [&](QWidget* box) {
-        said = static_cast<QMessageBox*>(box)->text();
-        QTest::keyClick(box, Qt::Key_Return);
-      },
-      "the no-hint box");
+  const QString said = HintBox([&] { form_->メニューヒント->trigger(); }, "the no-hint box");
   // A lone piece never moves: the stage itself has no solution, and the box
   // blames no jump limit.
   EXPECT_EQ(said, QStringLiteral("この面はスタートから解けません"));
