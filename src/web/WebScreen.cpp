@@ -106,9 +106,11 @@ EM_JS(void, vx_dialog_label, (const char* name, int left, int top, int width, in
   VX.dialogLabel(UTF8ToString(name), left, top, width, height, UTF8ToString(text), pointSize, centred,
                  ground);
 });
+// label (or null) names the picture for a screen reader.
 EM_JS(void, vx_dialog_picture, (const char* name, int left, int top, int width, int height,
-                                const char* url), {
-  VX.dialogPicture(UTF8ToString(name), left, top, width, height, UTF8ToString(url));
+                                const char* url, const char* label), {
+  VX.dialogPicture(UTF8ToString(name), left, top, width, height, UTF8ToString(url),
+                   label ? UTF8ToString(label) : null);
 });
 // A cell of a picture, framed as on the board; label (or null) names the
 // picture for a screen reader.
@@ -220,7 +222,7 @@ void Rules() {
   };
   const auto picture = [](const d::PictureDesign& p) {
     vx_dialog_picture(p.name, Px(p.place.left), Px(p.place.top), Px(p.place.width), Px(p.place.height),
-                      ArtUrl(p.art).c_str());
+                      ArtUrl(p.art).c_str(), nullptr);
   };
   const auto textBox = [](const d::TextBoxDesign& t) {
     vx_dialog_text_box(t.name, Px(t.place.left), Px(t.place.top), Px(t.place.width), Px(t.place.height),
@@ -246,11 +248,14 @@ void PieceSet() {
   const std::int32_t set = Module1::PieceSet;
   const int checked = set >= 1 && set <= d::kSets ? set - 1 : 0;
   for (int k = 0; k < d::kSets; ++k) {
-    const auto place = [](const design::Place& p, const char* name, const std::string& url) {
-      vx_dialog_picture(name, Px(p.left), Px(p.top), Px(p.width), Px(p.height), url.c_str());
+    // Each picture named by its set and face, as the board's cells say a face.
+    const auto place = [k](const design::Place& p, const char* name, bool faceUp) {
+      const std::string url = PictureUrl(PictureFor(k + 1, faceUp ? kFaceUp : kFaceDown));
+      const std::string label = FaceAccessibleName(Text(d::kOptionTexts[k]), faceUp);
+      vx_dialog_picture(name, Px(p.left), Px(p.top), Px(p.width), Px(p.height), url.c_str(), label.c_str());
     };
-    place(d::FaceDownPlace(k), "faceDown", PictureUrl(PictureFor(k + 1, kFaceDown)));
-    place(d::FaceUpPlace(k), "faceUp", PictureUrl(PictureFor(k + 1, kFaceUp)));
+    place(d::FaceDownPlace(k), "faceDown", false);
+    place(d::FaceUpPlace(k), "faceUp", true);
     const design::Place o = d::OptionPlace(k, CurrentLanguage());
     vx_dialog_option(k, Px(o.left), Px(o.top), Px(o.width), Px(o.height), Text(d::kOptionTexts[k]),
                      d::kOptionPointSize, d::kOptionItalic, k == checked);

@@ -3,7 +3,8 @@
 // (DevTools' accessibility tree), Tab in the desktop's order, buttons that
 // take their own keys, the menu bar by keys, stage 1 played by keys alone
 // with the live region's words, a box that keeps the focus and gives it
-// back, and the editor finished by keys; in Japanese and in English.
+// back, the piece-set dialog and the overview by keys, and the editor
+// finished by keys; in Japanese and in English.
 //
 //   node page_a11y.mjs SITE_DIR
 // VELTRIX_SHOTS=DIR saves the window with the focus ring shown as PNG.
@@ -30,8 +31,9 @@ async function press(page, key, ...modifiers) {
 // What has the focus: its control (or role) and the name it is read by.
 const focused = page => page.evaluate(ctlName => {
   const e = document.activeElement;
-  const what = e.dataset.ctl !== undefined ? ctlName[e.dataset.ctl] : e.getAttribute('role') || e.tagName;
-  return {what, name: e.getAttribute('aria-label') || e.textContent.trim()};
+  const what = e.dataset.ctl !== undefined ? ctlName[e.dataset.ctl] : e.getAttribute('role') || e.type || e.tagName;
+  const label = e.closest('label');
+  return {what, name: e.getAttribute('aria-label') || (label || e).textContent.trim()};
 }, ctlName);
 // Shift+Tab `back` times, then what each of `count` stops is, Tab by Tab.
 async function tabRoad(page, back, count) {
@@ -78,6 +80,7 @@ const words = {
     selected: 'Kを選択。着地点：I',
     solved: 'KからIまで。J：表\nクリア　おめでとう！\nBest solution!\nあなたの記録更新！\nMOVE：1　JUMP：1',
     hint: 'ヒント：KからIまで', choose: '面を選択する', undo: '１手戻し', restart: 'やり直し', puzzle: 'パズル', options: 'オプション',
+    pieces: '駒の変更', choosePieces: '駒を選んで下さい', turtle: 'カメ', turtleDown: 'カメ：裏', coinsUp: 'お金：表', discs: '白黒',
     help: 'ヘルプ', version: 'バージョン情報', credit: '「VELTRIX」 by VELTRIX Team', select: 'パズル面選択', prompt: `入力(0～ ${stageCount})`,
   },
   en: {
@@ -86,6 +89,8 @@ const words = {
     selected: 'K selected. It can land on I.',
     solved: 'K to I. J: face-up\nSolved! Well done!\nBest solution!\nNew personal best!\nMOVE: 1  JUMP: 1',
     hint: 'Hint: K to I', choose: 'Choose a Stage…', undo: 'Undo', restart: 'Restart', puzzle: 'Game', options: 'Options',
+    pieces: 'Change Pieces', choosePieces: 'Choose your pieces', turtle: 'Turtle', turtleDown: 'Turtle: face-down',
+    coinsUp: 'Coins: face-up', discs: 'Discs',
     help: 'Help', version: 'About VELTRIX', credit: '“VELTRIX” by VELTRIX Team', select: 'Choose a Stage', prompt: `Stage number, 1 to ${stageCount}:`,
   },
 };
@@ -222,6 +227,36 @@ async function run(language) {
     await press(page, 'Enter');
     check(await textOf(page, CTL.Label1) === '5' && (await focused(page)).what === 'Image1',
           say('a stage chosen by keys, the focus is back on the board'));
+
+    // The piece-set dialog: its pictures named by set and face, its options
+    // one stop that the arrows go along.
+    const pictureOf = () => page.$eval(`.client [data-ctl="${CTL.Image1}"][data-index="9"]`, e => e.dataset.picture);
+    const before = await pictureOf();
+    await press(page, 'F10');
+    await press(page, 'ArrowRight');
+    await press(page, 'ArrowDown');
+    for (let k = 0; k < 10 && !(await focused(page)).name.startsWith(w.pieces); ++k) await press(page, 'ArrowDown');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.modal input[type="radio"]');
+    tree = await axTree(page);
+    const [pieces] = tree.find('dialog', w.pieces);
+    check(pieces && pieces.description === w.choosePieces && tree.find('image', w.turtleDown).length === 1 &&
+          tree.find('image', w.coinsUp).length === 1,
+          say(`the piece-set dialog is named and described, each picture by its set and face (${w.turtleDown}, ${w.coinsUp})`));
+    const stops = [];
+    for (let k = 0; k < 3; ++k) { await page.keyboard.press('Tab'); stops.push((await focused(page)).name); }
+    check(stops.join(' / ') === `${w.close} / ${w.turtle} / OK`,
+          say(`Tab goes round the close button, the options as one stop, and OK (${stops.join(' / ')})`));
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');  // the game waits in the dialog: not idle
+    await page.keyboard.up('Shift');
+    await page.keyboard.press('ArrowDown');
+    check((await focused(page)).name === w.discs, say('Down goes to the next set'));
+    if (shots && language === 'en') await page.screenshot({path: join(shots, 'page-focus-pieces.png')});
+    await page.keyboard.press('Enter');
+    await waitIdle(page);
+    check(!(await page.$('.modal')) && await pictureOf() !== before && (await focused(page)).what === 'Image1',
+          say('Return takes the set; the focus is back on the board'));
 
     // --- the editor finished by keys alone; the overview's focus --------------------
     if (language === 'ja') {

@@ -144,14 +144,12 @@ export function holdFocus(layer) {
 
 // --- what a step did -----------------------------------------------------------
 // One polite live region: the game's words after a selection, a jump, a
-// solve or a hint (Screen::Announce). Each is a new text node, so the same
-// words twice are said twice.
-let live = null;
+// solve or a hint (Screen::Announce). It is there from the start, as a
+// screen reader only follows a region it already knows; each text is a new
+// node, so the same words twice are said twice.
+const live = el('div', 'live', document.body);
+live.setAttribute('role', 'status');
+live.setAttribute('aria-live', 'polite');
 export function announce(text) {
-  if (!live) {
-    live = el('div', 'live', document.body);
-    live.setAttribute('role', 'status');
-    live.setAttribute('aria-live', 'polite');
-  }
   live.textContent = text;
 }
