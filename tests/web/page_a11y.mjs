@@ -263,13 +263,16 @@ async function run(language) {
 
     // --- every other dialog, the overview, the editor finished by keys alone ------
     if (language === 'ja') {
-      for (const [menu, item, role] of [[w.help, '遊び方', 'dialog'], [w.help, 'ルールの説明', 'dialog'],
-                                        [w.puzzle, '新しい面', 'dialog']]) {
+      // [menu, item, the dialog's role, the start of its description]
+      for (const [menu, item, role, text] of [[w.help, '遊び方', 'dialog', '●目的：'],
+                                              [w.help, 'ルールの説明', 'dialog', '●目的'],
+                                              [w.puzzle, '新しい面', 'dialog', '難易度を選んで下さい']]) {
         await menuByKeys(page, menu, item);
         await page.waitForSelector('.modal');
         tree = await axTree(page);
         const [dialog] = tree.find(role, item);
-        check(dialog && dialog.props.modal === true && dialog.description && tree.find('button', w.close).length === 1,
+        check(dialog && dialog.props.modal === true && dialog.description.startsWith(text) &&
+              tree.find('button', w.close).length === 1,
               `"${item}" is a modal ${role} named by its caption, described by "${dialog && dialog.description.slice(0, 20)}…"`);
         await page.keyboard.press('Escape');
         await waitIdle(page);
