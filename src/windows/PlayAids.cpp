@@ -15,6 +15,7 @@
 #include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
 #include "shared/Keys.h"
+#include "shared/Module1.h"
 #include "windows/CellGrid.h"
 #include "windows/ClickLabel.h"
 #include "windows/Form1.h"
@@ -123,6 +124,7 @@ void PlayAids::Attach(Game& game) {
   game.UseSearches(searches_.get());
   game.NewStageSeed = std::random_device()();
   form_.メニュー枠表示->setChecked(game.SelectionFrame == 1);
+  form_.ShowClearText(Module1::ClearText == 1);
 }
 
 void PlayAids::AddItems() {
@@ -140,6 +142,7 @@ void PlayAids::AddItems() {
       {"メニュー進め", &Form1::メニュー進め, &Game::メニュー進め_Click},
       {"メニューやり直し", &Form1::メニューやり直し, &Game::メニューやり直し_Click},
       {"メニュー枠表示", &Form1::メニュー枠表示, &Game::メニュー枠表示_Click},
+      {"メニュー文字表示", &Form1::メニュー文字表示, &Game::メニュー文字表示_Click},
       {"メニュー言語", &Form1::メニュー言語, &Game::メニュー言語_Click},
   };
   for (const design::AddedMenuItem& added : design::kAddedMenuItems) {
@@ -174,6 +177,8 @@ void PlayAids::AddItems() {
   // The item shows the game's value, whatever Qt's own toggle did.
   QObject::connect(form_.メニュー枠表示, &QAction::triggered, &form_,
                    [this] { form_.メニュー枠表示->setChecked(form_.game().SelectionFrame == 1); });
+  QObject::connect(form_.メニュー文字表示, &QAction::triggered, &form_,
+                   [this] { form_.メニュー文字表示->setChecked(Module1::ClearText == 1); });
 }
 
 void PlayAids::AddKeys() {
