@@ -359,6 +359,8 @@ void Form1::Fatal(const std::string& report) {
 // box gone): the board takes the focus back, and the key.
 void Form1::keyPressEvent(QKeyEvent* event) {
   QWidget* focus = QApplication::focusWidget();
+  // The bar lit by F10 has the keys: one it did not take does nothing.
+  if (focus == menuBar() && menuBar()->activeAction()) return;
   if (!focus || focus == this || focus == menuBar()) {
     board_->setFocus(Qt::OtherFocusReason);
     QCoreApplication::sendEvent(board_, event);

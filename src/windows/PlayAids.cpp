@@ -4,11 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyleOptionMenuItem>
 #include <random>
 #include <string_view>
 
@@ -100,6 +103,32 @@ void DesktopSettings::WriteText(const std::string& key, const std::string& value
 }
 
 // --- the window's additions -----------------------------------------------------
+
+namespace {
+// The menu bar's style, the application's, with the bar's keyboard mode on;
+// the title lit in it is drawn as the title of an open menu, which the base
+// style alone would leave plain. Else it draws as before.
+class MenuBarKeys : public QProxyStyle {
+ public:
+  explicit MenuBarKeys(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+      QStyleOptionMenuItem lit(*item);
+      lit.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &lit, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+}  // namespace
 
 PlayAids::PlayAids(Form1& form)
     : form_(form),
@@ -215,13 +244,25 @@ void PlayAids::AddKeys() {
   board->onTabIn = [this] {
     if (form_.game().CursorShown == 0) form_.game().MoveCursor(0, 0);
   };
-  // F10 opens the first menu, as desktop programs do.
+  // F10 gives the menu bar the keys, as desktop programs do: the first
+  // title lit, Down opens its menu, Left and Right go along the bar, Escape
+  // (or F10 again) gives the focus back to where it was. That is the bar's
+  // own keyboard mode, in which Escape from a menu of the bar leaves it: F10
+  // opens the first menu and closes it so, before anything is drawn.
+  QMenuBar* bar = form_.menuBar();
+  bar->setStyle(new MenuBarKeys(bar));
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &form_);
-  QObject::connect(f10, &QShortcut::activated, &form_, [this] {
-    QMenuBar* bar = form_.menuBar();
-    // The menu takes the keys while it is open; closed, the focus is where
-    // it was.
-    bar->setActiveAction(bar->actions().value(0));
+  QObject::connect(f10, &QShortcut::activated, &form_, [bar] {
+    if (bar->hasFocus()) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(bar, &escape);
+      return;
+    }
+    QAction* first = bar->actions().value(0);
+    if (!first || !first->menu()) return;
+    bar->setActiveAction(first);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(first->menu(), &escape);
   });
 }
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <tuple>
 
 #include "shared/Keys.h"
 #include "shared/Module1.h"
@@ -123,11 +124,32 @@ TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(game().SelCell, 0);
   EXPECT_EQ(game().HintCell, 2);
-  // F10 opens the first menu; Escape closes it.
+  // F10 lights the first menu's title and opens nothing; a letter typed
+  // then does nothing; Down opens the menu; Escape closes it, and again
+  // gives the focus back to the board.
+  QMenuBar* bar = form_->menuBar();
   Key(Qt::Key_F10);
+  EXPECT_EQ(bar->activeAction(), form_->メニューパズル->menuAction());
+  EXPECT_FALSE(form_->メニューパズル->isVisible());
+  EXPECT_TRUE(bar->hasFocus());
+  const auto played =
+      std::make_tuple(game().PieceSelected, game().SelCell, game().JumpCount, game().CursorCell);
+  Key(Qt::Key_K);
+  EXPECT_EQ(std::make_tuple(game().PieceSelected, game().SelCell, game().JumpCount, game().CursorCell),
+            played);
+  Key(Qt::Key_Down);
   QTRY_VERIFY(form_->メニューパズル->isVisible());
   QTest::keyClick(form_->メニューパズル, Qt::Key_Escape);
   QTRY_VERIFY(!form_->メニューパズル->isVisible());
+  EXPECT_EQ(bar->activeAction(), form_->メニューパズル->menuAction());
+  Key(Qt::Key_Escape);
+  QTRY_VERIFY(form_->Grid()->hasFocus());
+  EXPECT_EQ(bar->activeAction(), nullptr);
+  // F10 twice: lit, then back to the board.
+  Key(Qt::Key_F10);
+  EXPECT_TRUE(bar->hasFocus());
+  Key(Qt::Key_F10);
+  QTRY_VERIFY(form_->Grid()->hasFocus());
 }
 
 // Every key of the board's table (shared/Keys.h) is bound, and pressed in
