@@ -4,15 +4,18 @@
 # menus and client size (veltrix_bare_window): PAIRS pairs, alternating
 # which goes first, each timed from its start to its window mapped on a
 # virtual X screen (MapNotify, as it arrives), and its peak memory then
-# (VmHWM). Prints the medians and the ratios game / bare.
+# (VmHWM). Both run as in a desktop session: a session bus of their own,
+# a player who has seen the guide (session_start in tests/e2e/lib/x11.bash).
+# Prints the medians and the ratios game / bare.
 #
-#   bench/desktop_startup.sh BUILD_DIR [PAIRS]     (11 by default)
+#   bench/desktop_startup.sh BUILD_DIR [PAIRS]     (31 by default)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: desktop_startup.sh BUILD_DIR [PAIRS]}" && pwd)
-pairs=${2:-11}
+pairs=${2:-31}
 source "$repo/tests/e2e/lib/x11.bash"
 x11_start
+session_start
 dir="$work/desktop"
 mkdir "$dir"
 cp "$build/veltrix" "$repo"/data/*.txt "$dir/"

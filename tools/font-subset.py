@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Makes the game's font, assets/fonts/veltrix-gothic.woff2: the glyphs of
+"""Makes the game's font, assets/fonts/veltrix-gothic.ttf: the glyphs of
 IPAPGothic (Debian's fonts-ipafont-gothic) for the characters the game's
 texts use, renamed "Veltrix Gothic" because the IPA Font License forbids a
 derived font to carry the original's name.
@@ -24,7 +24,9 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
-FONT = ROOT / "assets" / "fonts" / "veltrix-gothic.woff2"
+# The desktop's copy, built into the program, is plain TrueType: a woff2
+# would be decoded (brotli) at every start, each time the face is opened.
+FONT = ROOT / "assets" / "fonts" / "veltrix-gothic.ttf"
 # The page's font in two parts, one family: what the first board shows,
 # fetched with the page, and the rest, which a browser fetches only when a
 # text shows one of its characters (CSS unicode-range, in FACES).
@@ -134,18 +136,19 @@ def make_one(path, chars):
     from fontTools import subset
     from fontTools.ttLib import TTFont
 
+    flavor = "woff2" if path.suffix == ".woff2" else None
     options = subset.Options()
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
-    options.flavor = "woff2"
+    options.flavor = flavor
     font = TTFont(str(SOURCE), recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
     rename(font)
     path.parent.mkdir(parents=True, exist_ok=True)
-    font.flavor = "woff2"
+    font.flavor = flavor
     font.save(str(path), reorderTables=True)
     print(f"{path.relative_to(ROOT)}: {len(chars)} characters, {path.stat().st_size} bytes")
 

@@ -33,6 +33,11 @@ std::string CellAccessibleName(int cell, long long picture, int marks) {
                               {"marks", marked}});
 }
 
+std::string FaceAccessibleName(const std::string& set, bool faceUp) {
+  return Text(Txt::A11yCell,
+              {{"cell", set}, {"state", Text(faceUp ? Txt::A11yFaceUp : Txt::A11yFaceDown)}, {"marks", ""}});
+}
+
 std::string ControlAccessibleName(Ctl control, int index, const std::string& text) {
   switch (control) {
     case Ctl::Label1: {

@@ -13,6 +13,10 @@ namespace veltrix {
 // (Screen::SetCellMarks): "A：裏", "B：表（選択中）", "C：空き（着地点）".
 std::string CellAccessibleName(int cell, long long picture, int marks);
 
+// A picture of a piece set's face, named by the set as a cell is by its
+// letter: "カメ：裏" (faceUp false), "カメ：表".
+std::string FaceAccessibleName(const std::string& set, bool faceUp);
+
 // A label showing `text`: what it counts, then the value ("ジャンプ数：3");
 // a label whose text says it all is named by its text. Empty for a control
 // the front end names itself (the cells).

@@ -4,14 +4,43 @@
 #include "shared/Texts.h"
 #include "stages/FileSystem.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veltrix {
 
 namespace {
+
+// What an item is, written out only when a report names it: a file that
+// reads clean needs none of them, and writing one for every item read was
+// most of the time a file took.
+class ItemName {
+ public:
+  using Arg = std::pair<const char*, int>;
+  ItemName(Txt key, std::initializer_list<Arg> args = {})
+      : key_(key), count_(std::min(args.size(), std::size_t{3})) {
+    std::copy_n(args.begin(), count_, args_.begin());
+  }
+  std::string operator()() const {
+    const auto arg = [this](std::size_t k) { return TextArg(args_[k].first, args_[k].second); };
+    switch (count_) {
+      case 0: return Text(key_);
+      case 1: return Text(key_, {arg(0)});
+      case 2: return Text(key_, {arg(0), arg(1)});
+      default: return Text(key_, {arg(0), arg(1), arg(2)});
+    }
+  }
+
+ private:
+  Txt key_;
+  std::size_t count_;
+  std::array<Arg, 3> args_{};
+};
 
 // Items of the shared text form: separated by commas and line ends alike
 // (CR LF, LF or CR), strings between double quotes. Blank lines are passed
@@ -20,7 +49,7 @@ class ItemReader {
  public:
   ItemReader(std::string_view text, std::string name) : text_(text), name_(std::move(name)) {}
 
-  std::int32_t Int(const std::string& what) {
+  std::int32_t Int(const ItemName& what) {
     const std::string_view item = Next(what);
     const std::string_view digits = Trim(item);
     std::int64_t value = 0;
@@ -29,18 +58,18 @@ class ItemReader {
     if (first != last && *first == '+') ++first;
     auto [end, ec] = std::from_chars(first, last, value);
     if (digits.empty() || end != last || ec == std::errc::invalid_argument)
-      Fail(Text(Txt::FileExpectInteger, {{"what", what}}), item);
+      Fail(Text(Txt::FileExpectInteger, {{"what", what()}}), item);
     if (ec == std::errc::result_out_of_range || value < INT32_MIN || value > INT32_MAX)
-      Fail(Text(Txt::FileExpectInt32, {{"what", what}}), item);
+      Fail(Text(Txt::FileExpectInt32, {{"what", what()}}), item);
     return static_cast<std::int32_t>(value);
   }
 
   // A bare item with a double quote in it could not be written back: the
   // saved file would no longer load.
-  std::string String(const std::string& what) {
+  std::string String(const ItemName& what) {
     const std::string_view item = Next(what);
     if (!quoted_ && item.find('"') != std::string_view::npos)
-      Fail(Text(Txt::FileExpectQuoted, {{"what", what}}), item);
+      Fail(Text(Txt::FileExpectQuoted, {{"what", what()}}), item);
     return std::string(item);
   }
 
@@ -67,16 +96,16 @@ class ItemReader {
     itemInLine_ = 0;
   }
 
-  std::string_view Next(const std::string& what) {
+  std::string_view Next(const ItemName& what) {
     if (afterComma_) {
       afterComma_ = false;  // an item follows a comma even at a line end
     } else {
       while (pos_ < text_.size() && LineEnd(text_[pos_])) SkipLineEnd();
     }
     if (pos_ >= text_.size()) {
-      if (text_.empty()) throw DataFileError(Text(Txt::FileEmpty, {{"file", name_}, {"what", what}}));
+      if (text_.empty()) throw DataFileError(Text(Txt::FileEmpty, {{"file", name_}, {"what", what()}}));
       const int last = LineEnd(text_.back()) ? line_ - 1 : line_;
-      throw DataFileError(Text(Txt::FileEnded, {{"file", name_}, {"line", last}, {"what", what}}));
+      throw DataFileError(Text(Txt::FileEnded, {{"file", name_}, {"line", last}, {"what", what()}}));
     }
     itemLine_ = line_;
     itemNumber_ = ++itemInLine_;
@@ -88,7 +117,7 @@ class ItemReader {
       const std::size_t close = text_.find('"', start + 1);
       const std::size_t eol = text_.find_first_of("\r\n", start + 1);
       if (close == std::string_view::npos || (eol != std::string_view::npos && eol < close))
-        Fail(Text(Txt::FileExpectClosed, {{"what", what}}), text_.substr(start, 20));
+        Fail(Text(Txt::FileExpectClosed, {{"what", what()}}), text_.substr(start, 20));
       item = text_.substr(start + 1, close - start - 1);
       quoted_ = true;
       pos_ = close + 1;
@@ -134,11 +163,11 @@ class ItemReader {
   bool quoted_ = false;
 };
 
-std::string Cell(int s, int x, int y) { return Text(Txt::FileItemCell, {{"stage", s}, {"x", x}, {"y", y}}); }
+ItemName Cell(int s, int x, int y) { return {Txt::FileItemCell, {{"stage", s}, {"x", x}, {"y", y}}}; }
 
 // Both the stage file and the best-record file open with the stage count.
 std::int32_t ReadStageCount(ItemReader& in) {
-  const std::int32_t count = in.Int(Text(Txt::FileItemStageCount));
+  const std::int32_t count = in.Int(Txt::FileItemStageCount);
   if (count < 0 || count > kMaxStages) in.Reject(Text(Txt::FileStageCountRange, {{"count", count}}));
   return count;
 }
@@ -146,7 +175,7 @@ std::int32_t ReadStageCount(ItemReader& in) {
 void ReadStageFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
   stageCount = ReadStageCount(in);
   for (int s = 1; s <= stageCount; ++s) {
-    lib.Difficulty[s] = in.Int(Text(Txt::FileItemDifficulty, {{"stage", s}}));
+    lib.Difficulty[s] = in.Int({Txt::FileItemDifficulty, {{"stage", s}}});
     for (int y = 1; y <= 4; ++y)
       for (int x = 1; x <= 4; ++x) lib.StageCells[s][x][y] = in.Int(Cell(s, x, y));
   }
@@ -155,21 +184,21 @@ void ReadStageFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
 void ReadBestFile(ItemReader& in, Library& lib, std::int32_t& stageCount) {
   stageCount = ReadStageCount(in);
   for (int s = 1; s <= stageCount; ++s) {
-    lib.BestMoves[s] = in.Int(Text(Txt::FileItemBestMoves, {{"stage", s}}));
-    lib.BestJumps[s] = in.Int(Text(Txt::FileItemBestJumps, {{"stage", s}}));
+    lib.BestMoves[s] = in.Int({Txt::FileItemBestMoves, {{"stage", s}}});
+    lib.BestJumps[s] = in.Int({Txt::FileItemBestJumps, {{"stage", s}}});
   }
 }
 
 void ReadPlayerFile(ItemReader& in, Library& lib, std::int32_t stageCount) {
-  lib.SolvedCount = in.Int(Text(Txt::FileItemSolvedCount));
+  lib.SolvedCount = in.Int(Txt::FileItemSolvedCount);
   for (int s = 1; s <= stageCount; ++s) {
-    lib.YourMoves[s] = in.Int(Text(Txt::FileItemYourMoves, {{"stage", s}}));
+    lib.YourMoves[s] = in.Int({Txt::FileItemYourMoves, {{"stage", s}}});
     if (lib.YourMoves[s] > kMaxSteps)
       in.Reject(Text(Txt::FileYourMovesRange, {{"stage", s}, {"moves", lib.YourMoves[s]}}));
-    lib.YourJumps[s] = in.Int(Text(Txt::FileItemYourJumps, {{"stage", s}}));
-    lib.Solved[s] = in.Int(Text(Txt::FileItemSolved, {{"stage", s}}));
+    lib.YourJumps[s] = in.Int({Txt::FileItemYourJumps, {{"stage", s}}});
+    lib.Solved[s] = in.Int({Txt::FileItemSolved, {{"stage", s}}});
     for (int j = 1; j <= lib.YourMoves[s]; ++j)
-      lib.YourNotation[s][j] = in.String(Text(Txt::FileItemMoveLine, {{"stage", s}, {"line", j}}));
+      lib.YourNotation[s][j] = in.String({Txt::FileItemMoveLine, {{"stage", s}, {"line", j}}});
   }
 }
 
@@ -210,7 +239,7 @@ std::vector<std::string> OutOfRangeStageValues(std::string_view stageText, const
   ItemReader in(stageText, name);
   const std::int32_t count = ReadStageCount(in);
   for (int s = 1; s <= count; ++s) {
-    const std::int32_t difficulty = in.Int(Text(Txt::FileItemDifficulty, {{"stage", s}}));
+    const std::int32_t difficulty = in.Int({Txt::FileItemDifficulty, {{"stage", s}}});
     if (difficulty < 1 || difficulty > 5)
       found.push_back(in.Where() + Text(Txt::FileDifficultyRange, {{"stage", s}, {"value", difficulty}}));
     for (int y = 1; y <= 4; ++y)

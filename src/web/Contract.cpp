@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Writes contract.js, what the page's script must agree on with the game:
 // the controls' numbers, the marks' bits and their geometry, the board's
-// keys and their actions, the names of the stored files. Built and run at
-// build time (under node); the page's modules and its tests import the
-// file, so none of them restates a number of the C++.
+// keys and their actions, the focus order, the names of the stored files.
+// Built and run at build time (under node); the page's modules and its
+// tests import the file, so none of them restates a number of the C++.
 //
 //   veltrix_contract OUT.js
 
 #include <cstdio>
 #include <string>
 
+#include "design/Form1Design.h"
 #include "design/MarkDesign.h"
 #include "shared/Keys.h"
 #include "shared/Screen.h"
@@ -82,6 +83,16 @@ std::string Contract() {
   for (const KeyBinding& k : kBoardKeys)
     js += "  {key: " + Quoted(k.key) + ", action: " + Quoted(KeyActionOf(k.action).name) +
           ", cell: " + std::to_string(k.cell) + "},\n";
+  js += "]);\n";
+
+  js +=
+      "\n// What Tab reaches, in order (Shift+Tab the other way); Image1 is the board,\n"
+      "// one stop.\nexport const FOCUS_ORDER = Object.freeze([";
+  first = true;
+  for (Ctl control : design::kFocusOrder) {
+    js += std::string(first ? "" : ", ") + Quoted(kControlNames[static_cast<int>(control)]);
+    first = false;
+  }
   js += "]);\n";
 
   js +=

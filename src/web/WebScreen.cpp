@@ -51,6 +51,8 @@ EM_JS(void, vx_cell_marks, (int cell, int marks), { VX.cellMarks(cell, marks); }
 EM_JS(void, vx_label_color, (int ctl, int index, int color), { VX.labelColor(ctl, index, color); });
 EM_JS(void, vx_letter_plates, (int color), { VX.letterPlates(color); });
 EM_JS(void, vx_name, (int ctl, int index, const char* name), { VX.name(ctl, index, UTF8ToString(name)); });
+EM_JS(void, vx_board_name, (const char* name), { VX.boardName(UTF8ToString(name)); });
+EM_JS(void, vx_announce, (const char* text), { VX.announce(UTF8ToString(text)); });
 EM_JS(int, vx_read_flag, (const char* key, int fallback), {
   try {
     const v = localStorage.getItem(VX.settingsPrefix + UTF8ToString(key));
@@ -107,9 +109,11 @@ EM_JS(void, vx_dialog_label, (const char* name, int left, int top, int width, in
   VX.dialogLabel(UTF8ToString(name), left, top, width, height, UTF8ToString(text), pointSize, centred,
                  ground);
 });
+// label (or null) names the picture for a screen reader.
 EM_JS(void, vx_dialog_picture, (const char* name, int left, int top, int width, int height,
-                                const char* url), {
-  VX.dialogPicture(UTF8ToString(name), left, top, width, height, UTF8ToString(url));
+                                const char* url, const char* label), {
+  VX.dialogPicture(UTF8ToString(name), left, top, width, height, UTF8ToString(url),
+                   label ? UTF8ToString(label) : null);
 });
 // A cell of a picture, framed as on the board; label (or null) names the
 // picture for a screen reader.
@@ -222,7 +226,7 @@ void Rules() {
   };
   const auto picture = [](const d::PictureDesign& p) {
     vx_dialog_picture(p.name, Px(p.place.left), Px(p.place.top), Px(p.place.width), Px(p.place.height),
-                      ArtUrl(p.art).c_str());
+                      ArtUrl(p.art).c_str(), nullptr);
   };
   const auto textBox = [](const d::TextBoxDesign& t) {
     vx_dialog_text_box(t.name, Px(t.place.left), Px(t.place.top), Px(t.place.width), Px(t.place.height),
@@ -248,11 +252,14 @@ void PieceSet() {
   const std::int32_t set = Module1::PieceSet;
   const int checked = set >= 1 && set <= d::kSets ? set - 1 : 0;
   for (int k = 0; k < d::kSets; ++k) {
-    const auto place = [](const design::Place& p, const char* name, const std::string& url) {
-      vx_dialog_picture(name, Px(p.left), Px(p.top), Px(p.width), Px(p.height), url.c_str());
+    // Each picture named by its set and face, as the board's cells say a face.
+    const auto place = [k](const design::Place& p, const char* name, bool faceUp) {
+      const std::string url = PictureUrl(PictureFor(k + 1, faceUp ? kFaceUp : kFaceDown));
+      const std::string label = FaceAccessibleName(Text(d::kOptionTexts[k]), faceUp);
+      vx_dialog_picture(name, Px(p.left), Px(p.top), Px(p.width), Px(p.height), url.c_str(), label.c_str());
     };
-    place(d::FaceDownPlace(k), "faceDown", PictureUrl(PictureFor(k + 1, kFaceDown)));
-    place(d::FaceUpPlace(k), "faceUp", PictureUrl(PictureFor(k + 1, kFaceUp)));
+    place(d::FaceDownPlace(k), "faceDown", false);
+    place(d::FaceUpPlace(k), "faceUp", true);
     const design::Place o = d::OptionPlace(k, CurrentLanguage());
     vx_dialog_option(k, Px(o.left), Px(o.top), Px(o.width), Px(o.height), Text(d::kOptionTexts[k]),
                      d::kOptionPointSize, d::kOptionItalic, k == checked);
@@ -333,6 +340,7 @@ void WebScreen::BuildWindow() {
   vx_picture(static_cast<int>(Ctl::Image3), 0, Px(mark.left), Px(mark.top), Px(mark.width), Px(mark.height),
              false, false, "art/solved.png");
   vx_name(static_cast<int>(Ctl::Image3), 0, Text(Txt::A11ySolved));
+  vx_board_name(Text(Txt::A11yBoard));
   for (const design::LabelDesign& label : design::kLabels)
     if (label.control != Ctl::Label2) SetText(label.control, 0, label.text.Read());
   for (int i = 0; i < kCells; ++i) SetPicture(i, PictureFor(1, kEmpty));
@@ -448,6 +456,7 @@ void WebScreen::Relabel() {
       vx_name(static_cast<int>(control.first), control.second,
               ControlAccessibleName(control.first, control.second, text).c_str());
   vx_name(static_cast<int>(Ctl::Image3), 0, Text(Txt::A11ySolved));
+  vx_board_name(Text(Txt::A11yBoard));
   for (int i = 0; i < kCells; ++i) NameCell(i);
 }
 
@@ -503,6 +512,8 @@ void WebScreen::StandingsChanged() {
 }
 
 void WebScreen::Beep() { vx_beep(); }
+
+void WebScreen::Announce(const std::string& text) { vx_announce(text.c_str()); }
 
 void WebScreen::OpenDialog(Dialog dialog) {
   switch (dialog) {

@@ -40,6 +40,8 @@ class WebScreen : public Screen {
   std::string PasteText() override;
   void StandingsChanged() override;
   void Beep() override;
+  // Said by the page's live region, politely.
+  void Announce(const std::string& text) override;
   void OpenDialog(Dialog dialog) override;
   void Quit() override;
   [[noreturn]] void Fatal(const std::string& report) override;

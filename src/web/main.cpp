@@ -101,6 +101,13 @@ void Run(Event&& event) {
   }
 }
 
+// The page holds the player's events while main runs (page/game.js).
+struct StartDone {
+  ~StartDone() {
+    EM_ASM({ VX.started(); });
+  }
+};
+
 }  // namespace
 }  // namespace veltrix
 
@@ -216,6 +223,7 @@ EMSCRIPTEN_KEEPALIVE void vx_backup_failed(const char* why) { TellBackupFailed(w
 }  // extern "C"
 
 int main() {
+  const StartDone startDone;
   const Language language = StartLanguage(&settings, BrowserLanguages());
   if (!HaveTexts(language)) {
     EM_ASM({ VX.end(VX.text('page.no-texts')); });

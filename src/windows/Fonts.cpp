@@ -13,7 +13,7 @@ QString GameFamily() {
   // with it, whatever fonts are installed, at the same size and weight and
   // with Japanese glyph forms in any locale.
   static const QString family = [] {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/veltrix-gothic.woff2"));
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/veltrix-gothic.ttf"));
     return QFontDatabase::applicationFontFamilies(id).value(0);
   }();
   return family;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "play/AccessibleText.h"
 #include "shared/Module1.h"
 #include "windows/DialogParts.h"
 #include "windows/Fonts.h"
@@ -39,17 +40,13 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
     faceDown->setGeometry(TwipRect(d::FaceDownPlace(k)));
     faceDown->SetImage(PictureList::コマ().Picture(PictureFor(k + 1, kFaceDown)));
     // Named by its set and face, as the board's cells say a face.
-    faceDown->setAccessibleName(QString::fromStdString(
-        Text(Txt::A11yCell,
-             {{"cell", Text(d::kOptionTexts[k])}, {"state", Text(Txt::A11yFaceDown)}, {"marks", ""}})));
+    faceDown->setAccessibleName(QString::fromStdString(FaceAccessibleName(Text(d::kOptionTexts[k]), false)));
 
     auto* faceUp = new PixelPicture(frame, false);
     faceUp->setObjectName(QStringLiteral("Image1_%1").arg(2 * k + 1));
     faceUp->setGeometry(TwipRect(d::FaceUpPlace(k)));
     faceUp->SetImage(PictureList::コマ().Picture(PictureFor(k + 1, kFaceUp)));
-    faceUp->setAccessibleName(QString::fromStdString(
-        Text(Txt::A11yCell,
-             {{"cell", Text(d::kOptionTexts[k])}, {"state", Text(Txt::A11yFaceUp)}, {"marks", ""}})));
+    faceUp->setAccessibleName(QString::fromStdString(FaceAccessibleName(Text(d::kOptionTexts[k]), true)));
   }
   const std::int32_t set = Module1::PieceSet;
   Option[set >= 1 && set <= kSets ? set - 1 : 0]->setChecked(true);

@@ -3,8 +3,11 @@
 
 #include <QString>
 
-// The art is compiled into a static library, whose resource registration
-// the linker would drop unless something calls it.
+#include "windows/Art.h"
+
+// The rest of the art (assets/veltrix.qrc) is compiled into a static
+// library, whose resource registration the linker would drop unless
+// something calls it.
 static void RegisterArt() { Q_INIT_RESOURCE(veltrix); }
 
 namespace veltrix {
@@ -18,8 +21,7 @@ QImage LoadArt(const QString& path) {
 }
 
 PictureList::PictureList() {
-  for (int n = 1; n <= kPictureCount; ++n)
-    pictures_[n - 1] = LoadArt(QStringLiteral(":/pieces/%1.xpm").arg(n, 2, 10, QLatin1Char('0')));
+  for (int n = 1; n <= kPictureCount; ++n) pictures_[n - 1] = QImage(art::kXpm[n - 1]);
 }
 
 const PictureList& PictureList::コマ() {
@@ -32,12 +34,12 @@ const QImage& PictureList::Picture(long long n) const {
 }
 
 const QImage& SolvedMarkImage() {
-  static const QImage image = LoadArt(QStringLiteral(":/solved.xpm"));
+  static const QImage image(art::kXpm[art::kSolvedXpm]);
   return image;
 }
 
 const QImage& IconImage() {
-  static const QImage image = LoadArt(QStringLiteral(":/icon.xpm"));
+  static const QImage image(art::kXpm[art::kIconXpm]);
   return image;
 }
 

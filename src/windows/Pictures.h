@@ -21,10 +21,10 @@ class PictureList {
   QImage none_;
 };
 
-// Any picture of the compiled-in art, by resource path.
+// Any other picture of the compiled-in art (the rules window's), by resource path.
 QImage LoadArt(const QString& path);
 
-// The other art, from the same resource.
+// The solved mark and the window icon, compiled in as the pieces are.
 const QImage& SolvedMarkImage();
 const QImage& IconImage();
 

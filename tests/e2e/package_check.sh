@@ -127,7 +127,7 @@ for files in c.all_files_paragraphs():
     assert files.license.text or synopsis in texts, f"no text of the licence {synopsis}"
 assert c.find_files_paragraph("src/windows/Form1.cpp").license.synopsis == "Expat"
 assert c.find_files_paragraph("assets/pieces/01.xpm").license.synopsis == "Expat"
-assert c.find_files_paragraph("assets/fonts/veltrix-gothic.woff2").license.synopsis == "IPA"
+assert c.find_files_paragraph("assets/fonts/veltrix-gothic.ttf").license.synopsis == "IPA"
 PY
 for page in veltrix veltrix-stages; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$usr/share/man/man6/$page.6.gz" 2>&1 >/dev/null)

@@ -47,7 +47,7 @@ export async function closeBox(page) {
 // Every control of the client area: where it lies (client pixels), what
 // it is, whether it shows, and its ground.
 export async function boxes(page) {
-  return page.$$eval('.client > *', elements => elements.map(e => ({
+  return page.$$eval('.client > :not(.board), .client .gridcell > *', elements => elements.map(e => ({
     id: e.dataset.ctl + '/' + e.dataset.index,
     kind: e.classList.contains('picture') ? 'picture' : e.classList.contains('button-label') ? 'button' : 'text',
     left: e.offsetLeft, top: e.offsetTop, width: e.offsetWidth, height: e.offsetHeight,

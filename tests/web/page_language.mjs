@@ -74,7 +74,7 @@ for (const language of ['en-US', 'ja-JP']) {
             'the menus in Japanese');
       check(await page.evaluate(() => localStorage.getItem('veltrix.Language')) === 'ja', 'the choice is kept');
     } else {
-      await waitIdle(page);
+      await page.waitForSelector('.modal', {timeout: 10000});
       const guide = await openBox(page);
       check(guide !== null && guide.includes('遊び方'), 'a Japanese first visit opens 遊び方');
       await page.keyboard.press('Enter');

@@ -127,8 +127,8 @@ try {
     ['Ctrl+R restarts', [['r', 'Control']], async () => !(await marksOf(page)).some(m => m & MARK.selected)],
     ['Page Down is NEXT', [['PageDown']], async () => await textOf(page, CTL.Label1) === '9'],
     ['Page Up is BACK', [['PageUp']], async () => await textOf(page, CTL.Label1) === '8'],
-    ['F10 opens the menu bar', [['F10']], () => page.$('.menu.open')],
-    ['Escape closes it', [['Escape']], async () => !(await page.$('.menu.open'))],
+    ['F10 and Down open the menu bar', [['F10'], ['ArrowDown']], () => page.$('.menu.open')],
+    ['Escape twice closes it and leaves the bar', [['Escape'], ['Escape']], async () => !(await page.$('.menu.open'))],
   ];
   for (const [what, keys, shows] of keyCases) {
     for (const [key, ...modifiers] of keys) await press(page, key, ...modifiers);
@@ -184,6 +184,7 @@ try {
   // --- what a screen reader reads --------------------------------------------
   // The tree a screen reader gets, with the パズル menu open.
   await press(page, 'F10');
+  await press(page, 'ArrowDown');
   const cdp = await page.createCDPSession();
   const {nodes} = await cdp.send('Accessibility.getFullAXTree');
   const found = new Set(nodes.filter(n => n.name && n.name.value && !n.ignored)
@@ -195,6 +196,7 @@ try {
   if (missing.length) console.log([...found].join(' / '));
   check(missing.length === 0, `the screen reader reads the board, counters and menus (missing: ${missing.join(', ') || 'none'})`);
   await press(page, 'Escape');
+  await press(page, 'Escape');
 
   // --- from a position with no solution the hint says so ----------------------
   await importSet(page, scratch, {  // one face-down piece, which nothing can jump
@@ -203,6 +205,17 @@ try {
     'DATAsample.txt': crlf(['0', ...freshBlock()]),
   });
   await page.waitForNavigation({timeout: 10000});
+  // The game's start still waits on the browser when the key comes, and the
+  // hint's answer comes after the browser's: the hint must wait its turn and
+  // get its own answer, not the start's.
+  await page.evaluateOnNewDocument(() => {
+    const persisted = navigator.storage.persisted.bind(navigator.storage);
+    navigator.storage.persisted = () => new Promise(done => setTimeout(done, 500)).then(persisted);
+    const Real = Worker;
+    globalThis.Worker = class extends Real {
+      set onmessage(take) { super.onmessage = ev => setTimeout(() => take(ev), 1500); }
+    };
+  });
   await openGame(page, server.url);
   await page.keyboard.down('Control');
   await page.keyboard.press('h');

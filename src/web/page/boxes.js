@@ -1,35 +1,51 @@
 // SPDX-License-Identifier: MIT
 // Boxes and dialogs: a modal layer over the window that resolves when the
 // player closes it, while the game waits inside Message or OpenDialog.
+import {holdFocus} from './access.js';
 import {el, fit, font, place, px, rgb} from './dom.js';
 import {text as pageText} from './texts.js';
 import {setPictureOf, textElement} from './window.js';
 
 let dialogBox = null, dialogBody = null, okButton = null, entry = null, options = [];
+let lastLabel = null, ids = 0;
+const idOf = e => (e.id = e.id || 'box-' + ++ids);
 
 // Over the overview, which stands outside the window, a box stands outside
-// it too.
-function shell(caption, closable) {
+// it too. To a screen reader it is a modal dialog named by its caption
+// (a message box an alert), which keeps the focus while it is open: the
+// returned release gives it back.
+function shell(caption, closable, role = 'dialog') {
   const over = document.querySelector('.overview');
   const layer = el('div', over ? 'modal floating' : 'modal', over ? document.body : document.getElementById('window'));
+  layer.setAttribute('role', role);
+  layer.setAttribute('aria-modal', 'true');
   const box = el('div', 'box', layer);
   const bar = el('div', 'caption', box);
-  el('span', '', bar).textContent = caption;
+  const title = el('span', '', bar);
+  title.textContent = caption;
+  layer.setAttribute('aria-labelledby', idOf(title));
   const close = el('button', 'close', bar);
   close.type = 'button'; close.textContent = '×'; close.title = pageText('page.close');
+  close.setAttribute('aria-label', pageText('page.close'));
   close.hidden = !closable;
-  return {layer, box, close};
+  return {layer, box, close, release: holdFocus(layer)};
 }
+const describedBy = (layer, e) => { if (!layer.hasAttribute('aria-describedby')) layer.setAttribute('aria-describedby', idOf(e)); };
 
 export function message(caption, text) {
   return new Promise(resolve => {
-    const {layer, box, close} = shell(caption, true);
+    const {layer, box, close, release} = shell(caption, true, 'alertdialog');
     const body = el('div', 'message', box);
     body.textContent = text.replace(/\r\n/g, '\n');
+    describedBy(layer, body);
     const row = el('div', 'buttons', box);
     const ok = el('button', 'push', row);
     ok.type = 'button'; ok.textContent = pageText('page.ok');
-    const done = () => { layer.remove(); fit(); document.removeEventListener('keydown', keys, true); resolve(); };
+    const done = () => {
+      layer.remove(); fit(); document.removeEventListener('keydown', keys, true);
+      release();
+      resolve();
+    };
     const keys = ev => {
       if (ev.key === 'Enter' || ev.key === 'Escape' || ev.key === ' ') { ev.preventDefault(); ev.stopPropagation(); done(); }
     };
@@ -44,12 +60,10 @@ export function message(caption, text) {
 // A question: yes is the default (Enter), no is Escape and the close box.
 export function ask(caption, text, yes, no) {
   return new Promise(resolve => {
-    const {layer, box, close} = shell(caption, true);
-    layer.setAttribute('role', 'alertdialog');
+    const {layer, box, close, release} = shell(caption, true, 'alertdialog');
     const body = el('div', 'message', box);
     body.textContent = text.replace(/\r\n/g, '\n');
-    body.id = 'ask-text';
-    layer.setAttribute('aria-describedby', body.id);
+    describedBy(layer, body);
     const row = el('div', 'buttons', box);
     const button = (text, answer) => {
       const b = el('button', 'push', row);
@@ -57,7 +71,11 @@ export function ask(caption, text, yes, no) {
       b.addEventListener('click', () => done(answer));
       return b;
     };
-    const done = answer => { layer.remove(); document.removeEventListener('keydown', keys, true); resolve(answer); };
+    const done = answer => {
+      layer.remove(); document.removeEventListener('keydown', keys, true);
+      release();
+      resolve(answer);
+    };
     const keys = ev => {
       if (ev.key === 'Enter' && !(ev.target instanceof HTMLButtonElement && ev.target !== yesButton)) {
         ev.preventDefault(); ev.stopPropagation(); done(1);
@@ -93,7 +111,7 @@ export function dialog(caption, width, height, ground, hasGround) {
   dialogBody = el('div', 'dialog', s.box);
   dialogBody.style.width = px(width); dialogBody.style.height = px(height);
   if (hasGround) dialogBody.style.background = rgb(ground);
-  entry = null; options = []; okButton = null; check = null;
+  entry = null; options = []; okButton = null; check = null; lastLabel = null;
 }
 export function dialogLabel(name, left, top, width, height, text, pointSize, centred, ground) {
   const e = el('div', 'label' + (centred ? ' centred' : ''), dialogBody);
@@ -102,6 +120,9 @@ export function dialogLabel(name, left, top, width, height, text, pointSize, cen
   font(e, pointSize, false);
   if (ground >= 0) e.style.background = rgb(ground);
   textElement(e, text);
+  // The first text describes the dialog; a field is named by the text before it.
+  describedBy(dialogBox.layer, e);
+  lastLabel = e;
 }
 // label: a name for a screen reader; framed: a cell, framed as on the board.
 export function dialogPicture(name, left, top, width, height, url, label, framed) {
@@ -124,13 +145,16 @@ export function dialogEntry(name, left, top, width, height, pointSize) {
   entry.type = 'text'; entry.name = name; entry.autocomplete = 'off';
   place(entry, left, top, width, height);
   font(entry, pointSize, false);
+  if (lastLabel) entry.setAttribute('aria-labelledby', idOf(lastLabel));
 }
 let group = null;
 export function dialogGroup(left, top, width, height, caption, pointSize, italic) {
   group = el('fieldset', 'group', dialogBody);
   place(group, left, top, width, height);
   font(group, pointSize, italic);
-  el('legend', '', group).textContent = caption;
+  const legend = el('legend', '', group);
+  legend.textContent = caption;
+  describedBy(dialogBox.layer, legend);
 }
 export function dialogOption(k, left, top, width, height, text, pointSize, italic, checked) {
   const lab = el('label', 'option', group || dialogBody);
@@ -164,15 +188,16 @@ export function dialogOk(left, top, width, height, text, pointSize) {
 export function dialogRun() {
   if (group) for (const p of dialogBody.querySelectorAll(':scope > .picture')) group.appendChild(p);
   return new Promise(resolve => {
-    const {layer, close} = dialogBox;
+    const {layer, close, release} = dialogBox;
     const done = result => {
       layer.remove(); group = null;
       fit();
       document.removeEventListener('keydown', keys, true);
+      release();
       resolve(result);
     };
     const keys = ev => {
-      if (ev.key === 'Enter') { ev.preventDefault(); ev.stopPropagation(); done(1); }
+      if (ev.key === 'Enter') { ev.preventDefault(); ev.stopPropagation(); done(ev.target === close ? 0 : 1); }
       if (ev.key === 'Escape') { ev.preventDefault(); ev.stopPropagation(); done(0); }
     };
     okButton.addEventListener('click', () => done(1));

@@ -22,7 +22,11 @@ export const font = (e, pointSize, italic) => {
 };
 
 export function closeMenus() {
-  for (const m of document.querySelectorAll('.menu.open')) m.classList.remove('open');
+  for (const m of document.querySelectorAll('.menu.open')) {
+    m.classList.remove('open');
+    m.querySelector('.menu-title').setAttribute('aria-expanded', 'false');
+  }
+  for (const item of document.querySelectorAll('.menu-item.active')) item.classList.remove('active');
 }
 
 // The whole window, with any box open over it, scaled by one factor down to

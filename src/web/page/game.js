@@ -11,20 +11,44 @@ let ended = false;
 let answerTaker = null;  // the open window that takes answers meanwhile
 let pending = false;     // answers came while the game was busy
 
-export const isBusy = () => busy;
+// The game's start (main) may wait, for a box or the browser, after the
+// board is drawn; an event run meanwhile would resume in the start's place
+// (one stack for both), so what comes then waits its turn.
+let starting = true;
+const early = [];
+
+export const isBusy = () => busy || starting;
 export const hasEnded = () => ended;
 export function endGame() { ended = true; }
 export function takeAnswersMeanwhile(taker) { answerTaker = taker; }
 
-export function send(call) {
-  if (busy || ended || !Module.calledRun) return false;
+function run(call) {
   closeMenus();
   busy = true;
   Promise.resolve(call()).finally(() => {
     busy = false;
-    if (pending) deliverAnswers();
+    if (early.length) run(early.shift());
+    else if (pending) deliverAnswers();
   });
+}
+export function send(call) {
+  if (ended || !Module.calledRun) return false;
+  if (starting) {
+    early.push(call);
+    return true;
+  }
+  if (busy) return false;
+  run(call);
   return true;
+}
+// Called at main's end, still on its stack: the events that came during
+// the start run, in order, once it has returned.
+export function started() {
+  queueMicrotask(() => {
+    starting = false;
+    if (early.length) run(early.shift());
+    else if (pending) deliverAnswers();
+  });
 }
 export function deliverAnswers() {
   pending = false;

@@ -3,6 +3,7 @@
 // two pure tones with no smoothing: the selection's frame, a ring on each
 // landing cell, the hint's disc and the keyboard cursor. Their bits and
 // sizes (of a cell MARKS.cellSize pixels wide) come from the contract.
+import {cursorOn} from './access.js';
 import {CTL, MARK, MARKS} from './contract.js';
 import {el, place} from './dom.js';
 import {clientArea, control} from './window.js';
@@ -86,5 +87,15 @@ export function cellMarks(cell, marks) {
   cellMarksOf[cell] = marks;
   const e = control(CTL.Image1, cell);
   if (e) e.dataset.marks = marks;
-  if (!marksDue) { marksDue = true; queueMicrotask(() => { marksDue = false; drawMarks(); }); }
+  // Once the game has marked every cell: drawn, and the board's focus on
+  // the cursor's cell, now named as it reads.
+  if (!marksDue) {
+    marksDue = true;
+    queueMicrotask(() => {
+      marksDue = false;
+      drawMarks();
+      const at = cellMarksOf.findIndex(m => m & MARK.cursor);
+      cursorOn(at, at >= 0);
+    });
+  }
 }

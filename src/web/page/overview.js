@@ -5,11 +5,12 @@
 // over the window elsewhere, and its cards flow into as many columns as fit.
 // The game says what each card shows (web/PageSearches.cpp) and waits in
 // run() for what the player does; the searches' answers come meanwhile.
+import {holdFocus} from './access.js';
 import {el} from './dom.js';
 
 const CLOSE = 0, PLAY = 1, COPY = 2, DELETE = 3, ANSWER = 4;
 let layer = null, grid = null, solved = null, optimal = null, buttons = [], cards = [];
-let chosen = 1, resolveRun = null, answered = false, helpers = null;
+let chosen = 1, resolveRun = null, answered = false, helpers = null, release = null;
 
 function finish(action, stage = chosen) {
   if (!resolveRun) return;
@@ -47,6 +48,7 @@ export function open(caption, labels, gridName, given) {
     return b;
   });
   layer.addEventListener('keydown', keys);
+  release = holdFocus(layer);
   cards = [];
   answered = false;
   helpers.takeAnswersMeanwhile(() => { if (resolveRun) finish(ANSWER, 0); else answered = true; });
@@ -141,4 +143,6 @@ export function close() {
   if (layer) layer.remove();
   layer = null;
   resolveRun = null;
+  if (release) release();
+  release = null;
 }

@@ -3,9 +3,12 @@
 // player where the game waits, and hands every click to the game. It keeps
 // no rule and no state of play; all of that is in the WebAssembly, which
 // calls the page as VX.<name> (web/WebScreen.cpp, web/Storage.cpp).
+import {announce, boardName, whenTabbedIn} from './access.js';
 import * as boxes from './boxes.js';
+import {KEY_ACTIONS} from './contract.js';
 import {end} from './end.js';
-import {answerWaiting, hasEnded, hint, isBusy, openStage, search, takeAnswer, takeAnswersMeanwhile} from './game.js';
+import {answerWaiting, gameKey, hasEnded, hint, isBusy, openStage, search, started, takeAnswer,
+        takeAnswersMeanwhile} from './game.js';
 import {cellMarks} from './marks.js';
 import {keydown, menu, menuCheck, menuItem, paste} from './menus.js';
 import {lock, settingsPrefix, storageEphemeral, storageOpen, storagePersist, storageReread, unlock} from './storage.js';
@@ -31,7 +34,7 @@ globalThis.VX = {
   dialogOption: boxes.dialogOption, dialogOk: boxes.dialogOk, dialogRun: boxes.dialogRun,
   dialogEntryText: boxes.dialogEntryText, dialogOptionChosen: boxes.dialogOptionChosen, beep: boxes.beep, end,
   dialogOptionName: boxes.dialogOptionName, ask: boxes.ask, copy: boxes.copy, paste: boxes.paste,
-  search, takeAnswer,
+  search, takeAnswer, started, announce, boardName,
   // The overview, loaded when first opened: it is no part of the first board.
   async overviewOpen(...args) {
     overview = overview || await import('./overview.js');
@@ -48,6 +51,8 @@ globalThis.VX = {
 };
 let overview = null;
 document.addEventListener('keydown', keydown);
+// Reached by Tab, the board shows its cursor, as the cursor keys' first press does.
+whenTabbedIn(() => gameKey(KEY_ACTIONS.cursorClick));
 document.addEventListener('paste', paste);
 // A link to a stage given while the page is open.
 window.addEventListener('hashchange', () => {

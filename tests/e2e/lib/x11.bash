@@ -15,8 +15,10 @@ work=$(mktemp -d)
 xvfb=""
 game=""
 map_watcher=""
+session_bus=""
 cleanup() {
   if [ -n "$map_watcher" ]; then kill "$map_watcher" 2>/dev/null || true; fi
+  if [ -n "$session_bus" ]; then kill "$session_bus" 2>/dev/null || true; fi
   if [ -n "$game" ] && [ -e "/proc/$game" ]; then kill -9 "$game" 2>/dev/null || true; fi
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
   chmod -R u+rwx "$work" 2>/dev/null || true
@@ -77,6 +79,27 @@ x11_start() {
   export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
   wait_for 10 "the X server to answer" xdotool getmouselocation >/dev/null
+}
+
+# --- a desktop session's surroundings, for timing a start -------------------
+# session_start: what a player's desktop gives every program and a bare X
+# server does not: a D-Bus session bus (without one, each Qt program forks
+# dbus-launch to make a bus of its own when it first looks for a screen
+# reader), a private XDG_RUNTIME_DIR, and a settings folder of a player who
+# has seen the guide (no first start's window over the game, and nothing
+# of the machine's own user read or written). Needs dbus-daemon.
+session_start() {
+  command -v dbus-daemon >/dev/null || skip "dbus-daemon is not installed"
+  local bus
+  mkdir -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+  mkdir -p "$XDG_CONFIG_HOME/veltrix"
+  printf '[General]\nGuideSeen=true\n' >"$XDG_CONFIG_HOME/veltrix/veltrix.conf"
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null) ||
+    skip "dbus-daemon could not start a session bus"
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+  session_bus=$(sed -n 2p <<<"$bus")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 
 # --- the program -------------------------------------------------------------
