@@ -370,6 +370,7 @@ QAccessibleInterface* GameControls(const QString&, QObject* object) {
 // styles read for their own focus frames).
 class FocusVisible : public QObject {
  public:
+  using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     const bool key = event->type() == QEvent::KeyPress;
     const bool mouse = event->type() == QEvent::MouseButtonPress;
@@ -405,10 +406,14 @@ void PressedByReturn(QWidget* button) { button->installEventFilter(new ReturnPre
 
 void InstallAccessibility() {
   static bool installed = false;
-  if (installed) return;
+  if (!installed) QAccessible::installFactory(GameControls);
   installed = true;
-  QAccessible::installFactory(GameControls);
-  qApp->installEventFilter(new FocusVisible);  // lives as long as the application
+  // The application's child: it goes with the application (a test may make another).
+  const QString name = QStringLiteral("veltrix-focus-visible");
+  if (qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+  auto* filter = new FocusVisible(qApp);
+  filter->setObjectName(name);
+  qApp->installEventFilter(filter);
 }
 
 bool KeyboardInUse(const QWidget* widget) {

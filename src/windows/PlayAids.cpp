@@ -139,14 +139,14 @@ PlayAids::PlayAids(Form1& form)
   AddItems();
   AddKeys();
   // An announcement stays with the button it was said on.
-  QObject::connect(qApp, &QApplication::focusChanged, &form_, [this](QWidget* old, QWidget*) {
+  focusNews_ = QObject::connect(qApp, &QApplication::focusChanged, &form_, [this](QWidget* old, QWidget*) {
     if (old && old == described_) described_->SetNews(QString());
   });
   if (QWidget* mark = form_.Control(Ctl::Image3))
     mark->setAccessibleName(QString::fromUtf8(Text(Txt::A11ySolved)));
 }
 
-PlayAids::~PlayAids() = default;
+PlayAids::~PlayAids() { QObject::disconnect(focusNews_); }
 
 void PlayAids::Attach(Game& game) {
   game.UseSettings(&settings_);

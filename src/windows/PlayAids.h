@@ -92,6 +92,8 @@ class PlayAids {
   SelectionFrame* marks_ = nullptr;
   long long pictures_[kCells] = {};
   QPointer<ClickLabel> described_;  // the button that carries the last announcement
+  // Cut in the destructor: the window's own teardown moves the focus after we are gone.
+  QMetaObject::Connection focusNews_;
   DesktopSettings settings_;
   std::unique_ptr<DesktopSearches> searches_;
   std::unique_ptr<HintRunner> hints_;  // after searches_: it goes first
