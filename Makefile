@@ -71,7 +71,8 @@ web: web-files
 
 # The plain hash-map search the solver is measured against takes minutes:
 # make bench BENCH_ARGS= runs it too. The hint is timed three ways: as the
-# machine is, on two cores, and beside a CPU-bound process per core; last,
+# machine is, on two cores, and beside a CPU-bound process per core; then in
+# the page's worker (the browser edition built into build-bench/web); last,
 # the game's start-up against a bare Qt window (under Xvfb).
 BENCH_ARGS ?= --benchmark_filter=-Plain
 
@@ -84,6 +85,8 @@ bench:
 	taskset -c 0,1 ./build-bench/bench/veltrix_bench --benchmark_filter='WholeAtlas/2$$|Hint'
 	@echo "The hint beside as many CPU-bound processes as there are cores:"
 	VELTRIX_BENCH_LOAD=1 ./build-bench/bench/veltrix_bench --benchmark_filter=Hint
+	@echo "The hint in the page's worker against the search alone on one thread:"
+	bench/page_hint.sh build-bench
 	@echo "The game's start-up against a bare Qt window:"
 	bench/desktop_startup.sh build-bench
 

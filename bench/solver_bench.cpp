@@ -194,6 +194,21 @@ BENCHMARK_CAPTURE(Unsolvable, pair, "1200000000000000")->Unit(benchmark::kMillis
 // The largest unsolvable one found among 200000 random layouts: 120 boards.
 BENCHMARK_CAPTURE(Unsolvable, pieces8, "1112000200001201")->Unit(benchmark::kMillisecond);
 
+// The start of a shipped stage searched alone on one thread, as a player's
+// first hint there: the figure the page's hint worker is held to
+// (bench/page_hint.sh reads the board counter).
+void StageStart(benchmark::State& state) {
+  const Board b = ShippedLayouts().at(static_cast<std::size_t>(state.range(0) - 1));
+  Solution s;
+  for (auto _ : state) {
+    s = SolveFrom(b, -1, kJumpLimit, 1);
+    benchmark::DoNotOptimize(s.optimum);
+  }
+  Report(state, s);
+  state.counters["board"] = static_cast<double>(b);
+}
+BENCHMARK(StageStart)->Arg(19)->Arg(30)->Unit(benchmark::kMillisecond);
+
 // The hint's search, as the game runs it, from every position on an optimal
 // line of every shipped stage: the slowest position is what a player waits
 // for at worst when following the hints.

@@ -10,13 +10,15 @@
 #   tools/web-startup.sh [BUILD_DIR] [RUNS]     (build/ and 9 by default)
 #
 # Needs the desktop build and the browser edition in BUILD_DIR/web (make
-# test builds both), and xev (x11-utils).
+# test builds both), xev (x11-utils) and dbus-daemon.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$repo/build}" && pwd)
 count=${2:-9}
 source "$repo/tests/e2e/lib/x11.bash"
 x11_start
+# As in a desktop session: a session bus, a player who has seen the guide.
+session_start
 dir="$work/desktop"
 mkdir "$dir"
 cp "$build/veltrix" "$repo"/data/*.txt "$dir/"

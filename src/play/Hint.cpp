@@ -60,7 +60,10 @@ HintQuery Game::HintPosition() const {
 void Game::ShowHint(const HintQuery& asked, const HintAnswer& answer) {
   if (!asked.valid || !(HintPosition() == asked)) return;
   if (!answer.solvable) {
-    screen_.Message(Text(answer.why == HintAnswer::kUnsolvable ? Txt::MsgHintUnsolvable : Txt::MsgNoHint));
+    const Txt why = answer.why == HintAnswer::kUnsolvable    ? Txt::MsgHintUnsolvable
+                    : answer.why == HintAnswer::kNotSearched ? Txt::MsgHintFailed
+                                                             : Txt::MsgNoHint;
+    screen_.Message(Text(why));
     return;
   }
   HintUsed = 1;

@@ -22,8 +22,10 @@ struct HintAnswer {
   std::int32_t from = -1, to = -1;  // the first jump of an optimal solution
   // Why there is none: the jumps left are too few, or the stage cannot be
   // solved from its start. Every jump can be jumped back, so no jump ever
-  // loses a stage that can be solved: only the limit can.
-  enum Why : int { kLimit, kUnsolvable };
+  // loses a stage that can be solved: only the limit can. kNotSearched: the
+  // search could not run (out of memory, a worker that would not start),
+  // which says nothing of the stage; a front end answers so.
+  enum Why : int { kLimit, kUnsolvable, kNotSearched };
   Why why = kLimit;
 };
 

@@ -177,6 +177,18 @@ class Ranker {
   int pieces_;
 };
 
+// A table that cannot be had. The page's hint module builds the search
+// without exceptions (every call that might unwind would go through
+// JavaScript, and nothing in the worker catches one): there the worker
+// ends, and the page says the hint failed.
+[[noreturn]] inline void OutOfMemory() {
+#if __cpp_exceptions
+  throw std::bad_alloc();
+#else
+  std::abort();
+#endif
+}
+
 // Zeroed memory for the dense tables. Big tables are touched at random, so
 // on Linux they come as fresh anonymous pages asked to be huge pages: a
 // search then takes a few dozen page faults instead of thousands.
@@ -188,7 +200,7 @@ class ZeroArray {
     if (bytes_ >= kHuge) {
       bytes_ = (bytes_ + kHuge - 1) / kHuge * kHuge;
       void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (p == MAP_FAILED) throw std::bad_alloc();
+      if (p == MAP_FAILED) OutOfMemory();
       madvise(p, bytes_, MADV_HUGEPAGE);
       p_ = static_cast<T*>(p);
       mapped_ = true;
@@ -196,7 +208,7 @@ class ZeroArray {
     }
 #endif
     p_ = static_cast<T*>(std::calloc(bytes_, 1));
-    if (p_ == nullptr) throw std::bad_alloc();
+    if (p_ == nullptr) OutOfMemory();
   }
   ~ZeroArray() {
 #ifdef __linux__

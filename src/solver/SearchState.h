@@ -42,7 +42,7 @@ class NodeList {
   void push_back(Node n) {
     if ((size_ & kMask) == 0) {
       // A parent index has 27 bits: that many states would take 1 GiB.
-      if (size_ >> kShift == kBlocks) throw std::bad_alloc();
+      if (size_ >> kShift == kBlocks) planar::OutOfMemory();
       blocks_[size_ >> kShift] = std::unique_ptr<Node[]>(new Node[kMask + 1]);
     }
     blocks_[size_ >> kShift][size_ & kMask] = n;

@@ -77,10 +77,7 @@ void Hint(Game& g) {
   HintAnswer answer;
   const int found =
       vx_hint_search(asked.readable, asked.board, asked.lastLanding, asked.jumpsLeft, asked.start);
-  if (found == -2) {  // the worker would not run: no answer, which is not "no solution"
-    screen.Beep();
-    return;
-  }
+  if (found == -2) answer.why = HintAnswer::kNotSearched;  // not "no solution"
   if (found >= 0) {
     answer.solvable = true;
     answer.from = found / 16;

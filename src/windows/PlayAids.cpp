@@ -57,24 +57,23 @@ void HintRunner::Start() {
   QApplication::setOverrideCursor(Qt::BusyCursor);
   searches_.HintStarted();
   worker_ = std::thread([this, asked, search = search_] {
-    std::optional<HintAnswer> answer;
+    HintAnswer answer;
     try {
       answer = search(asked);
     } catch (...) {  // std::bad_alloc: no answer, which is not "no solution"
+      answer = HintAnswer{};
+      answer.why = HintAnswer::kNotSearched;
     }
     QMetaObject::invokeMethod(
         this, [this, asked, answer] { Finish(asked, answer); }, Qt::QueuedConnection);
   });
 }
 
-void HintRunner::Finish(const HintQuery& asked, const std::optional<HintAnswer>& answer) {
+void HintRunner::Finish(const HintQuery& asked, const HintAnswer& answer) {
   worker_.join();
   searches_.HintEnded();
   QApplication::restoreOverrideCursor();
-  if (answer)
-    form_.game().ShowHint(asked, *answer);
-  else
-    form_.Beep();
+  form_.game().ShowHint(asked, answer);
 }
 
 // --- settings -----------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -33,13 +32,13 @@ class HintRunner : public QObject {
   void Start();
   bool Running() const { return worker_.joinable(); }
   // The search run (FindHint; a test's may fail). One that throws, out of
-  // memory, gives no answer: a beep, as the page gives when its worker
-  // cannot run, and the window goes on.
+  // memory, answers kNotSearched: the game says so, as the page's does when
+  // its worker cannot run, and the window goes on.
   using Search = HintAnswer (*)(const HintQuery&);
   void UseSearch(Search search) { search_ = search; }
 
  private:
-  void Finish(const HintQuery& asked, const std::optional<HintAnswer>& answer);
+  void Finish(const HintQuery& asked, const HintAnswer& answer);
   Form1& form_;
   DesktopSearches& searches_;
   Search search_ = FindHint;

@@ -390,6 +390,33 @@ TEST_F(HintRedo, WithOnePieceSelectedAndOneJumpLeftTheHintFindsIt) {
   EXPECT_EQ(game->SolvedNow, 1);
 }
 
+// Each answer without a hint is told in its own words, and the play, a
+// piece selected, stays as it was: whatever the search says.
+TEST_F(HintRedo, EachReasonForNoHintIsToldAndThePlayStays) {
+  const struct {
+    HintAnswer::Why why;
+    const char* told;
+  } cases[] = {
+      {HintAnswer::kLimit, "ここからは残りのジャンプ数では解けません\r\n\r\n１手戻しかやり直しをして下さい"},
+      {HintAnswer::kUnsolvable, "この面はスタートから解けません"},
+      {HintAnswer::kNotSearched, "ヒントを探せませんでした\r\n\r\nもう一度お試し下さい"},
+  };
+  for (const auto& c : cases) {
+    Start({{"2100 0000 0000 0000"}});
+    Click("A");
+    HintAnswer none;
+    none.why = c.why;
+    game->ShowHint(game->HintPosition(), none);
+    ASSERT_EQ(screen.messages.size(), 1u) << c.told;
+    EXPECT_EQ(screen.messages[0], c.told);
+    EXPECT_EQ(Board(), "4100000000000000") << c.told;  // A still selected
+    EXPECT_EQ(game->SelCell, 0);
+    EXPECT_EQ(game->JumpCount, 1);
+    EXPECT_EQ(game->HintUsed, 0);
+    EXPECT_EQ(game->HintCell, -1);
+  }
+}
+
 TEST(AccessibleText, NamesSayWhatTheControlsShow) {
   EXPECT_EQ(CellAccessibleName(0, PictureFor(1, kFaceDown), 0), "A：裏");
   EXPECT_EQ(CellAccessibleName(1, PictureFor(3, kFaceUp), 0), "B：表");

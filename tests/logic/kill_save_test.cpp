@@ -94,7 +94,7 @@ TEST(KillSave, AFileKilledMidSaveIsTheOldOrTheNewOneWhole) {
   const auto saveTime = (std::chrono::steady_clock::now() - t0) / 5;
   const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 3).count() + 1;
 
-  std::mt19937 random(testing::TestSeed(std::random_device{}()));
+  std::mt19937 random(testing::TestSeed(std::random_device{}(), testing::Replays::DelaysOnly));
   std::uniform_int_distribution<long> delay(0, spread);
 
   const int kKills = 300;

@@ -308,7 +308,7 @@ TEST(TwoCopies, KilledAtRandomMomentsTheyLoseNothingASaveReported) {
   TestDir dir;
   const int kBase = 24;
   WriteLibrary(dir, kBase);
-  std::mt19937 random(testing::TestSeed(std::random_device{}()));
+  std::mt19937 random(testing::TestSeed(std::random_device{}(), testing::Replays::DelaysOnly));
   std::set<int> solvedReported;
   std::set<std::string> addedReported;
   int rounds = 0, unloadable = 0, lost = 0;

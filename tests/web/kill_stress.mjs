@@ -21,7 +21,8 @@ import {clickCell, importSet, names, putStoredSet, setOf, stored, storedSet} fro
 const [site, roundsArg, log] = process.argv.slice(2);
 const rounds = Number(roundsArg);
 const seed = Number(process.env.VELTRIX_TEST_SEED || Date.now() % 1000000);
-console.log(`seed ${seed} (VELTRIX_TEST_SEED=${seed} replays it)`);
+// The seed picks the moments; where a kill lands among the page's steps is the machine's.
+console.log(`seed ${seed} (VELTRIX_TEST_SEED=${seed} repeats its moments; where each kill lands is the machine's)`);
 let state = seed;
 const random = () => ((state = (state * 1103515245 + 12345) % 2147483648) / 2147483648);
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The board's keys, the page's beside the desktop's: the window test
 // pressed every key of the contract's table in order, in play and then in
-// the editor, and wrote after each the cells' marks and accessible names,
+// the editor, then took the cursor round the board's four edges, and wrote
+// after each the cells' marks and accessible names,
 // the stage and jump counters and the text of any box the key opened. The
 // page plays the same keys on the same library and must write the same
 // lines, so a key either front end binds otherwise, a mark bit or a name
@@ -76,6 +77,12 @@ try {
       await page.waitForFunction(() => !VX.busy || document.querySelector('.modal'), {timeout: 10000});
       lines.push(await step(page, key));
     }
+  }
+  // Then round the board's four edges, each arrow pressed past its edge.
+  for (const action of ['cursorUp', 'cursorLeft', 'cursorRight', 'cursorDown', 'cursorLeft', 'cursorUp']) {
+    const {key} = BOARD_KEYS.find(b => b.action === action);
+    for (let k = 0; k < 5; ++k) { await press(page, key); await waitIdle(page); }
+    lines.push(await step(page, `${key}*5`));
   }
   check(desktop.length === lines.length, `both pressed the ${lines.length} keys (${desktop.length} on the desktop)`);
   const first = lines.findIndex((line, k) => line !== desktop[k]);

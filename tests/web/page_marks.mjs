@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The page's marks beside the desktop's, on the board of the window test
-// that shot them (A face-up, B and E face-down): A selected with
-// 選択を枠で示す on, then with the keyboard cursor on B as well. Outside the
+// that shot them (A face-up, B, E and J face-down): A selected with
+// 選択を枠で示す on, then with the keyboard cursor on B as well, then with
+// the hint's disc on a landing cell too. Outside the
 // cells' letters, every pixel of the board must be the desktop's but on the
 // edges of the landing rings: the desktop's stroker lays a ring's edges on
 // curves that approximate the circle, the page on the circle itself, so a
 // pixel whose centre lies within a pixel of an edge may fall either way.
 //
-//   node page_marks.mjs SITE_DIR DESKTOP_FRAMED_PNG DESKTOP_CURSOR_PNG
+//   node page_marks.mjs SITE_DIR DESKTOP_FRAMED_PNG DESKTOP_CURSOR_PNG DESKTOP_HINT_PNG
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -15,21 +16,25 @@ import {check, launch, openGame, serve} from './lib.mjs';
 import {CTL, MARK, MARKS, boxes, menuItem, waitIdle, withPixels} from './page.mjs';
 import {clickCell, crlf, freshBlock, importSet} from './records.mjs';
 
-const [site, framedPng, cursorPng] = process.argv.slice(2);
+const [site, framedPng, cursorPng, hintPng] = process.argv.slice(2);
 const server = await serve(site);
 const browser = await launch();
 const scratch = mkdtempSync(join(tmpdir(), 'veltrix-marks-'));
 
 // Board pixels that differ, the letters' boxes left out.
-// The edges of the landing rings, in pixels of the board's 64-pixel cells.
-const ringEdges = [MARKS.landingLight, MARKS.landingDark].flatMap(({radius, pen}) => [radius - pen / 2, radius + pen / 2]);
+// The edges of the landing rings and of the hint's disc, in pixels of the
+// board's 64-pixel cells.
+const edgesOf = rings => rings.flatMap(({radius, pen}) => [radius - pen / 2, radius + pen / 2]);
+const ringEdges = edgesOf([MARKS.landingLight, MARKS.landingDark]);
+const discEdges = edgesOf([MARKS.hintEdge]);
 
+// rings: the circles drawn, each its middle and edges.
 function compareBoard(desktopPng, pageShot, letters, board, rings) {
-  return withPixels(browser, [readFileSync(desktopPng).toString('base64'), pageShot], ([d, p], letters, board, rings, ringEdges) => {
+  return withPixels(browser, [readFileSync(desktopPng).toString('base64'), pageShot], ([d, p], letters, board, rings) => {
     const menu = d.height - p.height;  // the desktop's grab has its menu bar
-    const onEdge = (x, y) => rings.some(({cx, cy}) => {
+    const onEdge = (x, y) => rings.some(({cx, cy, edges}) => {
       const r = Math.hypot(x + 0.5 - cx, y + 0.5 - cy);
-      return ringEdges.some(edge => Math.abs(r - edge) < 1);
+      return edges.some(edge => Math.abs(r - edge) < 1);
     });
     let compared = 0, differ = 0, edges = 0;
     const first = [];
@@ -45,7 +50,7 @@ function compareBoard(desktopPng, pageShot, letters, board, rings) {
         }
       }
     return {compared, differ, edges, first};
-  }, letters, board, rings, ringEdges);
+  }, letters, board, rings);
 }
 
 try {
@@ -53,7 +58,7 @@ try {
   await openGame(page, server.url);
   await page.evaluate(() => localStorage.clear());
   await importSet(page, scratch, {
-    'MENsample.txt': crlf(['1', '1', '2,1,0,0', '1,0,0,0', '0,0,0,0', '0,0,0,0']),
+    'MENsample.txt': crlf(['1', '1', '2,1,0,0', '1,0,0,0', '0,1,0,0', '0,0,0,0']),
     'BESTsample.txt': crlf(['1', '99,99']),
     'DATAsample.txt': crlf(['0', ...freshBlock()]),
   });
@@ -72,17 +77,29 @@ try {
   await waitIdle(page);
   await menuItem(page, 'メニューオプション', 'メニュー枠表示');
   await waitIdle(page);
-  for (const [what, png] of [['the frame and the ring', framedPng], ['the cursor too', cursorPng]]) {
+  const circles = (marks, bit, edges) => marks.map((m, i) => [m, i]).filter(([m]) => m & bit)
+      .map(([, i]) => cells.find(c => c.id === `${CTL.Image1}/${i}`))
+      .map(c => ({cx: c.left + c.width / 2, cy: c.top + c.height / 2, edges}));
+  const cases = [['the frame and the ring', framedPng], ['the cursor too', cursorPng], ["the hint's disc too", hintPng]];
+  for (const [what, png] of cases) {
     if (png === cursorPng) {
       for (const k of ['Backspace', 'ArrowRight', 'ArrowRight']) { await page.keyboard.press(k); await waitIdle(page); }
       await clickCell(page, 'A');
       await waitIdle(page);
     }
-    const landing = (await page.$$eval(`.client [data-ctl="${CTL.Image1}"]`, es => es.map(e => Number(e.dataset.marks))))
-        .map((m, i) => [m, i]).filter(([m]) => m & MARK.landing).map(([, i]) => cells.find(c => c.id === `${CTL.Image1}/${i}`))
-        .map(c => ({cx: c.left + c.width / 2, cy: c.top + c.height / 2}));
+    if (png === hintPng) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('h');
+      await page.keyboard.up('Control');
+      await waitIdle(page);
+    }
+    const marks = await page.$$eval(`.client [data-ctl="${CTL.Image1}"]`, es => es.map(e => Number(e.dataset.marks)));
+    const landing = circles(marks, MARK.landing, ringEdges);
     check(landing.length === 2, 'A has its two landing cells, C and I');
-    const r = await compareBoard(png, await shoot(), letters, board, landing);
+    const discs = circles(marks, MARK.hint, discEdges);
+    const hinted = marks.flatMap((m, i) => (m & MARK.hint ? ['ABCDEFGHIJKLMNOP'[i]] : [])).join('');
+    check(hinted === (png === hintPng ? 'I' : ''), `the hint's disc is on ${hinted || 'no cell'}`);
+    const r = await compareBoard(png, await shoot(), letters, board, [...landing, ...discs]);
     check(r.compared > 50000 && r.differ === 0 && r.edges < 64,
           `${what}: the board is the desktop's pixel for pixel outside the letters and the rings' edges ` +
           `(${r.differ} of ${r.compared} differ${r.first.length ? ': ' + r.first.join(' ') : ''}; ` +

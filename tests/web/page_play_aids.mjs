@@ -12,8 +12,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {check, launch, openGame, serve} from './lib.mjs';
-import {CTL, MARK, menuItem, openBox, textOf, waitIdle} from './page.mjs';
-import {crlf, freshBlock, importSet, stored} from './records.mjs';
+import {CTL, MARK, closeBox, menuItem, openBox, textOf, waitIdle} from './page.mjs';
+import {clickCell, crlf, freshBlock, importSet, stored} from './records.mjs';
 
 const site = process.argv[2];
 const shots = process.env.VELTRIX_SHOTS;
@@ -225,6 +225,46 @@ try {
   // A lone piece never moves: the stage itself has no solution.
   check(none === 'VELTRIX×この面はスタートから解けませんOK',
         `with no solution the hint says the stage has none: ${none.replace(/\s+/g, ' ')}`);
+  await closeBox(page);
+  await waitIdle(page);
+
+  // --- a hint that cannot be had says why ---------------------------------------
+  // Stage 2 is solved in two jumps (A-I, B-L) beside a pair that jumps to and fro.
+  await importSet(page, scratch, {
+    'MENsample.txt': crlf(['2', '1', '1,0,0,0', '0,0,0,0', '0,0,0,0', '0,0,0,0',
+                           '1', '2,2,0,0', '1,0,1,0', '0,0,0,0', '0,0,0,0']),
+    'BESTsample.txt': crlf(['2', '99,99', '2,2']),
+    'DATAsample.txt': crlf(['0', ...freshBlock(), ...freshBlock()]),
+  });
+  await page.waitForNavigation({timeout: 10000});
+  await openGame(page, server.url);
+  await waitIdle(page);
+  const noHints = [
+    ['the jumps left are too few', async () => {
+      await page.click(`.client [data-ctl="${CTL.Label6}"]`);  // NEXT: stage 2
+      await waitIdle(page);
+      for (let k = 0; k < 49; ++k)
+        for (const cell of 'ACCA') { await clickCell(page, cell); await waitIdle(page); }
+      check((await textOf(page, CTL.Label20)).trim() === '98', 'one jump is left before the limit');
+    }, 'ここからは残りのジャンプ数では解けません\n\n１手戻しかやり直しをして下さい'],
+    ["the hint's worker would not start", async () => {
+      await page.reload();
+      await openGame(page, server.url);
+      await waitIdle(page);
+      await page.evaluate(() => {  // as a worker whose script cannot be loaded
+        window.Worker = class { constructor() { setTimeout(() => this.onerror(new Event('error'))); } postMessage() {} };
+      });
+    }, 'ヒントを探せませんでした\n\nもう一度お試し下さい'],
+  ];
+  for (const [why, before, told] of noHints) {
+    await before();
+    await menuItem(page, 'メニューパズル', 'メニューヒント');
+    await page.waitForSelector('.modal', {timeout: 10000});
+    const box = await openBox(page);
+    check(box === `VELTRIX×${told}OK`, `when ${why} the hint says so: ${box.replace(/\s+/g, ' ')}`);
+    await closeBox(page);
+    await waitIdle(page);
+  }
 } finally {
   await browser.close();
   server.close();

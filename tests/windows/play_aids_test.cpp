@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <tuple>
 
@@ -60,6 +61,21 @@ class PlayAidsTest : public testing::WindowTest {
   void WaitForHint() {
     QTRY_VERIFY_WITH_TIMEOUT(!form_->aids().Hints().Running(), 5000);
     QApplication::processEvents();
+  }
+  // The text of the box a hint asked by `ask` opens, closed with Return.
+  QString HintBox(const std::function<void()>& ask, const char* what) {
+    QString said;
+    testing::AnswerModal(
+        [&] {
+          ask();
+          WaitForHint();
+        },
+        [&](QWidget* box) {
+          said = static_cast<QMessageBox*>(box)->text();
+          QTest::keyClick(box, Qt::Key_Return);
+        },
+        what);
+    return said;
   }
   QString Name(QWidget* w) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
@@ -153,11 +169,12 @@ TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
 }
 
 // Every key of the board's table (shared/Keys.h) is bound, and pressed in
-// the table's order, in play and then in the editor, each changes the
-// window as the page's does. With VELTRIX_TRACE=dir the test leaves there
-// the library it played and, a line a key, the marks and names of the
-// cells, the stage and jump counters and any box the key opened, for
-// tests/web/keys_vs_desktop.sh to play on the page and compare.
+// the table's order, in play and then in the editor, then the arrows past
+// each of the board's edges, each changes the window as the page's does.
+// With VELTRIX_TRACE=dir the test leaves there the library it played and, a
+// line a step, the marks and names of the cells, the stage and jump
+// counters and any box the key opened, for tests/web/keys_vs_desktop.sh to
+// play on the page and compare.
 TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
   // Three stages, so that BACK and NEXT from the first go to different ones.
   const std::vector<StageDef> stages = {
@@ -177,38 +194,61 @@ TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
     box = open->text();
     open->accept();
   });
+  // The board's own keys (cells, cursor, 難易度) go to the board, which has
+  // the focus; the others are the window's shortcuts.
+  const auto press = [&](const KeyBinding& binding) {
+    const QKeySequence key =
+        QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText);
+    const Ctl control = KeyActionOf(binding.action).control;
+    const bool onBoard = control == Ctl::Image1 || control == Ctl::Label7;
+    if (!onBoard) {
+      EXPECT_TRUE(bound.contains(key.toString(QKeySequence::PortableText))) << binding.key << " is not bound";
+    }
+    box.clear();
+    closer.start();
+    QTest::keySequence(onBoard ? static_cast<QWidget*>(form_->Grid()) : form_.get(), key);
+    closer.stop();
+    if (!box.isEmpty()) Activate();  // the keys go to the window again
+  };
+  const auto traceAs = [&](const QString& what) {
+    QStringList step = {what};
+    for (int i = 0; i < kCells; ++i)
+      step << QString::number(form_->aids().Marks()->Marks(i)) + ":" + CellName(i);
+    step << Text(Ctl::Label1).trimmed() << Text(Ctl::Label20).trimmed()
+         << QString(box).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    trace << step.join(QLatin1Char('\t'));
+  };
   for (const bool editor : {false, true}) {
     if (editor) {
       form_->メニューエディタ->trigger();
       ASSERT_NO_FATAL_FAILURE(Activate());
     }
     for (const KeyBinding& binding : kBoardKeys) {
-      const QKeySequence key =
-          QKeySequence::fromString(QString::fromLatin1(binding.key), QKeySequence::PortableText);
-      // The board's own keys (cells, cursor, 難易度) go to the board, which has
-      // the focus; the others are the window's shortcuts.
-      const Ctl control = KeyActionOf(binding.action).control;
-      const bool onBoard = control == Ctl::Image1 || control == Ctl::Label7;
-      if (!onBoard) {
-        EXPECT_TRUE(bound.contains(key.toString(QKeySequence::PortableText)))
-            << binding.key << " is not bound";
-      }
-      box.clear();
-      closer.start();
-      QTest::keySequence(onBoard ? static_cast<QWidget*>(form_->Grid()) : form_.get(), key);
-      closer.stop();
-      if (!box.isEmpty()) {
-        ASSERT_NO_FATAL_FAILURE(Activate());  // the keys go to the window again
-      }
-      QStringList step = {QString::fromLatin1(binding.key)};
-      for (int i = 0; i < kCells; ++i)
-        step << QString::number(form_->aids().Marks()->Marks(i)) + ":" + CellName(i);
-      step << Text(Ctl::Label1).trimmed() << Text(Ctl::Label20).trimmed()
-           << QString(box).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-      trace << step.join(QLatin1Char('\t'));
+      press(binding);
+      traceAs(QString::fromLatin1(binding.key));
     }
   }
-  EXPECT_EQ(trace.size(), 2 * static_cast<qsizetype>(std::size(kBoardKeys)));
+  // Then round the board's four edges, each arrow pressed past its edge:
+  // the cursor stops in the corner.
+  const auto bindingOf = [](KeyAction action) {
+    return *std::find_if(std::begin(kBoardKeys), std::end(kBoardKeys),
+                         [action](const KeyBinding& b) { return b.action == action; });
+  };
+  struct Leg {
+    KeyAction arrow;
+    char stopsOn;
+  };
+  for (const Leg leg :
+       {Leg{KeyAction::CursorUp, 0}, Leg{KeyAction::CursorLeft, 'A'}, Leg{KeyAction::CursorRight, 'D'},
+        Leg{KeyAction::CursorDown, 'P'}, Leg{KeyAction::CursorLeft, 'M'}, Leg{KeyAction::CursorUp, 'A'}}) {
+    const KeyBinding binding = bindingOf(leg.arrow);
+    for (int k = 0; k < 5; ++k) press(binding);
+    if (leg.stopsOn) {
+      EXPECT_EQ(game().CursorCell, leg.stopsOn - 'A') << binding.key;
+    }
+    traceAs(QString::fromLatin1(binding.key) + "*5");
+  }
+  EXPECT_EQ(trace.size(), 2 * static_cast<qsizetype>(std::size(kBoardKeys)) + 6);
   const QString dir = qEnvironmentVariable("VELTRIX_TRACE");
   if (dir.isEmpty()) return;
   const QList<QByteArray> files = FilesFor(stages);
@@ -222,15 +262,17 @@ TEST_F(PlayAidsTest, EveryKeyOfTheBoardsTableIsBoundAndTraced) {
   file.write((trace.join(QLatin1Char('\n')) + "\n").toUtf8());
 }
 
-// A search that throws (out of memory) gives no hint and leaves the window
-// answering; the next search hints as ever.
-TEST_F(PlayAidsTest, AFailedHintSearchShowsNothingAndTheWindowGoesOn) {
+// A search that throws (out of memory) gives no hint, says so and leaves
+// the window answering; the next search hints as ever.
+TEST_F(PlayAidsTest, AFailedHintSearchSaysSoAndTheWindowGoesOn) {
   ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 0000 0000 0000"}}));
   ASSERT_NO_FATAL_FAILURE(Activate());
   form_->aids().Hints().UseSearch([](const HintQuery&) -> HintAnswer { throw std::bad_alloc(); });
-  Key(Qt::Key_H, Qt::ControlModifier);
-  WaitForHint();
+  const QString said = HintBox([&] { Key(Qt::Key_H, Qt::ControlModifier); }, "the failed hint's box");
+  EXPECT_EQ(said, QStringLiteral("ヒントを探せませんでした\n\nもう一度お試し下さい"));
+  ASSERT_NO_FATAL_FAILURE(Activate());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(game().HintUsed, 0);
   EXPECT_EQ(game().HintCell, -1);
   EXPECT_EQ(game().PieceSelected, 0);
   form_->aids().Hints().UseSearch(FindHint);
@@ -266,17 +308,7 @@ TEST_F(PlayAidsTest, KeysInTheEditorToggleCellsAndOnlyThat) {
 
 TEST_F(PlayAidsTest, NoSolutionSaysSoInABox) {
   ASSERT_NO_FATAL_FAILURE(OpenOn({{"1000 0000 0000 0000"}}));
-  QString said;
-  testing::AnswerModal(
-      [&] {
-        form_->メニューヒント->trigger();
-        WaitForHint();
-      },
-      [&](QWidget* box) {
-        said = static_cast<QMessageBox*>(box)->text();
-        QTest::keyClick(box, Qt::Key_Return);
-      },
-      "the no-hint box");
+  const QString said = HintBox([&] { form_->メニューヒント->trigger(); }, "the no-hint box");
   // A lone piece never moves: the stage itself has no solution, and the box
   // blames no jump limit.
   EXPECT_EQ(said, QStringLiteral("この面はスタートから解けません"));
@@ -643,7 +675,7 @@ TEST_F(PlayAidsTest, LookOfTheMarksLeavesEveryLettersInkUncovered) {
 // picture set and the keyboard cursor: off, the window is exactly as before
 // any mark; on, the frame stands around the selected piece.
 TEST_F(PlayAidsTest, LookOfTheOptionWithEachPictureSet) {
-  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 1000 0000 0000"}}));
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 1000 0100 0000"}}));  // A-IK, E-OG, B-LI, K-C, G-MEO
   const QString scale = QString::number(form_->devicePixelRatio());
   for (int set = 1; set <= 4; ++set) {
     Module1::PieceSet = set;
@@ -673,6 +705,9 @@ TEST_F(PlayAidsTest, LookOfTheOptionWithEachPictureSet) {
     game().MoveCursor(1, 0);
     ClickOn(Ctl::Image1, 0);
     SaveShot(form_->grab(), qPrintable(QStringLiteral("cursor-set%1-%2x").arg(set).arg(scale)));
+    game().メニューヒント_Click();  // and the hint's disc on A's landing cell I
+    EXPECT_EQ(game().HintCell, 8);
+    SaveShot(form_->grab(), qPrintable(QStringLiteral("hint-set%1-%2x").arg(set).arg(scale)));
     form_->メニュー枠表示->trigger();
     game().CursorShown = 0;
     game().Label18_Click();

@@ -10,10 +10,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "shared/Module1.h"
 #include "windows/Form1.h"
+#include "windows/PlayAids.h"
 
 #include "ModalHelper.h"
 #include "WindowTestSupport.h"
@@ -29,10 +31,13 @@ class TextsTest : public testing::WindowTest {
  protected:
   // Stage 1 a lone face-down piece, stage 2 a pair that jumps to and fro
   // beside a piece that never turns, stage 3 solved by one jump and without
-  // records, and as many more as make the library full.
+  // records, stage 4 solved in two jumps (A-I, B-L) beside a pair that jumps
+  // to and fro, and as many more as make the library full.
   void SetUp() override {
-    std::vector<StageDef> stages = {
-        {"1000 0000 0000 0000"}, {"2200 0000 0000 0001"}, {"2100 0000 0000 0000", 5}};
+    std::vector<StageDef> stages = {{"1000 0000 0000 0000"},
+                                    {"2200 0000 0000 0001"},
+                                    {"2100 0000 0000 0000", 5},
+                                    {"2200 1010 0000 0000"}};
     stages.resize(kMaxStages, StageDef{"0210 0000 0000 0000"});
     ASSERT_NO_FATAL_FAILURE(OpenOn(stages));
   }
@@ -42,6 +47,12 @@ class TextsTest : public testing::WindowTest {
   }
 
   void ExpectMessagesAndResultLines(bool english);
+
+  // ヒント, its search waited for.
+  void Hint() {
+    form_->メニューヒント->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->aids().Hints().Running(), 5000);
+  }
 
   // The text and caption of the message box that `open` brings up, closed
   // with its OK button.
@@ -112,6 +123,29 @@ void TextsTest::ExpectMessagesAndResultLines(bool english) {
       {"best", [&] { return Text(Ctl::Label23); }, "Best solution!", "Best solution!"},
       {"your-record", [&] { return Text(Ctl::Label24); }, "あなたの記録更新！", "New personal best!"},
       {"stars", [&] { return Text(Ctl::Label8); }, "★★★★★", "★★★★★"},
+      {"no-hint",
+       [&] {
+         ClickOn(Ctl::Label6);                        // stage 4
+         for (int i = 0; i < 49; ++i) Click("ACCA");  // one jump left
+         return MessageOf([&] { Hint(); }, "no-hint");
+       },
+       "ここからは残りのジャンプ数では解けません\n\n１手戻しかやり直しをして下さい",
+       "It cannot be solved from here in the jumps left.\n\nUndo, or restart the stage."},
+      {"hint-unsolvable",
+       [&] {
+         for (int k = 0; k < 3; ++k) ClickOn(Ctl::Label5);  // stage 1
+         return MessageOf([&] { Hint(); }, "hint-unsolvable");
+       },
+       "この面はスタートから解けません", "This stage cannot be solved from its start."},
+      {"hint-failed",
+       [&] {
+         form_->aids().Hints().UseSearch([](const HintQuery&) -> HintAnswer { throw std::bad_alloc(); });
+         const QString said = MessageOf([&] { Hint(); }, "hint-failed");
+         form_->aids().Hints().UseSearch(FindHint);
+         return said;
+       },
+       "ヒントを探せませんでした\n\nもう一度お試し下さい",
+       "The search for a hint failed.\n\nPlease try again."},
       {"editor-full", [&] { return MessageOf([&] { form_->メニューエディタ->trigger(); }, "editor-full"); },
        "これ以上面を作れません", "No more stages can be made."},
   };

@@ -135,8 +135,7 @@ function pump() {
       deliverAnswers();
       pump();
     }, () => {
-      // No search can run: what waits for one is told nothing, as when a
-      // hint's worker fails.
+      // No search can run: what waits for one is told nothing.
       if (running && running.purpose === WAITED) searching(false);
       running = null;
     });

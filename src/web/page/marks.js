@@ -39,10 +39,13 @@ function markTone(marks, x, y, size) {
   if (marks & MARK.hint) {
     if (r <= MARKS.hintEdge.radius * u) tone = DARK;
     if (ring(MARKS.hintEdge)) tone = LIGHT;
-    // The cross's arms, square ends half their pen past the arm.
+    // The cross's arms, square ends half their pen past the arm. An odd pen
+    // puts their edges through pixels' centres: as the desktop's painter
+    // does without smoothing, such a pixel is in on the bottom and right
+    // edges, out on the top and left ones.
     const half = MARKS.hintArmPen / 2 * u, arm = MARKS.hintArm * u + half;
-    if ((Math.abs(py - c) <= half && Math.abs(px - c) <= arm) ||
-        (Math.abs(px - c) <= half && Math.abs(py - c) <= arm)) tone = LIGHT;
+    const within = (d, reach) => d > -reach && d <= reach;
+    if ((within(py - c, half) && within(px - c, arm)) || (within(px - c, half) && within(py - c, arm))) tone = LIGHT;
   }
   if (marks & MARK.cursor) {
     if (band(MARKS.cursorOuter)) tone = LIGHT;

@@ -84,13 +84,18 @@ function readSet() {
   });
 }
 
+// The database opened as soon as the page runs, beside the WebAssembly's
+// download and compiling rather than after them; the set is read only when
+// the game asks, under the tabs' lock.
+const opening = window.indexedDB ? openDb() : Promise.reject(new Error(text('page.no-indexeddb')));
+opening.catch(() => {});  // the game is told when it asks
+
 export async function storageOpen(path, FS) {
   fs = FS; dir = path.replace(/\/$/, '');
   FS.mkdir(dir);
   try {
-    if (!window.indexedDB) throw new Error(text('page.no-indexeddb'));
     let made;
-    ({db, made} = await openDb());
+    ({db, made} = await opening);
     // A copy off the root, on its first visit, starts from the records the
     // whole address kept before (the root's keep them too).
     if (made && !ROOT) {
