@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "windows/CommandLine.h"
 
+#include <signal.h>
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QStringList>
+
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "shared/Texts.h"
 
@@ -107,35 +107,40 @@ void HoldMessages(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 // A display that takes the connection and never answers would hold the
 // application's constructor for ever: past the limit the program ends with
-// the one line of a display that cannot be opened.
+// the one line of a display that cannot be opened. An alarm rather than a
+// thread: with a second thread from the start, every library Qt maps in
+// afterwards makes the kernel flush the other cores' address caches, some
+// milliseconds of the start.
 class DisplayWatch {
  public:
-  explicit DisplayWatch(std::chrono::seconds limit)
-      : line_(CannotOpen(QStringLiteral("the display did not answer within %1 seconds").arg(limit.count()))),
-        watch_([this, limit] {
-          std::unique_lock lock(mutex_);
-          if (cv_.wait_for(lock, limit, [this] { return answered_; })) return;
-          std::fputs(line_.c_str(), stderr);
-          std::fflush(stderr);
-          std::_Exit(1);
-        }) {}
+  explicit DisplayWatch(std::chrono::seconds limit) {
+    Line() = CannotOpen(QStringLiteral("the display did not answer within %1 seconds").arg(limit.count()));
+    struct sigaction expired {};
+    expired.sa_handler = &Expired;
+    sigemptyset(&expired.sa_mask);
+    expired.sa_flags = SA_RESTART;
+    sigaction(SIGALRM, &expired, &before_);
+    ::alarm(static_cast<unsigned>(limit.count()));
+  }
   ~DisplayWatch() {
-    {
-      const std::lock_guard lock(mutex_);
-      answered_ = true;
-    }
-    cv_.notify_one();
-    watch_.join();
+    ::alarm(0);
+    sigaction(SIGALRM, &before_, nullptr);
   }
   DisplayWatch(const DisplayWatch&) = delete;
   DisplayWatch& operator=(const DisplayWatch&) = delete;
 
  private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool answered_ = false;
-  const std::string line_;
-  std::thread watch_;
+  // Written before the alarm is set, so the handler only writes it out.
+  static std::string& Line() {
+    static std::string line;
+    return line;
+  }
+  static void Expired(int) {
+    const std::string& line = Line();
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    ::_exit(1);
+  }
+  struct sigaction before_ {};
 };
 
 }  // namespace
