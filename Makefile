@@ -82,7 +82,7 @@ bench:
 	@cmake --build build-bench -j $(JOBS) --target veltrix_bench veltrix veltrix_bare_window
 	./build-bench/bench/veltrix_bench $(BENCH_ARGS)
 	@echo "The atlas and the hint on two cores (taskset -c 0,1):"
-	taskset -c 0,1 ./build-bench/bench/veltrix_bench --benchmark_filter='WholeAtlas/2$$|Hint'
+	taskset -c 0,1 ./build-bench/bench/veltrix_bench --benchmark_filter='WholeAtlas/2/|Hint'
 	@echo "The hint beside as many CPU-bound processes as there are cores:"
 	VELTRIX_BENCH_LOAD=1 ./build-bench/bench/veltrix_bench --benchmark_filter=Hint
 	@echo "The hint in the page's worker against the search alone on one thread:"

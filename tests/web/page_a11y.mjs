@@ -11,7 +11,7 @@
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {check, launch, openGame, serve} from './lib.mjs';
+import {check, fail, launch, openGame, serve} from './lib.mjs';
 import {CTL, MARK, cellCentre, textOf, waitIdle} from './page.mjs';
 
 const site = process.argv[2];
@@ -44,6 +44,16 @@ async function tabRoad(page, back, count) {
     road.push((await focused(page)).what);
   }
   return road;
+}
+// Chooses `item` of menu `menu` (their names as read) by keys alone: F10,
+// Right to the menu, Down into it and down to the item, Return.
+async function menuByKeys(page, menu, item) {
+  await press(page, 'F10');
+  for (let k = 0; k < 4 && (await focused(page)).name !== menu; ++k) await press(page, 'ArrowRight');
+  await press(page, 'ArrowDown');
+  for (let k = 0; k < 12 && !(await focused(page)).name.startsWith(item); ++k) await press(page, 'ArrowDown');
+  if (!(await focused(page)).name.startsWith(item)) fail(`no item "${item}" in the menu "${menu}" by keys`);
+  await page.keyboard.press('Enter');  // the game may wait in a box: not idle
 }
 const live = page => page.evaluate(() => {
   const region = document.querySelector('[aria-live="polite"][role="status"]');
@@ -215,10 +225,7 @@ async function run(language) {
     check(!(await page.$('.modal')) && (await focused(page)).what === 'Image1', say('closed, it gives the focus back to the board'));
 
     // The stage-select entry is named by its prompt.
-    await press(page, 'F10');
-    await press(page, 'ArrowDown');
-    for (let k = 0; k < 10 && !(await focused(page)).name.startsWith(w.choose); ++k) await press(page, 'ArrowDown');
-    await page.keyboard.press('Enter');
+    await menuByKeys(page, w.puzzle, w.choose);
     await page.waitForSelector('.modal input.entry');
     tree = await axTree(page);
     check(tree.find('dialog', w.select).length === 1 && tree.find('textbox', w.prompt).length === 1,
@@ -232,11 +239,7 @@ async function run(language) {
     // one stop that the arrows go along.
     const pictureOf = () => page.$eval(`.client [data-ctl="${CTL.Image1}"][data-index="9"]`, e => e.dataset.picture);
     const before = await pictureOf();
-    await press(page, 'F10');
-    await press(page, 'ArrowRight');
-    await press(page, 'ArrowDown');
-    for (let k = 0; k < 10 && !(await focused(page)).name.startsWith(w.pieces); ++k) await press(page, 'ArrowDown');
-    await page.keyboard.press('Enter');
+    await menuByKeys(page, w.options, w.pieces);
     await page.waitForSelector('.modal input[type="radio"]');
     tree = await axTree(page);
     const [pieces] = tree.find('dialog', w.pieces);
@@ -258,12 +261,25 @@ async function run(language) {
     check(!(await page.$('.modal')) && await pictureOf() !== before && (await focused(page)).what === 'Image1',
           say('Return takes the set; the focus is back on the board'));
 
-    // --- the editor finished by keys alone; the overview's focus --------------------
+    // --- every other dialog, the overview, the editor finished by keys alone ------
     if (language === 'ja') {
-      await press(page, 'F10');
-      await press(page, 'ArrowDown');
-      for (let k = 0; k < 10 && (await focused(page)).name !== '面の一覧'; ++k) await press(page, 'ArrowDown');
-      await page.keyboard.press('Enter');
+      // [menu, item, the dialog's role, the start of its description]
+      for (const [menu, item, role, text] of [[w.help, '遊び方', 'dialog', '●目的：'],
+                                              [w.help, 'ルールの説明', 'dialog', '●目的'],
+                                              [w.puzzle, '新しい面', 'dialog', '難易度を選んで下さい']]) {
+        await menuByKeys(page, menu, item);
+        await page.waitForSelector('.modal');
+        tree = await axTree(page);
+        const [dialog] = tree.find(role, item);
+        check(dialog && dialog.props.modal === true && dialog.description.startsWith(text) &&
+              tree.find('button', w.close).length === 1,
+              `"${item}" is a modal ${role} named by its caption, described by "${dialog && dialog.description.slice(0, 20)}…"`);
+        await page.keyboard.press('Escape');
+        await waitIdle(page);
+        check(!(await page.$('.modal')) && (await focused(page)).what === 'Image1', `Escape closes "${item}", the focus back on the board`);
+      }
+
+      await menuByKeys(page, w.puzzle, '面の一覧');
       await page.waitForSelector('.overview .card');
       await page.waitForFunction(() => document.querySelector('.overview').contains(document.activeElement));
       await page.keyboard.press('Escape');
@@ -271,11 +287,8 @@ async function run(language) {
       check(!(await page.$('.overview')) && (await focused(page)).what === 'Image1',
             'the overview, opened by keys, takes the focus and gives it back to the board');
 
-      await press(page, 'F10');
-      await press(page, 'ArrowRight');
-      await press(page, 'ArrowDown');
-      for (let k = 0; k < 10 && (await focused(page)).name !== '面エディタ'; ++k) await press(page, 'ArrowDown');
-      await press(page, 'Enter');
+      await menuByKeys(page, w.options, '面エディタ');
+      await waitIdle(page);
       const shown = ctl => page.$eval(`.client [data-ctl="${ctl}"]`, e => !e.hidden);
       check(await shown(CTL.Command1) && (await focused(page)).what === 'Image1', 'the editor is open, the focus on its board');
       const pictures = () => page.$$eval(`.client [data-ctl="${CTL.Image1}"]`, es => es.map(e => e.dataset.picture));

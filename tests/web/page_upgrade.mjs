@@ -91,7 +91,7 @@ try {
   await tab.waitForSelector('.modal', {timeout: 5000});
   const notice = await openBox(tab);
   await tab.screenshot({path: join(dirname(site), 'web-upgrade-notice.png')});
-  const tag = /MENsample-(1\.0-[0-9a-f]{8})\.txt/.exec(notice)?.[1];
+  const tag = /MENsample-([0-9][0-9.]*-[0-9a-f]{8})\.txt/.exec(notice)?.[1];  // the version the files came from
   check(notice === 'VELTRIX×面のライブラリを新しい版に入れ替えました。\n形の変わった面：第 2 問（記録はありません）\n' +
                    '新しい面：第 31 問\nあなたが作った面：第 32 問\n\n' +
                    'それまでの記録は、次のファイルとしてこのブラウザに残してあります。\n' +

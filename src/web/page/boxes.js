@@ -139,6 +139,9 @@ export function dialogTextBox(name, left, top, width, height, text, pointSize, g
   font(e, pointSize, false);
   e.style.background = rgb(ground);
   e.textContent = text;
+  // The rules' text boxes are what describes them, rather than their title.
+  const layer = dialogBox.layer, boxes = layer.querySelectorAll('.text-box');
+  layer.setAttribute('aria-describedby', [...boxes].map(idOf).join(' '));
 }
 export function dialogEntry(name, left, top, width, height, pointSize) {
   entry = el('input', 'entry', dialogBody);
