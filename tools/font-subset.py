@@ -34,8 +34,11 @@ BOARD_FONT = ROOT / "assets" / "fonts" / "veltrix-gothic-board.woff2"
 REST_FONT = ROOT / "assets" / "fonts" / "veltrix-gothic-rest.woff2"
 FACES = ROOT / "assets" / "fonts" / "veltrix-gothic-faces.css"
 # The catalogue's keys whose texts the first board shows: the main window
-# and its menus.
-BOARD_KEYS = ("caption.", "form1.", "menu.", "play.")
+# and the menu bar's titles. The menus' items are drawn only when a menu
+# opens, after the board, which the service worker has then fetched the
+# rest for.
+BOARD_KEYS = ("caption.", "form1.", "play.")
+BOARD_MENU_TITLES = ("menu.puzzle", "menu.options", "menu.help")
 FAMILY = "Veltrix Gothic"
 POSTSCRIPT = "VeltrixGothic"
 SUFFIXES = {".cpp", ".h", ".js", ".mjs", ".html", ".css"}
@@ -81,7 +84,7 @@ def board_characters():
     of the difficulty, and the texts of the BOARD_KEYS."""
     chars = {chr(c) for c in range(0x20, 0x7F)} | {"★"}
     for key, text in catalogue_texts():
-        if key.startswith(BOARD_KEYS):
+        if key.startswith(BOARD_KEYS) or key in BOARD_MENU_TITLES:
             chars |= drawn(text)
     return sorted(chars)
 

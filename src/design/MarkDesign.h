@@ -16,7 +16,15 @@ inline constexpr int kCellSize = 64;
 inline constexpr Rgb kDark = 0x000000;
 inline constexpr Rgb kLight = 0xFFFFFF;
 
-// A band along the cell's edges: `width` wide, `inset` in from the edge.
+// The cell's letter keeps its box, the top-left square of kLetterBox pixels
+// (its label's 375 twips): the bands leave out the square a pixel larger, so
+// that no mark lies on the letter's ink, whatever the letter and the scale.
+// They stop there and enter no art that they did not cross before.
+inline constexpr int kLetterBox = 25;
+inline constexpr int kLetterClear = kLetterBox + 1;
+
+// A band along the cell's edges: `width` wide, `inset` in from the edge,
+// less the square of kLetterClear at the top-left corner.
 struct Band {
   int inset, width;
 };

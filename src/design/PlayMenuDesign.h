@@ -31,6 +31,7 @@ inline constexpr AddedMenuItem kAddedMenuItems[] = {
     {"メニューパズル", "区分線", "メニュー進め", Txt::MenuPuzzleRedo, {"Ctrl+Y", "Ctrl+Shift+Z"}, false},
     {"メニューパズル", "区分線", "メニューやり直し", Txt::PlayRestart, {"Ctrl+R", nullptr}, false},
     {"メニューオプション", nullptr, "メニュー枠表示", Txt::MenuOptionsFrame, {nullptr, nullptr}, true},
+    {"メニューオプション", nullptr, "メニュー文字表示", Txt::MenuOptionsClearText, {nullptr, nullptr}, true},
     {"メニューオプション", nullptr, "区分線言語", {}, {nullptr, nullptr}, false},
     {"メニューオプション", nullptr, "メニュー言語", Txt::MenuOptionsLanguage, {nullptr, nullptr}, false},
 };

@@ -15,6 +15,7 @@ Game::Game(Screen& screen, std::string dir) : screen_(screen), dir_(std::move(di
   Module1::CurrentStage = 0;
   Module1::PieceSet = 0;
   Module1::NewStageStars = 0;
+  Module1::ClearText = 0;
 }
 
 void Game::Form_Load() {

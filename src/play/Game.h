@@ -132,6 +132,7 @@ class Game {
   void メニュー進め_Click();      // １手進め: the last step undone, again
   void メニューやり直し_Click();  // やり直し from the menu or a key
   void メニュー枠表示_Click();    // 選択を枠で示す on or off, remembered
+  void メニュー文字表示_Click();  // 文字をはっきり表示 on or off (Module1::ClearText), remembered
   void メニュー言語_Click();      // 言語 / Language: the other language, at once, remembered
   void メニュー遊び方_Click();    // 遊び方: the guide, its frame option in place
   // The guide, by itself, at a start that finds no record of the player (a

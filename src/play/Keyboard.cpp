@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "play/Game.h"
+#include "shared/Module1.h"
 
 namespace veltrix {
 
@@ -76,6 +77,7 @@ void Game::CursorClick() {
 void Game::UseSettings(SettingsStore* settings) {
   settings_ = settings;
   SelectionFrame = settings_ && settings_->ReadFlag(kSelectionFrameKey, false) ? 1 : 0;
+  Module1::ClearText = settings_ && settings_->ReadFlag(kClearTextKey, false) ? 1 : 0;
 }
 
 void Game::メニュー枠表示_Click() {
@@ -83,6 +85,12 @@ void Game::メニュー枠表示_Click() {
   if (settings_) settings_->WriteFlag(kSelectionFrameKey, SelectionFrame == 1);
   screen_.ShowOption(SelectionFrame == 1);
   ShowCellMarks();
+}
+
+void Game::メニュー文字表示_Click() {
+  Module1::ClearText = 1 - Module1::ClearText;
+  if (settings_) settings_->WriteFlag(kClearTextKey, Module1::ClearText == 1);
+  screen_.ShowClearText(Module1::ClearText == 1);
 }
 
 void Game::ShowCellMarks() {

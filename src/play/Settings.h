@@ -20,6 +20,8 @@ class SettingsStore {
 
 // The key of 選択を枠で示す.
 inline constexpr const char* kSelectionFrameKey = "SelectionFrame";
+// The key of 文字をはっきり表示.
+inline constexpr const char* kClearTextKey = "ClearText";
 // Set once the guide has been closed: it opens by itself no more.
 inline constexpr const char* kGuideSeenKey = "GuideSeen";
 // The key of the language the player chose ("ja" or "en").

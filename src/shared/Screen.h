@@ -126,6 +126,9 @@ class Screen {
   virtual bool ShowGuide(bool framed) { return framed; }
   // The menu item of the selection frame shows whether it is on.
   virtual void ShowOption(bool on) { (void)on; }
+  // 文字をはっきり表示 is on or off (Module1::ClearText): the texts' colours
+  // and the letters' plates of design/ClearText.h, and the item's check.
+  virtual void ShowClearText(bool on) { (void)on; }
   // Shows an error report and ends the program with status 1. Must not
   // return normally (a test screen throws).
   [[noreturn]] virtual void Fatal(const std::string& report) = 0;

@@ -58,7 +58,7 @@ std::string Contract() {
   js +=
       "\n// The marks' geometry, in pixels of a cell cellSize wide.\nexport const MARKS = Object.freeze({\n";
   js += "  cellSize: " + std::to_string(m::kCellSize) + ", dark: " + Rgb(m::kDark) +
-        ", light: " + Rgb(m::kLight) + ",\n";
+        ", light: " + Rgb(m::kLight) + ", letterClear: " + std::to_string(m::kLetterClear) + ",\n";
   js += "  frameDark: " + Band(m::kFrameDark) + ", frameLight: " + Band(m::kFrameLight) + ",\n";
   js += "  landingLight: " + Ring(m::kLandingLight) + ", landingDark: " + Ring(m::kLandingDark) + ",\n";
   js += "  hintEdge: " + Ring(m::kHintEdge) + ", hintArm: " + std::to_string(m::kHintArm) +

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "design/ClearText.h"
 #include "design/DialogDesign.h"
 #include "design/Form1Design.h"
 #include "design/GuideDesign.h"
@@ -47,6 +48,8 @@ EM_JS(void, vx_menu_item, (const char* name, const char* caption, const char* ke
 });
 EM_JS(void, vx_menu_check, (const char* name, int checked), { VX.menuCheck(UTF8ToString(name), checked); });
 EM_JS(void, vx_cell_marks, (int cell, int marks), { VX.cellMarks(cell, marks); });
+EM_JS(void, vx_label_color, (int ctl, int index, int color), { VX.labelColor(ctl, index, color); });
+EM_JS(void, vx_letter_plates, (int color), { VX.letterPlates(color); });
 EM_JS(void, vx_name, (int ctl, int index, const char* name), { VX.name(ctl, index, UTF8ToString(name)); });
 EM_JS(void, vx_board_name, (const char* name), { VX.boardName(UTF8ToString(name)); });
 EM_JS(void, vx_announce, (const char* text), { VX.announce(UTF8ToString(text)); });
@@ -169,7 +172,8 @@ using design::Px;
 void Label(const design::LabelDesign& label, int index) {
   const design::Place p = design::PlaceIn(label, CurrentLanguage());
   vx_label(static_cast<int>(label.control), index, Px(p.left), Px(p.top), Px(p.width), Px(p.height),
-           label.text.Read(), label.pointSize, label.italic, static_cast<int>(label.color), label.button,
+           label.text.Read(), label.pointSize, label.italic,
+           static_cast<int>(design::TextColor(label.color, Module1::ClearText == 1)), label.button,
            label.centred, label.shown);
 }
 
@@ -277,7 +281,7 @@ void NewStage() {
     vx_dialog_option(k, Px(o.left), Px(o.top), Px(o.width), Px(o.height), stars.c_str(), d::kOptionPointSize,
                      false, k == 0);
     vx_dialog_option_name(k, Text(Txt::A11yStars, {{"count", k + 1}}).c_str(),
-                          static_cast<int>(d::kOptionColor));
+                          static_cast<int>(design::TextColor(d::kOptionColor, Module1::ClearText == 1)));
   }
   Ok(d::kOk);
   if (vx_dialog_run()) Module1::NewStageStars = vx_dialog_option_chosen() + 1;
@@ -383,6 +387,17 @@ void WebScreen::NameCell(int cell) {
 }
 
 void WebScreen::ShowOption(bool on) { vx_menu_check("メニュー枠表示", on); }
+
+void WebScreen::ShowClearText(bool on) {
+  vx_menu_check("メニュー文字表示", on);
+  const auto recolour = [on](const design::LabelDesign& label) {
+    vx_label_color(static_cast<int>(label.control), 0, static_cast<int>(design::TextColor(label.color, on)));
+  };
+  for (const design::LabelDesign& label : design::kLabels) recolour(label);
+  for (const design::LabelDesign& label : design::kEditorFigureLabels) recolour(label);
+  for (const design::LabelDesign& label : design::kResultLines) recolour(label);
+  vx_letter_plates(on ? static_cast<int>(design::kLetterPlate) : -1);
+}
 
 // The guide: each board of a picture cell by cell in set 1's pictures, the
 // first cell naming the picture for a screen reader.

@@ -49,6 +49,7 @@ class WebScreen : public Screen {
 
   // Ticks 選択を枠で示す in the menu as the game has it.
   void ShowOption(bool on) override;
+  void ShowClearText(bool on) override;
   bool ShowGuide(bool framed) override;
   // The game, for the overview, which talks to it.
   Game* game = nullptr;

@@ -16,6 +16,7 @@
 #include "design/TextFit.h"
 #include "play/Game.h"
 #include "play/Hint.h"
+#include "shared/Module1.h"
 #include "stages/Library.h"
 #include "web/PageSearches.h"
 #include "web/Storage.h"
@@ -158,6 +159,7 @@ EMSCRIPTEN_KEEPALIVE void vx_menu_click(const char* name) {
       else
         screen.Beep();  // offline before the other language was ever fetched
     }
+    if (item == "メニュー文字表示") g.メニュー文字表示_Click();
     if (item == "メニュー枠表示") {
       g.メニュー枠表示_Click();
       screen.ShowOption(g.SelectionFrame == 1);
@@ -243,6 +245,7 @@ int main() {
   screen.game = game.get();
   screen.ShowOption(game->SelectionFrame == 1);
   Run([](Game& g) { g.Form_Load(); });
+  screen.ShowClearText(Module1::ClearText == 1);
   EM_ASM({ VX.ready(); });
   // What an upgrade of the shipped library changed, told once, over the window.
   Run([](Game&) { TellUpgrade(); });

@@ -35,7 +35,14 @@ void ClickLabel::SetNews(const QString& news) {
   QAccessible::updateAccessibility(&named);
 }
 
+void ClickLabel::SetPlate(const QColor& plate) {
+  if (plate == plate_) return;
+  plate_ = plate;
+  update();
+}
+
 void ClickLabel::paintEvent(QPaintEvent* event) {
+  if (plate_.isValid()) QPainter(this).fillRect(rect().adjusted(1, 1, 0, 0), plate_);
   const bool ring = hasFocus() && KeyboardInUse(this);
   if (!IsButton()) QLabel::paintEvent(event);
   if (!framed_ && !ring && !IsButton()) return;

@@ -23,6 +23,9 @@ class ClickLabel : public QLabel {
   // focus (see CellGrid::Announce).
   void SetNews(const QString& news);
   const QString& News() const { return news_; }
+  // An opaque ground under the text, inside the box's first line (which
+  // stays the picture's); an invalid colour: none.
+  void SetPlate(const QColor& plate);
 
  signals:
   void clicked();
@@ -36,6 +39,7 @@ class ClickLabel : public QLabel {
  private:
   bool framed_;
   QString news_;
+  QColor plate_;
   LeftClick click_;
 };
 

@@ -18,7 +18,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "design/ClearText.h"
 #include "design/Form1Design.h"
+#include "shared/Module1.h"
 #include "windows/CellGrid.h"
 #include "windows/ClickLabel.h"
 #include "windows/DialogParts.h"
@@ -48,7 +50,8 @@ ClickLabel* MakeLabel(QWidget* parent, const LabelDesign& design) {
   label->setText(QString::fromUtf8(design.text.Read()));
   label->setAlignment(Qt::AlignTop | (design.centred ? Qt::AlignHCenter : Qt::AlignLeft));
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(QRgb(design.color)));
+  palette.setColor(QPalette::WindowText,
+                   QColor(QRgb(design::TextColor(design.color, Module1::ClearText == 1))));
   if (design.button) {
     palette.setColor(QPalette::Window, QColor(QRgb(design::kButtonGround)));
     label->setAutoFillBackground(true);
@@ -356,6 +359,8 @@ void Form1::Fatal(const std::string& report) {
 // box gone): the board takes the focus back, and the key.
 void Form1::keyPressEvent(QKeyEvent* event) {
   QWidget* focus = QApplication::focusWidget();
+  // The bar lit by F10 has the keys: one it did not take does nothing.
+  if (focus == menuBar() && menuBar()->activeAction()) return;
   if (!focus || focus == this || focus == menuBar()) {
     board_->setFocus(Qt::OtherFocusReason);
     QCoreApplication::sendEvent(board_, event);
@@ -368,6 +373,23 @@ bool Form1::ShowGuide(bool framed) { return RunGuide(this, framed); }
 
 void Form1::ShowOption(bool on) {
   if (メニュー枠表示) メニュー枠表示->setChecked(on);
+}
+
+void Form1::ShowClearText(bool on) {
+  if (メニュー文字表示) メニュー文字表示->setChecked(on);
+  auto recolour = [on](QWidget* label, const LabelDesign& design) {
+    if (!label) return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(QRgb(design::TextColor(design.color, on))));
+    label->setPalette(palette);
+  };
+  for (const LabelDesign& design : design::kLabels)
+    recolour(single_[static_cast<int>(design.control)], design);
+  for (const LabelDesign& design : design::kEditorFigureLabels)
+    recolour(single_[static_cast<int>(design.control)], design);
+  for (const LabelDesign& design : design::kResultLines)
+    recolour(single_[static_cast<int>(design.control)], design);
+  for (ClickLabel* letter : label2_) letter->SetPlate(on ? QColor(QRgb(design::kLetterPlate)) : QColor());
 }
 
 // The title's three labels, given their places in the client area: the

@@ -62,6 +62,7 @@ class Form1 : public QMainWindow, public Screen {
   void Relabel() override;
   bool ShowGuide(bool framed) override;
   void ShowOption(bool on) override;
+  void ShowClearText(bool on) override;
   QAction* メニュー遊び方 = nullptr;
 
   QMenu* メニューパズル = nullptr;
@@ -84,6 +85,7 @@ class Form1 : public QMainWindow, public Screen {
   QAction* メニュー進め = nullptr;
   QAction* メニューやり直し = nullptr;
   QAction* メニュー枠表示 = nullptr;
+  QAction* メニュー文字表示 = nullptr;
   QAction* メニュー言語 = nullptr;
   PlayAids& aids() { return *aids_; }
   // The overview while it is open (Dialogs.cpp sets it), to show the

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "design/ClearText.h"
 #include "shared/Module1.h"
 #include "windows/DialogParts.h"
 #include "windows/Fonts.h"
@@ -31,7 +32,8 @@ Form7::Form7(QWidget* parent) : QDialog(parent) {
     option->setGeometry(TwipRect(d::OptionPlace(k)));
     option->setFont(GameFont(d::kOptionPointSize));
     QPalette palette = option->palette();
-    palette.setColor(QPalette::WindowText, QColor(QRgb(d::kOptionColor)));
+    palette.setColor(QPalette::WindowText,
+                     QColor(QRgb(design::TextColor(d::kOptionColor, Module1::ClearText == 1))));
     option->setPalette(palette);
     option->setAccessibleName(QString::fromUtf8(Text(Txt::A11yStars, {{"count", k + 1}})));
     Option[static_cast<std::size_t>(k)] = option;

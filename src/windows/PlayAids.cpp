@@ -4,17 +4,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyleOptionMenuItem>
 #include <random>
 #include <string_view>
 
 #include "design/PlayMenuDesign.h"
 #include "play/AccessibleText.h"
 #include "shared/Keys.h"
+#include "shared/Module1.h"
 #include "windows/CellGrid.h"
 #include "windows/ClickLabel.h"
 #include "windows/Form1.h"
@@ -99,6 +103,32 @@ void DesktopSettings::WriteText(const std::string& key, const std::string& value
 
 // --- the window's additions -----------------------------------------------------
 
+namespace {
+// The menu bar's style, the application's, with the bar's keyboard mode on;
+// the title lit in it is drawn as the title of an open menu, which the base
+// style alone would leave plain. Else it draws as before.
+class MenuBarKeys : public QProxyStyle {
+ public:
+  explicit MenuBarKeys(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+      QStyleOptionMenuItem lit(*item);
+      lit.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &lit, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+}  // namespace
+
 PlayAids::PlayAids(Form1& form)
     : form_(form),
       searches_(std::make_unique<DesktopSearches>(form)),
@@ -122,6 +152,7 @@ void PlayAids::Attach(Game& game) {
   game.UseSearches(searches_.get());
   game.NewStageSeed = std::random_device()();
   form_.メニュー枠表示->setChecked(game.SelectionFrame == 1);
+  form_.ShowClearText(Module1::ClearText == 1);
 }
 
 void PlayAids::AddItems() {
@@ -139,6 +170,7 @@ void PlayAids::AddItems() {
       {"メニュー進め", &Form1::メニュー進め, &Game::メニュー進め_Click},
       {"メニューやり直し", &Form1::メニューやり直し, &Game::メニューやり直し_Click},
       {"メニュー枠表示", &Form1::メニュー枠表示, &Game::メニュー枠表示_Click},
+      {"メニュー文字表示", &Form1::メニュー文字表示, &Game::メニュー文字表示_Click},
       {"メニュー言語", &Form1::メニュー言語, &Game::メニュー言語_Click},
   };
   for (const design::AddedMenuItem& added : design::kAddedMenuItems) {
@@ -173,6 +205,8 @@ void PlayAids::AddItems() {
   // The item shows the game's value, whatever Qt's own toggle did.
   QObject::connect(form_.メニュー枠表示, &QAction::triggered, &form_,
                    [this] { form_.メニュー枠表示->setChecked(form_.game().SelectionFrame == 1); });
+  QObject::connect(form_.メニュー文字表示, &QAction::triggered, &form_,
+                   [this] { form_.メニュー文字表示->setChecked(Module1::ClearText == 1); });
 }
 
 void PlayAids::AddKeys() {
@@ -209,13 +243,25 @@ void PlayAids::AddKeys() {
   board->onTabIn = [this] {
     if (form_.game().CursorShown == 0) form_.game().MoveCursor(0, 0);
   };
-  // F10 opens the first menu, as desktop programs do.
+  // F10 gives the menu bar the keys, as desktop programs do: the first
+  // title lit, Down opens its menu, Left and Right go along the bar, Escape
+  // (or F10 again) gives the focus back to where it was. That is the bar's
+  // own keyboard mode, in which Escape from a menu of the bar leaves it: F10
+  // opens the first menu and closes it so, before anything is drawn.
+  QMenuBar* bar = form_.menuBar();
+  bar->setStyle(new MenuBarKeys(bar));
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &form_);
-  QObject::connect(f10, &QShortcut::activated, &form_, [this] {
-    QMenuBar* bar = form_.menuBar();
-    // The menu takes the keys while it is open; closed, the focus is where
-    // it was.
-    bar->setActiveAction(bar->actions().value(0));
+  QObject::connect(f10, &QShortcut::activated, &form_, [bar] {
+    if (bar->hasFocus()) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(bar, &escape);
+      return;
+    }
+    QAction* first = bar->actions().value(0);
+    if (!first || !first->menu()) return;
+    bar->setActiveAction(first);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(first->menu(), &escape);
   });
 }
 

@@ -51,12 +51,15 @@ void SelectionFrame::Paint(QPainter& painter, const QRect& cell, int marks) {
   namespace m = design::marks;
   const double unit = cell.width() / static_cast<double>(m::kCellSize);
   const QColor dark(kDark), light(kLight);
+  // Off the letter's box, the square of kLetterClear at the top-left corner.
+  QPainterPath letter;
+  letter.addRect(QRectF(cell.topLeft(), QSizeF(m::kLetterClear * unit, m::kLetterClear * unit)));
   auto band = [&](const m::Band& b, const QColor& color) {
     const double inset = b.inset * unit, inner = (b.inset + b.width) * unit;
-    QPainterPath path;
-    path.addRect(QRectF(cell).adjusted(inset, inset, -inset, -inset));
-    path.addRect(QRectF(cell).adjusted(inner, inner, -inner, -inner));
-    painter.fillPath(path, color);
+    QPainterPath outer, hole;
+    outer.addRect(QRectF(cell).adjusted(inset, inset, -inset, -inset));
+    hole.addRect(QRectF(cell).adjusted(inner, inner, -inner, -inner));
+    painter.fillPath(outer.subtracted(hole).subtracted(letter), color);
   };
   const QPointF centre = QRectF(cell).center();
   auto ring = [&](const m::Ring& r, const QColor& color, const QBrush& fill) {

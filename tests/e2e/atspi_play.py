@@ -154,10 +154,10 @@ for label in ("BACK", "NEXT", "１手戻し", "やり直し"):
     action = buttons[0].queryAction()
     if "Press" not in [action.getName(i) for i in range(action.nActions)]:
         fail("%s has no Press action" % label)
-option = [o for o in everything if o.name == "選択を枠で示す"]
+option = [o for o in everything if o.name == "選択と着地点を枠で示す"]
 if not option or not (option[0].getRoleName() in ("check menu item", "check box")
                       or option[0].getState().contains(pyatspi.STATE_CHECKABLE)):
-    fail("選択を枠で示す is not checkable: %s" % [(o.getRoleName(), o.getState().getStates()) for o in option])
+    fail("選択と着地点を枠で示す is not checkable: %s" % [(o.getRoleName(), o.getState().getStates()) for o in option])
 print("passed: one table of sixteen push buttons, the labels push buttons, one title, the option checkable")
 
 # --- stage 1 by keys alone --------------------------------------------------

@@ -57,13 +57,13 @@ dir=$(new_dir)
 write_library "$dir"
 start_game "$dir" env LANGUAGE=en
 wait_main
-keys F10 Down Down Down Return  # Game → Choose a Stage…
+keys F10 Down Down Down Return  # Game → Choose a Stage… (F10 lights Game, Down opens it)
 wait_for 10 'the dialog "Choose a Stage"' window_named "Choose a Stage"
 shot en-stage-select
 xdotool windowfocus --sync "$named" 2>/dev/null || true
 xdotool key --delay 40 Escape
 wait_for 10 "the stage select to close" no_window_named "Choose a Stage"
-keys F10 Right Up Return  # Options → 言語 / Language, the last item
+keys F10 Right Down Down Down Down Down Return  # Options → 言語 / Language, the fifth item
 language_kept() { grep -q '^Language=ja' "$settings" 2>/dev/null; }
 wait_for 10 "the language item to keep ja in $settings" language_kept
 keys F10 Down Down Down Return

@@ -69,12 +69,17 @@ keys k
 sleep 0.3
 shot keys-hinted-solve
 keys ctrl+z ctrl+z a c c k
+# F10 lights the first title and opens nothing; Down opens its menu.
 keys F10
-wait_for 10 "F10 to open the パズル menu" found_popup
+sleep 0.3
+found_popup && fail "F10 opened a menu"
+shot keys-f10-lit
+keys Down
+wait_for 10 "F10 and Down to open the パズル menu" found_popup
 shot keys-f10
-# Escape closes the menu: the focus is back on the board, where the cursor
-# keys act.
-keys Escape
+# Escape closes the menu, Escape again leaves the bar: the focus is back on
+# the board, where the cursor keys act.
+keys Escape Escape
 [ "$(state "$dir")" = "$before" ] || fail "the hinted play wrote to the program directory"
 # The cursor: the first arrow shows it on A; Space clicks, Return and the
 # keypad's Enter too.
@@ -88,9 +93,9 @@ found_popup && fail "a menu is still open"
 click_at $((client_x + 95)) $((client_y - 9))
 menu_popup=""
 wait_for 10 "the オプション menu to open" found_popup
-# The option stands last but the language item, past a separator: Up from
-# no item takes the last, Up again the option.
-xdotool key Up Up Return
+# The option stands before 文字をはっきり表示 and, past a separator, the
+# language item: Up from no item takes the last, Up twice more the option.
+xdotool key Up Up Up Return
 settings="$XDG_CONFIG_HOME/veltrix/veltrix.conf"
 option_on() { grep -q '^SelectionFrame=true' "$settings" 2>/dev/null; }
 wait_for 10 "the option in $settings" option_on

@@ -4,11 +4,13 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "GameFixture.h"
 #include "LayoutOf.h"
 #include "TestSeed.h"
 #include "play/AccessibleText.h"
+#include "shared/Module1.h"
 #include "solver/Board.h"
 #include "solver/Solver.h"
 
@@ -23,7 +25,9 @@ using testing::StageDef;
 class MarkingScreen : public testing::RecordingScreen {
  public:
   void SetCellMarks(int cell, int m) override { marks[cell] = m; }
+  void ShowClearText(bool on) override { clearText.push_back(on); }
   int marks[16] = {};
+  std::vector<bool> clearText;  // each time the window was told
 };
 
 class HintRedo : public GameTest {
@@ -335,10 +339,21 @@ TEST_F(HintRedo, CursorAndOption) {
   EXPECT_EQ(marking.beeps, 4);
   game->CursorClick();
   EXPECT_EQ(game->lib.StageCells[2][3][1], kFaceDown);
-  // Remembered: a new game starts with the frame on.
+  // 文字をはっきり表示, off until chosen, in the editor too.
+  EXPECT_EQ(Module1::ClearText, 0);
+  game->メニュー文字表示_Click();
+  EXPECT_EQ(Module1::ClearText, 1);
+  EXPECT_TRUE(store.flags[kClearTextKey]);
+  EXPECT_EQ(marking.clearText, std::vector<bool>{true});
+  // Remembered: a new game starts with the frame and the clear text on.
   Game again(marking, dir.path());
+  EXPECT_EQ(Module1::ClearText, 0);
   again.UseSettings(&store);
   EXPECT_EQ(again.SelectionFrame, 1);
+  EXPECT_EQ(Module1::ClearText, 1);
+  again.メニュー文字表示_Click();
+  EXPECT_FALSE(store.flags[kClearTextKey]);
+  EXPECT_EQ(marking.clearText, (std::vector<bool>{true, false}));
 }
 
 // Pressed on past an edge, the cursor stays on it: each of the four, as the

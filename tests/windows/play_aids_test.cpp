@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <new>
+#include <tuple>
 
 #include "shared/Keys.h"
 #include "shared/Module1.h"
@@ -27,6 +28,7 @@
 #include "windows/SelectionFrame.h"
 
 #include "ModalHelper.h"
+#include "Wcag.h"
 #include "WindowTestSupport.h"
 
 namespace veltrix {
@@ -138,11 +140,32 @@ TEST_F(PlayAidsTest, EveryKeyDoesWhatItsClickDoes) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(game().SelCell, 0);
   EXPECT_EQ(game().HintCell, 2);
-  // F10 opens the first menu; Escape closes it.
+  // F10 lights the first menu's title and opens nothing; a letter typed
+  // then does nothing; Down opens the menu; Escape closes it, and again
+  // gives the focus back to the board.
+  QMenuBar* bar = form_->menuBar();
   Key(Qt::Key_F10);
+  EXPECT_EQ(bar->activeAction(), form_->メニューパズル->menuAction());
+  EXPECT_FALSE(form_->メニューパズル->isVisible());
+  EXPECT_TRUE(bar->hasFocus());
+  const auto played =
+      std::make_tuple(game().PieceSelected, game().SelCell, game().JumpCount, game().CursorCell);
+  Key(Qt::Key_K);
+  EXPECT_EQ(std::make_tuple(game().PieceSelected, game().SelCell, game().JumpCount, game().CursorCell),
+            played);
+  Key(Qt::Key_Down);
   QTRY_VERIFY(form_->メニューパズル->isVisible());
   QTest::keyClick(form_->メニューパズル, Qt::Key_Escape);
   QTRY_VERIFY(!form_->メニューパズル->isVisible());
+  EXPECT_EQ(bar->activeAction(), form_->メニューパズル->menuAction());
+  Key(Qt::Key_Escape);
+  QTRY_VERIFY(form_->Grid()->hasFocus());
+  EXPECT_EQ(bar->activeAction(), nullptr);
+  // F10 twice: lit, then back to the board.
+  Key(Qt::Key_F10);
+  EXPECT_TRUE(bar->hasFocus());
+  Key(Qt::Key_F10);
+  QTRY_VERIFY(form_->Grid()->hasFocus());
 }
 
 // Every key of the board's table (shared/Keys.h) is bound, and pressed in
@@ -514,29 +537,8 @@ TEST_F(PlayAidsTest, EachStepIsSaidOnWhatHasTheFocus) {
 
 // --- contrast ------------------------------------------------------------------
 
-double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-
-// Relative luminance of a colour as seen with normal vision (0), with
-// deuteranopia (1) or protanopia (2), by the full-severity matrices of
-// Machado, Oliveira and Fernandes (2009) on linear RGB.
-double Luminance(QRgb rgb, int vision) {
-  static constexpr double kSim[3][3][3] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-      {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}},
-      {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}},
-  };
-  const double in[3] = {Linear(qRed(rgb) / 255.0), Linear(qGreen(rgb) / 255.0), Linear(qBlue(rgb) / 255.0)};
-  double out[3];
-  for (int r = 0; r < 3; ++r)
-    out[r] = std::clamp(kSim[vision][r][0] * in[0] + kSim[vision][r][1] * in[1] + kSim[vision][r][2] * in[2],
-                        0.0, 1.0);
-  return 0.2126 * out[0] + 0.7152 * out[1] + 0.0722 * out[2];
-}
-
-double Contrast(QRgb a, QRgb b, int vision) {
-  const double la = Luminance(a, vision), lb = Luminance(b, vision);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testing::wcag::Contrast;
+using testing::wcag::Vision;
 
 // Every mark, drawn on every picture of every set: each pixel the mark
 // painted stands out from the picture's pixel beside it (outside the mark)
@@ -566,7 +568,7 @@ TEST(SelectionFrameContrast, EveryMarkStandsOutOnEveryPictureSet) {
         // The ground: the picture's corner, where no art reaches.
         const QRgb ground = plain.pixel(1, 1);
         for (int v = 0; v < 3; ++v) {
-          EXPECT_GE(Contrast(SelectionFrame::kDark, ground, v), 3.0)
+          EXPECT_GE(Contrast(SelectionFrame::kDark, ground, Vision(v)), 3.0)
               << mark.name << ", set " << set << ", code " << code << ", " << kVisions[v];
           // The pixels where the mark meets the picture: the best contrast
           // across each edge of the mark.
@@ -592,8 +594,8 @@ TEST(SelectionFrameContrast, EveryMarkStandsOutOnEveryPictureSet) {
                 if (bx == 0 || by == 0 || bx == kSize - 1 || by == kSize - 1) continue;
                 const QRgb beside = marked.pixel(bx, by);
                 if (beside != plain.pixel(bx, by)) continue;  // inside the mark
-                double best = Contrast(m, beside, v);
-                if (near) best = std::max(best, Contrast(other, beside, v));
+                double best = Contrast(m, beside, Vision(v));
+                if (near) best = std::max(best, Contrast(other, beside, Vision(v)));
                 worst[v] = std::min(worst[v], best);
               }
             }
@@ -605,6 +607,66 @@ TEST(SelectionFrameContrast, EveryMarkStandsOutOnEveryPictureSet) {
     for (int v = 0; v < 3; ++v) {
       std::printf("%-16s %-13s lowest contrast at its edge %.2f:1\n", mark.name, kVisions[v], worst[v]);
       EXPECT_GE(worst[v], 3.0) << mark.name << ", " << kVisions[v];
+    }
+  }
+}
+
+// No mark lies on a letter: on every picture of every set, at this run's
+// scale, each mark drawn on all sixteen cells changes none of the pixels
+// that the letters' ink changes (the board with its letters against the board
+// with them hidden).
+TEST_F(PlayAidsTest, LookOfTheMarksLeavesEveryLettersInkUncovered) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn({{"2100 1000 0000 0000"}}));
+  QWidget* client = form_->ClientArea();
+  const QRect board = form_->Grid()->geometry();
+  auto shoot = [&] { return client->grab(board).toImage(); };
+  struct Mark {
+    const char* name;
+    int marks;
+    std::vector<std::int32_t> codes;  // the cells it is drawn on
+  };
+  const Mark kMarks[] = {
+      {"selection frame", kMarkSelected | kMarkFramed, {kSelectedFaceDown, kSelectedFaceUp}},
+      {"landing ring", kMarkLanding | kMarkFramed, {kEmpty}},
+      {"hint disc", kMarkHint, {kEmpty}},
+      {"cursor", kMarkCursor, {kEmpty, kFaceDown, kFaceUp, kSelectedFaceDown, kSelectedFaceUp}},
+  };
+  const QString scale = QString::number(form_->devicePixelRatio());
+  for (int set = 1; set <= 4; ++set) {
+    for (std::int32_t code = kEmpty; code <= kSelectedFaceUp; ++code) {
+      for (int i = 0; i < kCells; ++i) form_->SetPicture(i, PictureFor(set, code));
+      for (int i = 0; i < kCells; ++i) At(Ctl::Label2, i)->hide();
+      const QImage bare = shoot();
+      for (int i = 0; i < kCells; ++i) At(Ctl::Label2, i)->show();
+      const QImage lettered = shoot();
+      ASSERT_EQ(bare.size(), lettered.size());
+      qint64 ink = 0;
+      for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x) ink += bare.pixel(x, y) != lettered.pixel(x, y);
+      // Sixteen letters' worth of ink.
+      ASSERT_GT(ink, 16 * 20 * form_->devicePixelRatio() * form_->devicePixelRatio())
+          << "set " << set << ", code " << code;
+      for (const Mark& mark : kMarks) {
+        if (std::find(mark.codes.begin(), mark.codes.end(), code) == mark.codes.end()) continue;
+        for (int i = 0; i < kCells; ++i) form_->SetCellMarks(i, mark.marks);
+        const QImage marked = shoot();
+        if (set == 1 && code == mark.codes.front())
+          SaveShot(client->grab(board),
+                   qPrintable(QStringLiteral("marks-%1-%2x")
+                                  .arg(QString::fromLatin1(mark.name).replace(u' ', u'-'))
+                                  .arg(scale)));
+        for (int i = 0; i < kCells; ++i) form_->SetCellMarks(i, 0);
+        qint64 drawn = 0, covered = 0;
+        for (int y = 0; y < bare.height(); ++y)
+          for (int x = 0; x < bare.width(); ++x) {
+            if (marked.pixel(x, y) == lettered.pixel(x, y)) continue;
+            ++drawn;
+            covered += bare.pixel(x, y) != lettered.pixel(x, y);
+          }
+        EXPECT_GT(drawn, 16 * 40) << mark.name << ": drawn at all";
+        EXPECT_EQ(covered, 0) << mark.name << ", set " << set << ", code " << code << ": " << covered
+                              << " of the letters' " << ink << " ink pixels under it";
+      }
     }
   }
 }

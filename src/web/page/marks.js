@@ -17,11 +17,13 @@ let glass = null;
 function markTone(marks, x, y, size) {
   const u = size / MARKS.cellSize, c = size / 2;
   const px = x + 0.5, py = y + 0.5;
-  // A band: inside the rectangle inset by `inset`, outside the one inset further.
+  // A band: inside the rectangle inset by `inset`, outside the one inset
+  // further, and off the letter's box at the top-left corner.
+  const clear = MARKS.letterClear * u;
   const band = ({inset, width}) => {
     const inner = inset + width;
     const inRect = i => px >= i && px < size - i && py >= i && py < size - i;
-    return inRect(inset * u) && !inRect(inner * u);
+    return inRect(inset * u) && !inRect(inner * u) && !(px < clear && py < clear);
   };
   const r = Math.hypot(px - c, py - c);
   const ring = ({radius, pen}) => Math.abs(r - radius * u) <= pen * u / 2;

@@ -27,7 +27,7 @@ async function texts(code) {
 }
 
 globalThis.VX = {
-  window: win.window_, menu, menuItem, menuCheck, label: win.label, picture: win.picture, button: win.button,
+  window: win.window_, menu, menuItem, menuCheck, label: win.label, labelColor: win.labelColor, letterPlates: win.letterPlates, picture: win.picture, button: win.button,
   setText: win.setText, setVisible: win.setVisible, setPicture: win.setPicture, cellMarks, name: win.name, hint,
   message: boxes.message, dialog: boxes.dialog, dialogLabel: boxes.dialogLabel, dialogPicture: boxes.dialogPicture,
   dialogTextBox: boxes.dialogTextBox, dialogEntry: boxes.dialogEntry, dialogGroup: boxes.dialogGroup,

@@ -196,6 +196,22 @@ export function label(ctl, index, left, top, width, height, text, pointSize, ita
   }
 }
 
+export function labelColor(ctl, index, color) {
+  const e = controls.get(key(ctl, index));
+  if (e) e.style.color = rgb(color);
+}
+
+// 文字をはっきり表示: each cell's letter on a plate inside its box's first
+// line, which stays the picture's; a colour below 0 takes the plates away.
+export function letterPlates(color) {
+  for (let i = 0; i < 16; ++i) {
+    const e = controls.get(key(CTL.Label2, i));
+    if (!e) continue;
+    const plate = color < 0 ? '' : `linear-gradient(${rgb(color)}, ${rgb(color)})`;
+    e.style.background = plate && `${plate} 1px 1px / calc(100% - 1px) calc(100% - 1px) no-repeat`;
+  }
+}
+
 // What a screen reader says for a control (play/AccessibleText).
 export function name(ctl, index, text) {
   const e = controls.get(key(ctl, index));
