@@ -31,6 +31,9 @@ QRect CellGrid::CellRect(int cell) const {
   return {cells_.left() + (ColumnOf(cell) - 1) * w, cells_.top() + (RowOf(cell) - 1) * h, w, h};
 }
 
+// The cell's other accessible object stands for it (below, GridAccessible).
+void RenewCell(CellGrid* board, int cell);
+
 namespace {
 void Tell(QWidget* grid, int cell, QAccessible::Event what) {
   QAccessibleEvent event(grid, what);
@@ -63,6 +66,14 @@ void CellGrid::Announce(const QString& text) {
   description_ = text;
   Tell(this, cursor_, QAccessible::DescriptionChanged);
   Tell(this, cursor_, QAccessible::NameChanged);
+  // Qt 6.4's bridge gives those two events the object, not its text, which
+  // Orca cannot speak. A focus event it speaks whole, but not one of the
+  // object it is on: the cell's other accessible object, which carries the
+  // news, takes the focus (the one it leaves says its name alone).
+  if (hasFocus()) {
+    RenewCell(this, cursor_);
+    Tell(this, cursor_, QAccessible::Focus);
+  }
 }
 
 bool CellGrid::ShowsFocus() const { return hasFocus() && KeyboardInUse(this); }
@@ -141,7 +152,8 @@ class CellAccessible : public QAccessibleInterface,
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
     if (!board_) return {};
-    if (t == QAccessible::Name) return board_->SpokenName(cell_);
+    // Once the cell's other object stands for it, this one says no news.
+    if (t == QAccessible::Name) return retired_ ? board_->CellName(cell_) : board_->SpokenName(cell_);
     if (t == QAccessible::Description) return board_->Description(cell_);
     return {};
   }
@@ -152,6 +164,7 @@ class CellAccessible : public QAccessibleInterface,
     return QRect(board_->mapToGlobal(r.topLeft()), r.size());
   }
   QAccessible::Role role() const override { return QAccessible::Button; }
+  void SetRetired(bool retired) { retired_ = retired; }
   QAccessible::State state() const override {
     QAccessible::State s;
     s.focusable = true;
@@ -183,18 +196,28 @@ class CellAccessible : public QAccessibleInterface,
  private:
   QPointer<CellGrid> board_;
   int cell_;
+  bool retired_ = false;
 };
 
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit GridAccessible(CellGrid* board) : QAccessibleWidget(board, QAccessible::Table) {
-    for (int i = 0; i < kCells; ++i) {
-      cells_[i] = new CellAccessible(board, i);
-      ids_[i] = QAccessible::registerAccessibleInterface(cells_[i]);
-    }
+    for (int k = 0; k < 2; ++k)
+      for (int i = 0; i < kCells; ++i) {
+        both_[k][i] = new CellAccessible(board, i);
+        ids_[k][i] = QAccessible::registerAccessibleInterface(both_[k][i]);
+        cells_[i] = both_[0][i];
+      }
   }
   ~GridAccessible() override {
-    for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+    for (const auto& ids : ids_)
+      for (QAccessible::Id id : ids) QAccessible::deleteAccessibleInterface(id);
+  }
+  // The cell's other object stands for it from now on (CellGrid::Announce).
+  void Renew(int cell) {
+    cells_[cell]->SetRetired(true);
+    cells_[cell] = cells_[cell] == both_[0][cell] ? both_[1][cell] : both_[0][cell];
+    cells_[cell]->SetRetired(false);
   }
   CellGrid* board() const { return static_cast<CellGrid*>(widget()); }
   QString text(QAccessible::Text t) const override {
@@ -207,7 +230,7 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     for (int i = 0; i < kCells; ++i)
-      if (cells_[i] == child) return i;
+      if (both_[0][i] == child || both_[1][i] == child) return i;
     return -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
@@ -248,9 +271,20 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
  private:
+  // Two objects a cell, one of them standing for it at a time.
+  CellAccessible* both_[2][kCells] = {};
   CellAccessible* cells_[kCells] = {};
-  QAccessible::Id ids_[kCells] = {};
+  QAccessible::Id ids_[2][kCells] = {};
 };
+
+}  // namespace
+
+void RenewCell(CellGrid* board, int cell) {
+  if (auto* grid = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(board)))
+    grid->Renew(cell);
+}
+
+namespace {
 
 // A label used as a button is a push button, pressed as a click presses it;
 // while it takes no clicks (難易度 in play) it is a plain text.
