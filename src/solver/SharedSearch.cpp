@@ -91,9 +91,15 @@ SearchHelpers::SearchHelpers() : crew_(new Crew) {
 
 int SearchHelpers::Size() const { return static_cast<int>(crew_->threads.size()); }
 
+// The search never waits for the lock: a helper runs at the idle priority,
+// and one descheduled while it holds the lock (on a busy machine, for as
+// long as anything else wants the core) would hold the search up. A step
+// the lock keeps from the helpers is done by the search alone; a step left
+// offered has no batch left to claim and only waits to be let go.
 void SearchHelpers::Offer(const std::shared_ptr<SharedStep>& step) {
   {
-    const std::lock_guard<std::mutex> hold(crew_->lock);
+    const std::unique_lock<std::mutex> hold(crew_->lock, std::try_to_lock);
+    if (!hold.owns_lock()) return;
     crew_->offered = step;
   }
   crew_->round.fetch_add(1, std::memory_order_release);
@@ -102,8 +108,8 @@ void SearchHelpers::Offer(const std::shared_ptr<SharedStep>& step) {
 
 void SearchHelpers::Withdraw(const std::shared_ptr<SharedStep>& step) {
   step->nextClaim.store(step->batchCount, std::memory_order_relaxed);
-  const std::lock_guard<std::mutex> hold(crew_->lock);
-  if (crew_->offered == step) crew_->offered.reset();
+  const std::unique_lock<std::mutex> hold(crew_->lock, std::try_to_lock);
+  if (hold.owns_lock() && crew_->offered == step) crew_->offered.reset();
 }
 
 void LookAhead(const SharedStep& step, std::size_t b) {
