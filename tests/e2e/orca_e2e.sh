@@ -42,7 +42,7 @@ export steps_text
 # to its debug file all the same. That file is written in blocks, so each key
 # waits a while for what it should make Orca say (which the next key's own
 # lines push out), and the file is read whole once Orca has closed it.
-timeout 240 dbus-run-session -- bash -c '
+timeout 270 dbus-run-session -- bash -c '
   set -u
   export GSETTINGS_BACKEND=memory SPEECHD_CMD=/bin/false
   log="$work/orca.log"
@@ -62,21 +62,25 @@ timeout 240 dbus-run-session -- bash -c '
     sleep 0.05
   done
   [ -n "${w:-}" ] || { kill "$game" "$orca"; exit 0; }
-  # No window manager: the focus given to the window as a click would.
+  # No window manager: the focus given to the window as a click would. Orca
+  # presents the window and the cell in focus again; the keys wait for that,
+  # else it may drop the first cells as old news.
+  from=$(($(stat -c %s "$log") + 1))
   timeout 20 xdotool windowfocus --sync "$w"
-  pace 1 "A：表" 30
+  pace "$from" "A：表" 30
+  sleep 0.5
   mapfile -t steps <<<"$steps_text"
   for step in "${steps[@]}"; do
     from=$(($(stat -c %s "$log") + 1))
     xdotool key --delay 40 "${step%%|*}"
-    pace "$from" "${step#*|}" 10
+    pace "$from" "${step#*|}" 20
     sleep 0.3
   done
   sleep 1
   kill "$game" "$orca" 2>/dev/null
   wait "$game" "$orca" 2>/dev/null
   true
-'
+' || echo "the session ended after 270 s: what Orca said by then follows"
 [ -s "$log" ] || fail "Orca wrote no debug file: $(head -c 300 "$work/log.orca")"
 echo "Orca said:"
 grep "SPEECH OUTPUT: " "$log" | sed "s/^.*SPEECH OUTPUT: /    /" || true

@@ -343,6 +343,17 @@ TEST(DesignFaults, EachBrokenRuleIsNamed) {
          stage(l, 20).design.layout = WithCode(b, cell, 3 - CodeAt(b, cell));
        },
        "the starts of stages 12 and 20 differ in only 1 of 16 cells", true},
+      {"starts apart, one short of the bound",
+       [&](Lib& l) {
+         Board b = Transform(stage(l, 12).design.layout, 1);
+         for (int cell = 0, turned = 0; cell < kCells && turned < kStartsApart - 1; ++cell) {
+           if (CodeAt(b, cell) == 0) continue;
+           b = WithCode(b, cell, 3 - CodeAt(b, cell));
+           ++turned;
+         }
+         stage(l, 20).design.layout = b;
+       },
+       "the starts of stages 12 and 20 differ in only 4 of 16 cells"},
       {"fresh player records", [&](Lib& l) { stage(l, 4).playerRecord = true; },
        "stage 4 holds a player record"},
       {"solvable", [&](Lib& l) { stage(l, 2).design.solvable = false; },

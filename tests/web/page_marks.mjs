@@ -94,8 +94,10 @@ try {
       await waitIdle(page);
     }
     const marks = await page.$$eval(`.client [data-ctl="${CTL.Image1}"]`, es => es.map(e => Number(e.dataset.marks)));
-    const landing = circles(marks, MARK.landing, ringEdges);
-    check(landing.length === 2, 'A has its two landing cells, C and I');
+    check(circles(marks, MARK.landing, []).length === 2, 'A has its two landing cells, C and I');
+    // Under the hint's disc a landing ring is hidden: there only the disc's
+    // edges may fall either way.
+    const landing = circles(marks.map(m => (m & MARK.hint ? 0 : m)), MARK.landing, ringEdges);
     const discs = circles(marks, MARK.hint, discEdges);
     const hinted = marks.flatMap((m, i) => (m & MARK.hint ? ['ABCDEFGHIJKLMNOP'[i]] : [])).join('');
     check(hinted === (png === hintPng ? 'I' : ''), `the hint's disc is on ${hinted || 'no cell'}`);

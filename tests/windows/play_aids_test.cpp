@@ -540,23 +540,25 @@ TEST_F(PlayAidsTest, EachStepIsSaidOnWhatHasTheFocus) {
 using testing::wcag::Contrast;
 using testing::wcag::Vision;
 
+// Each mark and the cells it is drawn on.
+struct Mark {
+  const char* name;
+  int marks;
+  std::vector<std::int32_t> codes;
+};
+const Mark kMarks[] = {
+    {"selection frame", kMarkSelected | kMarkFramed, {kSelectedFaceDown, kSelectedFaceUp}},
+    {"landing ring", kMarkLanding | kMarkFramed, {kEmpty}},
+    {"hint disc", kMarkHint, {kEmpty}},
+    {"cursor", kMarkCursor, {kEmpty, kFaceDown, kFaceUp, kSelectedFaceDown, kSelectedFaceUp}},
+};
+
 // Every mark, drawn on every picture of every set: each pixel the mark
 // painted stands out from the picture's pixel beside it (outside the mark)
 // at 3:1 or more, or the mark has a line of the other tone that does; and
 // the dark tone stands 3:1 from the ground of every picture.
 TEST(SelectionFrameContrast, EveryMarkStandsOutOnEveryPictureSet) {
   const char* const kVisions[] = {"normal", "deuteranopia", "protanopia"};
-  struct Mark {
-    const char* name;
-    int marks;
-    std::vector<std::int32_t> codes;  // the cells it is drawn on
-  };
-  const Mark kMarks[] = {
-      {"selection frame", kMarkSelected | kMarkFramed, {kSelectedFaceDown, kSelectedFaceUp}},
-      {"landing ring", kMarkLanding | kMarkFramed, {kEmpty}},
-      {"hint disc", kMarkHint, {kEmpty}},
-      {"cursor", kMarkCursor, {kEmpty, kFaceDown, kFaceUp, kSelectedFaceDown, kSelectedFaceUp}},
-  };
   constexpr int kSize = 64;
   for (const Mark& mark : kMarks) {
     double worst[3] = {99, 99, 99};
@@ -620,17 +622,6 @@ TEST_F(PlayAidsTest, LookOfTheMarksLeavesEveryLettersInkUncovered) {
   QWidget* client = form_->ClientArea();
   const QRect board = form_->Grid()->geometry();
   auto shoot = [&] { return client->grab(board).toImage(); };
-  struct Mark {
-    const char* name;
-    int marks;
-    std::vector<std::int32_t> codes;  // the cells it is drawn on
-  };
-  const Mark kMarks[] = {
-      {"selection frame", kMarkSelected | kMarkFramed, {kSelectedFaceDown, kSelectedFaceUp}},
-      {"landing ring", kMarkLanding | kMarkFramed, {kEmpty}},
-      {"hint disc", kMarkHint, {kEmpty}},
-      {"cursor", kMarkCursor, {kEmpty, kFaceDown, kFaceUp, kSelectedFaceDown, kSelectedFaceUp}},
-  };
   const QString scale = QString::number(form_->devicePixelRatio());
   for (int set = 1; set <= 4; ++set) {
     for (std::int32_t code = kEmpty; code <= kSelectedFaceUp; ++code) {
