@@ -387,16 +387,22 @@ TEST_F(Upgrades, ThePlayersOfTheLibraryBeforeKeepTheRecordsOfTheStagesThatStayed
 
 // A stage kept through an upgrade keeps the better best-known record of the
 // two: the new library's where it found a better solution, the player's
-// where the player did; fewer MOVEs first, then fewer JUMPs.
+// where the player did; fewer MOVEs first, then fewer JUMPs. Only a better
+// record shipped changes the library, and the player is told that the
+// layouts stayed.
 TEST(UpgradeLibrary, AKeptStageTakesTheBetterBestKnownRecordOfTheTwo) {
+  const std::string told =
+      "面のライブラリを新しい版に入れ替えました。\r\n面の形は同じで、難易度や BEST "
+      "の記録が新しくなりました。";
   struct Case {
     int playerMoves, playerJumps, shippedMoves, shippedJumps, moves, jumps;
+    std::string notice;
   };
   const Case cases[] = {
-      {3, 4, 2, 3, 2, 3},  // the new library's is better
-      {2, 2, 3, 4, 2, 2},  // the player's is
-      {2, 4, 2, 3, 2, 3},  // as many MOVEs, fewer JUMPs shipped
-      {2, 3, 2, 4, 2, 3},  // as many MOVEs, fewer JUMPs the player's
+      {3, 4, 2, 3, 2, 3, told},  // the new library's is better
+      {2, 2, 3, 4, 2, 2, ""},    // the player's is
+      {2, 4, 2, 3, 2, 3, told},  // as many MOVEs, fewer JUMPs shipped
+      {2, 3, 2, 4, 2, 3, ""},    // as many MOVEs, fewer JUMPs the player's
   };
   for (const Case& c : cases) {
     const StageDef mine{"2100 0000 0000 0000", 1, c.playerMoves, c.playerJumps};
@@ -408,12 +414,18 @@ TEST(UpgradeLibrary, AKeptStageTakesTheBetterBestKnownRecordOfTheTwo) {
                  *player, count);
     ParseLibrary(testing::StageFileFor({ship}), testing::BestFileFor({ship}), testing::PlayerFileFor({ship}),
                  *shipped, count);
-    UpgradeLibrary(*player, 1, 1, *shipped, 1, *out, outCount);
+    EXPECT_EQ(UpgradeLibrary(*player, 1, 1, *shipped, 1, *out, outCount), c.notice);
     ASSERT_EQ(outCount, 1);
     EXPECT_EQ(out->BestMoves[1], c.moves) << c.playerMoves << "/" << c.playerJumps << " against shipped "
                                           << c.shippedMoves << "/" << c.shippedJumps;
     EXPECT_EQ(out->BestJumps[1], c.jumps) << c.playerMoves << "/" << c.playerJumps << " against shipped "
                                           << c.shippedMoves << "/" << c.shippedJumps;
+    if (c.notice.empty()) continue;
+    SetLanguage(Language::English);
+    EXPECT_EQ(UpgradeLibrary(*player, 1, 1, *shipped, 1, *out, outCount),
+              "The stage library has been brought up to the new version.\r\n"
+              "The layouts are the same; difficulties or BEST records are new.");
+    SetLanguage(Language::Japanese);
   }
 }
 
