@@ -8,7 +8,7 @@
 #
 #   bash tests/e2e/orca_e2e.sh BUILD_DIR
 #
-# Exit 0 passed, 1 failed, 77 skipped (no X server, no Orca).
+# Exit 0 passed, 1 failed, 77 skipped (no X server, no Orca, a sanitizer build).
 set -euo pipefail
 
 build=$(cd "${1:?usage: orca_e2e.sh BUILD_DIR}" && pwd)
@@ -18,6 +18,10 @@ source "$here/lib/program_dir.bash"
 source "$here/lib/game.bash"
 
 need_game
+# Under the sanitizers the game answers Orca's key events too late for its
+# speech to keep up (Qt's key-event calls time out); the AT-SPI test checks
+# the events there.
+grep -q "^VELTRIX_SANITIZE:[A-Z]*=ON" "$build/CMakeCache.txt" && skip "a sanitizer build is too slow for Orca"
 command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed"
 command -v orca >/dev/null || skip "orca is not installed"
 x11_start

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,6 +137,53 @@ TEST(Replace, AFailedFlushOfTheDirectoryIsAFailedSave) {
   EXPECT_EQ(dir.Read("a.txt"), "old a");
   EXPECT_EQ(dir.Read("b.txt"), "old b");
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+// When a failed save cannot put an old file back (something took the copy
+// kept for it), the report says which files are new and which as they were.
+std::string keptGone;  // the old text whose kept copy goes at the next directory flush
+int LoseKeptCopy(SaveStep step, const std::string& path) {
+  if (step != SaveStep::SyncDirectory || !path.ends_with("c.txt")) return 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name == "a.txt" || name == "b.txt" || name == "c.txt" || !entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text == keptGone) fs::remove(entry.path());
+  }
+  return EIO;
+}
+
+TEST(Replace, AFailureThatCannotPutAFileBackSaysWhatIsNew) {
+  struct Case {
+    const char* gone;  // the old file whose kept copy is lost
+    const char* outcome;
+    const char *a, *b, *c;  // the files after
+  };
+  const Case cases[] = {
+      {"old c", "ファイルはすべて新しくなりました。", "new a", "new b", "new c"},
+      {"old b", "a.txt、b.txt は新しくなりましたが、c.txt は元のままです。", "new a", "new b", "old c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gone);
+    TestDir dir;
+    for (const char* name : {"a", "b", "c"})
+      dir.Write(std::string(name) + ".txt", std::string("old ") + name);
+    keptGone = c.gone;
+    std::string report;
+    {
+      FileLayerHooks hooks(::fsync, LoseKeptCopy);
+      report = ReportOf([&] {
+        SaveFilesTogether({{dir.path() + "a.txt", "new a"},
+                           {dir.path() + "b.txt", "new b"},
+                           {dir.path() + "c.txt", "new c"}});
+      });
+    }
+    EXPECT_EQ(report, dir.path() + "c.txt を置き換えられません（入出力エラーが起きました）。" + c.outcome);
+    EXPECT_EQ(dir.Read("a.txt"), c.a);
+    EXPECT_EQ(dir.Read("b.txt"), c.b);
+    EXPECT_EQ(dir.Read("c.txt"), c.c);
+  }
 }
 
 // The new file keeps the old one's ACL and extended attributes, and is never
