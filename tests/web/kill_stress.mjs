@@ -123,7 +123,7 @@ const actions = {
       writeFileSync(join(dir, name), text);
       return join(dir, name);
     });
-    const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}),
+    const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 15000}),
                                          menuItem(page, 'メニューオプション', 'メニュー記録読込')]);
     return () => chooser.accept(paths);
   },

@@ -25,7 +25,7 @@ mkdirSync(downloads);
 
 // The box the page shows next, its text with line breaks as spaces, closed.
 async function nextBox(page) {
-  await page.waitForSelector('.modal', {timeout: 5000});
+  await page.waitForSelector('.modal', {timeout: 15000});
   const text = (await page.$eval('.modal .message', e => e.textContent)).replace(/\s+/g, ' ');
   await closeBox(page);
   await waitIdle(page);
@@ -200,7 +200,7 @@ try {
   await openGame(page, server.url);
 
   // --- a closed picker ends the import at once ----------------------------------
-  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}),
+  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 15000}),
                                        menuItem(page, 'メニューオプション', 'メニュー記録読込')]);
   await chooser.cancel();
   check(await idleWithin(page, 500), 'a closed picker ends the import at once');

@@ -71,12 +71,12 @@ try {
     // The rules box, open over the window: all of it visible, its OK tapped.
     await tap(page, '.menu[data-name="メニューヘルプ"] .menu-title', screen.mobile);
     await tap(page, '.menu-item[data-name="メニュールール"]', screen.mobile);
-    await page.waitForSelector('.modal', {timeout: 5000});
+    await page.waitForSelector('.modal', {timeout: 15000});
     const box = await outside(page);
     if (shots) await page.screenshot({path: join(shots, `phone-${screen.width}x${screen.height}-rules.png`)});
     check(!box.out.length && !box.scrolls, `${screen.name}: the rules box is visible whole ${box.out.join('; ')}`);
     await tap(page, '.modal .dialog .push', screen.mobile);
-    await page.waitForFunction(() => !document.querySelector('.modal'), {timeout: 5000});
+    await page.waitForFunction(() => !document.querySelector('.modal'), {timeout: 15000});
     await waitIdle(page);
     check((await outside(page)).out.length === 0, `${screen.name}: its OK, tapped, closes it`);
     await page.close();

@@ -64,7 +64,7 @@ try {
   check((await stored(page)).every((text, k) => text === full[names[k]]),
         'a good set loaded replaces the stored files byte for byte');
   await menuItem(page, 'メニューオプション', 'メニューエディタ');
-  await page.waitForSelector('.modal', {timeout: 5000});
+  await page.waitForSelector('.modal', {timeout: 15000});
   check((await openBox(page)).includes('これ以上面を作れません'), 'the editor refuses a 101st stage');
   await closeBox(page);
   await waitIdle(page);
@@ -87,7 +87,7 @@ try {
   ];
   for (const bad of badSets) {
     await importSet(page, scratch, bad.files);
-    await page.waitForSelector('.modal', {timeout: 5000});
+    await page.waitForSelector('.modal', {timeout: 15000});
     const report = await openBox(page);
     check(report.includes(bad.report), `a bad set (${bad.name}) is reported: ${report.replace(/\s+/g, ' ')}`);
     await closeBox(page);

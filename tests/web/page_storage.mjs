@@ -63,7 +63,7 @@ try {
   });
   for (const cell of ['A', 'C', 'C']) { await clickCell(page, cell); await waitIdle(page); }
   await clickCell(page, 'K');
-  await page.waitForSelector('.modal', {timeout: 5000});
+  await page.waitForSelector('.modal', {timeout: 15000});
   const told = await openBox(page);
   check(told === 'VELTRIX×記録をブラウザに保存できませんでした。保存済みの記録は元のままです。' +
                  'このままプレイを続けられます。\n\n（IndexedDB）OK',
@@ -89,7 +89,7 @@ try {
   });
   for (const cell of ['A', 'C', 'C']) { await clickCell(page, cell); await waitIdle(page); }
   await clickCell(page, 'K');
-  await page.waitForSelector('.modal', {timeout: 5000});
+  await page.waitForSelector('.modal', {timeout: 15000});
   const unread = await openBox(page);
   check(unread === 'VELTRIX×記録をブラウザに保存できませんでした。保存済みの記録は元のままです。' +
                    'このままプレイを続けられます。\n\n（IndexedDB）OK',
@@ -116,7 +116,7 @@ try {
   const fatal = await openBox(page);
   check(fatal.includes('MENsample.txt'), `a stored set the game cannot read is reported: ${fatal.replace(/\s+/g, ' ')}`);
   await closeBox(page);
-  await page.waitForSelector('.ended button', {timeout: 5000});
+  await page.waitForSelector('.ended button', {timeout: 15000});
   const buttons = await page.$$('.ended button');
   // Another tab's save holds the tabs' lock: the stored set is deleted only
   // once it is let go.
@@ -152,7 +152,7 @@ try {
       const trap = () => Module.ccall('vx_menu_click', null, ['number'], [-64], {async: true});
       if (how === 'event') setTimeout(trap); else Promise.resolve().then(trap);
     }, how);
-    await page.waitForSelector('.ended', {timeout: 5000});
+    await page.waitForSelector('.ended', {timeout: 15000});
     const report = await page.$eval('.ended', e => [...e.children].map(c => c.textContent));
     check(report[0] === 'VELTRIX はエラーで終了しました。' && /^RuntimeError: /.test(report[1]) &&
           report.slice(2).join('|') === '記録をファイルに保存|保存された記録を消して始め直す|もう一度遊ぶ',

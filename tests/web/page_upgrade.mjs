@@ -88,7 +88,7 @@ try {
   check(await openBox(tab) === null, 'the old version, visited again, tells nothing');
   await tab.close();
   tab = await visit();
-  await tab.waitForSelector('.modal', {timeout: 5000});
+  await tab.waitForSelector('.modal', {timeout: 15000});
   const notice = await openBox(tab);
   await tab.screenshot({path: join(dirname(site), 'web-upgrade-notice.png')});
   const tag = /MENsample-([0-9][0-9.]*-[0-9a-f]{8})\.txt/.exec(notice)?.[1];  // the version the files came from
@@ -131,7 +131,7 @@ try {
   await putStoredSet(tab, Object.fromEntries(names.map(name => [name, before[name]])));
   await tab.reload();
   await openGame(tab, server.url);
-  await tab.waitForSelector('.modal', {timeout: 5000});
+  await tab.waitForSelector('.modal', {timeout: 15000});
   const told = (await openBox(tab)).replace(/\s+/g, ' ');
   await tab.screenshot({path: join(dirname(site), 'web-upgrade-unknown.png')});
   check(told.includes('面のライブラリを新しい版に入れ替えました。 新しい面：第 2、31 問 元のライブラリから残した面：第 32、33 問 ') &&

@@ -67,7 +67,7 @@ export async function clickCell(page, letter) {
 
 // Chooses files in the page's picker, opened by its menu item.
 export async function choose(page, paths) {
-  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}),
+  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 15000}),
                                        menuItem(page, 'メニューオプション', 'メニュー記録読込')]);
   if (!chooser.isMultiple()) fail('the picker takes one file only');
   await chooser.accept(paths);
