@@ -281,6 +281,9 @@ class Game {
   void AddFoundStage(const std::int32_t (&cells)[5][5], const StageFigures& figures);
   // The library's stage that is `board` up to symmetry, 0 for none.
   int StageHolding(std::uint32_t board) const;
+  // A code's stage the library holds is started, a new one refused when the
+  // library is full: true when that settled the code.
+  bool CodeSettledByLibrary(std::uint32_t board);
 
   Screen& screen_;
   std::string dir_;

@@ -28,6 +28,20 @@ int Game::StageHolding(std::uint32_t board) const {
   return 0;
 }
 
+bool Game::CodeSettledByLibrary(std::uint32_t board) {
+  if (const int there = StageHolding(board); there != 0) {
+    EndEditorWithoutSaving();
+    Module1::CurrentStage = there;
+    StartStage();
+    return true;
+  }
+  if (Module1::StageCount == kMaxStages) {
+    screen_.Message(Text(Txt::MsgEditorFull));
+    return true;
+  }
+  return false;
+}
+
 void Game::OpenStageCode(const std::string& text) {
   std::int32_t cells[5][5] = {};
   std::uint32_t board = 0;
@@ -35,16 +49,7 @@ void Game::OpenStageCode(const std::string& text) {
     screen_.Message(Text(Txt::MsgBadCode));
     return;
   }
-  if (const int there = StageHolding(board); there != 0) {
-    EndEditorWithoutSaving();
-    Module1::CurrentStage = there;
-    StartStage();
-    return;
-  }
-  if (Module1::StageCount == kMaxStages) {
-    screen_.Message(Text(Txt::MsgEditorFull));
-    return;
-  }
+  if (CodeSettledByLibrary(board)) return;
   if (const StageFigures* known = FiguresKnown(board)) {
     FinishStageCode(board, *known);
     return;
@@ -65,16 +70,7 @@ void Game::FinishStageCode(std::uint32_t board, const StageFigures& figures) {
     screen_.Message(Text(Txt::MsgCodeUnsolvable));
     return;
   }
-  if (const int there = StageHolding(board); there != 0) {
-    EndEditorWithoutSaving();
-    Module1::CurrentStage = there;
-    StartStage();
-    return;
-  }
-  if (Module1::StageCount == kMaxStages) {
-    screen_.Message(Text(Txt::MsgEditorFull));
-    return;
-  }
+  if (CodeSettledByLibrary(board)) return;  // again: the library may have changed during the search
   std::int32_t cells[5][5] = {};
   BoardToCells(board, cells);
   for (int i = 0; i < kCells; ++i)

@@ -32,13 +32,18 @@ function shell(caption, closable, role = 'dialog') {
 }
 const describedBy = (layer, e) => { if (!layer.hasAttribute('aria-describedby')) layer.setAttribute('aria-describedby', idOf(e)); };
 
+// A box's text, which describes it, and the row for its buttons.
+function textAndButtons(layer, box, text) {
+  const body = el('div', 'message', box);
+  body.textContent = text.replace(/\r\n/g, '\n');
+  describedBy(layer, body);
+  return el('div', 'buttons', box);
+}
+
 export function message(caption, text) {
   return new Promise(resolve => {
     const {layer, box, close, release} = shell(caption, true, 'alertdialog');
-    const body = el('div', 'message', box);
-    body.textContent = text.replace(/\r\n/g, '\n');
-    describedBy(layer, body);
-    const row = el('div', 'buttons', box);
+    const row = textAndButtons(layer, box, text);
     const ok = el('button', 'push', row);
     ok.type = 'button'; ok.textContent = pageText('page.ok');
     const done = () => {
@@ -61,10 +66,7 @@ export function message(caption, text) {
 export function ask(caption, text, yes, no) {
   return new Promise(resolve => {
     const {layer, box, close, release} = shell(caption, true, 'alertdialog');
-    const body = el('div', 'message', box);
-    body.textContent = text.replace(/\r\n/g, '\n');
-    describedBy(layer, body);
-    const row = el('div', 'buttons', box);
+    const row = textAndButtons(layer, box, text);
     const button = (text, answer) => {
       const b = el('button', 'push', row);
       b.type = 'button'; b.textContent = text;
