@@ -4,8 +4,26 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QStringList>
+#include <clocale>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 namespace veltrix {
+
+namespace {
+std::jthread& Preparing() {
+  static std::jthread thread;
+  return thread;
+}
+}  // namespace
+
+void PrepareFonts() {
+  // The application sets the locale the configuration is read in; set
+  // here first, the application's own call changes nothing under the thread.
+  std::setlocale(LC_ALL, "");
+  Preparing() = std::jthread([] { FcInit(); });
+}
 
 QString GameFamily() {
   // The game's own font, built into the program: IPAPGothic cut to the
@@ -13,6 +31,7 @@ QString GameFamily() {
   // with it, whatever fonts are installed, at the same size and weight and
   // with Japanese glyph forms in any locale.
   static const QString family = [] {
+    if (Preparing().joinable()) Preparing().join();
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/veltrix-gothic.ttf"));
     return QFontDatabase::applicationFontFamilies(id).value(0);
   }();
