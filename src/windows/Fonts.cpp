@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "windows/Fonts.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
 #include <QHash>
 #include <QStringList>
 #include <clocale>
+#include <cstddef>
 #include <thread>
 
 #include <fontconfig/fontconfig.h>
 
 namespace veltrix {
+
+// assets/fonts/veltrix-gothic.ttf (GameFontBytes.cpp, made by the build).
+extern const unsigned char kGameFont[];
+extern const std::size_t kGameFontSize;
 
 namespace {
 std::jthread& Preparing() {
@@ -32,7 +38,8 @@ QString GameFamily() {
   // with Japanese glyph forms in any locale.
   static const QString family = [] {
     if (Preparing().joinable()) Preparing().join();
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/veltrix-gothic.ttf"));
+    const int id = QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(kGameFont), static_cast<qsizetype>(kGameFontSize)));
     return QFontDatabase::applicationFontFamilies(id).value(0);
   }();
   return family;
