@@ -38,8 +38,8 @@ QString GameFamily() {
   // with Japanese glyph forms in any locale.
   static const QString family = [] {
     if (Preparing().joinable()) Preparing().join();
-    const int id = QFontDatabase::addApplicationFontFromData(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(kGameFont), static_cast<qsizetype>(kGameFontSize)));
+    const int id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+        reinterpret_cast<const char*>(kGameFont), static_cast<qsizetype>(kGameFontSize)));
     return QFontDatabase::applicationFontFamilies(id).value(0);
   }();
   return family;
