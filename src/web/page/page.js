@@ -62,6 +62,11 @@ window.addEventListener('hashchange', () => {
   openStage(link);
 });
 
+// The board's part of the font, which index.html preloads, made ready while
+// the game starts: the board's first layout then finds it in, instead of
+// laying out in a fallback font first and again when it comes.
+document.fonts.load('bold 16px "Veltrix Gothic"').catch(() => {});
+
 // Emscripten's script takes its settings from the global Module.
 globalThis.Module = {
   print: () => {},
