@@ -104,13 +104,16 @@ if (typeof WebAssembly !== 'object') {
     win.boardDrawn.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
   }
   // The WebAssembly fetched here, so that one that does not arrive is
-  // noticed (Emscripten's own fetch leaves a failed request unanswered).
+  // noticed (Emscripten's own fetch leaves a failed request unanswered):
+  // the module index.html began to compile, else its bytes fetched again.
   globalThis.Module.instantiateWasm = (imports, received) => {
     const bytes = () => fetch('veltrix.wasm', {credentials: 'same-origin'}).then(r => {
       if (!r.ok) throw new Error(`veltrix.wasm: ${r.status}`);
       return r.arrayBuffer();
     });
-    WebAssembly.instantiateStreaming(fetch('veltrix.wasm', {credentials: 'same-origin'}), imports)
+    Promise.resolve(globalThis.veltrixWasm)
+      .then(module => module ? WebAssembly.instantiate(module, imports).then(instance => ({instance, module}))
+                             : Promise.reject(new Error('not compiled')))
       .catch(() => bytes().then(b => WebAssembly.instantiate(b, imports)))
       .then(r => received(r.instance, r.module), notLoaded);
     return {};
