@@ -164,7 +164,9 @@ class Game {
   // Where the searches run; until one is given, the game asks none (the
   // editor's OK then adds as it always did).
   void UseSearches(SearchRunner* runner);
-  // An answer to a job this game asked, on the window's thread.
+  // An answer to a job this game asked, on the window's thread. One that
+  // could not be searched is told to the player who waits for it, and its
+  // layout may be asked again.
   void SearchDone(const SearchJob& job, const SearchAnswer& answer);
   // 面の一覧: the overview; a stage chosen there (OverviewChoose) starts.
   void メニュー一覧_Click();
@@ -272,6 +274,7 @@ class Game {
   // Runs SaveMergedLibrary; returns where this copy's new stage s now is.
   int SaveMerged(unsigned files, int s, const std::string& tail, const StageRemoval* removal = nullptr);
   void AskFigures(std::uint32_t board, SearchJob::Purpose purpose);
+  void SearchFailed(const SearchJob& job);
   // The editor's OK once its drawing's figures are known.
   void FinishEditorOK();
   // The code's stage once its figures are known.

@@ -2,23 +2,67 @@
 #include "play/Hint.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "play/AccessibleText.h"
 #include "play/Game.h"
 #include "shared/Module1.h"
 #include "solver/Cores.h"
+#include "solver/HintBook.h"
 #include "solver/Solver.h"
 
 namespace veltrix {
 
+// The bytes of assets/hint-book.bin, compiled in (embed-bytes.cmake).
+extern const unsigned char kHintBook[];
+extern const std::size_t kHintBookSize;
+
 namespace {
 // Beyond four, the helpers wait on memory more than they help.
 constexpr int kMostHintThreads = 4;
+
+bool Askable(const HintQuery& asked) { return asked.valid && asked.readable && asked.jumpsLeft >= 1; }
+
+// The book's answer is the search's while the optimum fits the jumps left:
+// the search alone does not hang on the limit then.
+bool FromBook(const HintQuery& asked, const HintBook& book, HintAnswer& answer) {
+  const BookEntry* e = LookUpHint(book, asked.board, asked.lastLanding);
+  if (e == nullptr || asked.jumpsLeft < e->optimum.jumps) return false;
+  answer.solvable = true;
+  answer.from = e->from;
+  answer.to = e->to;
+  return true;
+}
+
+const HintBook& ShippedBook() {
+  static const HintBook book = [] {
+    HintBook parsed;
+    ParseHintBook(ShippedHintBook(), parsed);
+    return parsed;
+  }();
+  return book;
+}
 }  // namespace
+
+std::string_view ShippedHintBook() { return {reinterpret_cast<const char*>(kHintBook), kHintBookSize}; }
 
 HintAnswer FindHint(const HintQuery& asked) {
   HintAnswer answer;
-  if (!asked.valid || !asked.readable || asked.jumpsLeft < 1) return answer;
+  if (Askable(asked) && FromBook(asked, ShippedBook(), answer)) return answer;
+  return SearchHint(asked);
+}
+
+HintAnswer FindHint(const HintQuery& asked, std::string_view book) {
+  HintBook parsed;
+  ParseHintBook(book, parsed);
+  HintAnswer answer;
+  if (Askable(asked) && FromBook(asked, parsed, answer)) return answer;
+  return SearchHint(asked);
+}
+
+HintAnswer SearchHint(const HintQuery& asked) {
+  HintAnswer answer;
+  if (!Askable(asked)) return answer;
   // The player waits for it: on the cores the game may use, a few threads
   // look ahead of the search on its big steps.
   const int threads = std::min(UsableCores(), kMostHintThreads);

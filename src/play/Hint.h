@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace veltrix {
 
@@ -31,7 +32,18 @@ struct HintAnswer {
 
 // The first jump of a solution with the fewest MOVEs, then the fewest JUMPs,
 // from `asked`, within its jumps left; with none, why. Touches no play
-// state: safe on any thread.
+// state: safe on any thread. Read from the hint book at once where the
+// position (board and last landing, never the stage) is one of the book's
+// and its jumps left allow the book's optimum; searched everywhere else.
 HintAnswer FindHint(const HintQuery& asked);
+// The same from the book in these bytes (solver/HintBook.h; bytes that are
+// no book are an empty one).
+HintAnswer FindHint(const HintQuery& asked, std::string_view book);
+// The same by the search alone, as off the book.
+HintAnswer SearchHint(const HintQuery& asked);
+
+// The book of the shipped library's optimal lines the game carries
+// (assets/hint-book.bin), as its bytes.
+std::string_view ShippedHintBook();
 
 }  // namespace veltrix

@@ -193,6 +193,10 @@ void Game::OverviewDelete(int s) {
 }
 
 void Game::SearchDone(const SearchJob& job, const SearchAnswer& answer) {
+  if (!answer.searched) {
+    SearchFailed(job);
+    return;
+  }
   if (job.kind == SearchJob::kNewStage) {
     if (PendingNewStars == 0 || job.pick.stars != PendingNewStars) return;
     PendingNewStars = 0;
@@ -225,6 +229,28 @@ void Game::SearchDone(const SearchJob& job, const SearchAnswer& answer) {
     FinishStageCode(job.board, answer.figures);
   }
   if (job.purpose == SearchJob::kOverview) screen_.StandingsChanged();
+}
+
+// Nothing is known of the layout: it is forgotten, so that a later ask
+// searches again. The editor's figures are left blank rather than asked
+// again at once, which a search that can never run would repeat for ever;
+// its OK asks again, and says so if it fails.
+void Game::SearchFailed(const SearchJob& job) {
+  bool told = false;
+  if (job.kind == SearchJob::kNewStage) {
+    if (PendingNewStars == 0 || job.pick.stars != PendingNewStars) return;
+    PendingNewStars = 0;
+    told = true;
+  } else {
+    std::erase_if(AskedLayouts, [&](const AskedLayout& a) { return a.board == job.board && !a.answered; });
+    std::uint32_t drawing = 0;
+    if (EditorMode == 1 && LayoutOf(lib, Module1::CurrentStage, drawing) && drawing == job.board) {
+      for (int k = 0; k < 3; ++k) screen_.SetText(kEditorFigureControls[k], "");
+      if (PendingOK == 1) PendingOK = 0, told = true;
+    }
+    if (PendingCode == 1 && PendingCodeBoard == job.board) PendingCode = 0, told = true;
+  }
+  if (told) screen_.Message(Text(Txt::MsgSearchFailed));
 }
 
 }  // namespace veltrix

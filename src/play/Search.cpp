@@ -2,6 +2,7 @@
 #include "play/Search.h"
 
 #include <algorithm>
+#include <new>
 #include <set>
 #include <string_view>
 
@@ -92,8 +93,13 @@ NewStageFound PickNewStage(const NewStageAsk& ask) {
 
 SearchAnswer RunSearch(const SearchJob& job) {
   SearchAnswer answer;
-  if (job.kind == SearchJob::kFigures) answer.figures = FiguresOf(job.board);
-  if (job.kind == SearchJob::kNewStage) answer.found = PickNewStage(job.pick);
+  try {
+    if (job.kind == SearchJob::kFigures) answer.figures = FiguresOf(job.board);
+    if (job.kind == SearchJob::kNewStage) answer.found = PickNewStage(job.pick);
+  } catch (const std::bad_alloc&) {
+    answer = SearchAnswer{};
+    answer.searched = false;
+  }
   return answer;
 }
 

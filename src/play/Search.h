@@ -58,11 +58,15 @@ struct SearchJob {
   NewStageAsk pick;         // kNewStage
 };
 struct SearchAnswer {
+  // False when the search could not run (out of memory; in the page, a
+  // worker that died or would not start): the rest says nothing then.
+  bool searched = true;
   StageFigures figures;  // kFigures
   NewStageFound found;   // kNewStage
 };
 
-// Runs a job; touches no play state, safe on any thread.
+// Runs a job; touches no play state, safe on any thread. Out of memory, it
+// answers not searched.
 SearchAnswer RunSearch(const SearchJob& job);
 
 // The front end's runner: runs each job off the window's thread (a hint

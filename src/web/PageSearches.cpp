@@ -16,8 +16,9 @@ EM_JS(void, vx_search_ask, (int kind, int purpose, unsigned board, int stars, un
   VX.search({kind, purpose, board: board >>> 0, stars, seedLo: seedLo >>> 0, seedHi: seedHi >>> 0,
              taken: Array.from(HEAPU32.subarray(taken >> 2, (taken >> 2) + count))});
 });
-// Thirteen numbers: the job (kind, purpose, board, stars) and the answer
-// (solvable, MOVEs, JUMPs, stars; found, its board, MOVEs, JUMPs, stars).
+// Fourteen numbers: the job (kind, purpose, board, stars), the answer
+// (solvable, MOVEs, JUMPs, stars; found, its board, MOVEs, JUMPs, stars)
+// and 1 when it was searched (0: the worker died or would not start).
 EM_JS(int, vx_search_take, (int* out), {
   const a = VX.takeAnswer();
   if (!a) return 0;
@@ -56,7 +57,7 @@ void PageSearches::Ask(const SearchJob& job) {
 }
 
 bool TakeAnswer(SearchJob& job, SearchAnswer& answer) {
-  int n[13] = {};
+  int n[14] = {};
   if (!vx_search_take(n)) return false;
   job.kind = static_cast<SearchJob::Kind>(n[0]);
   job.purpose = static_cast<SearchJob::Purpose>(n[1]);
@@ -64,6 +65,7 @@ bool TakeAnswer(SearchJob& job, SearchAnswer& answer) {
   job.pick.stars = n[3];
   answer.figures = {n[4] != 0, n[5], n[6], n[7]};
   answer.found = {n[8] != 0, static_cast<std::uint32_t>(n[9]), {n[8] != 0, n[10], n[11], n[12]}};
+  answer.searched = n[13] != 0;
   return true;
 }
 

@@ -23,6 +23,16 @@ class SearchQueue : public SearchRunner {
     }
     return n;
   }
+  // Answers every job waiting as a search that could not run.
+  void Fail(Game& game) {
+    while (!jobs.empty()) {
+      const SearchJob job = jobs.front();
+      jobs.pop_front();
+      SearchAnswer none;
+      none.searched = false;
+      game.SearchDone(job, none);
+    }
+  }
   std::deque<SearchJob> jobs;
 };
 

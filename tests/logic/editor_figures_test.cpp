@@ -6,6 +6,7 @@
 #include "GameFixture.h"
 #include "SearchQueue.h"
 #include "TestSeed.h"
+#include "shared/Texts.h"
 #include "solver/Board.h"
 #include "solver/Solver.h"
 
@@ -113,6 +114,57 @@ TEST_F(EditorFigures, OkOnASolvableDrawingAddsItAsAlways) {
   EXPECT_EQ(dir.Read(kStageFile),
             testing::StageFileFor({{"0000 0000 0120 0000"}, {"1100 0000 0000 0000", 1}}));
   EXPECT_EQ(dir.Read(kBestFile), "2\r\n99,99\r\n99,99\r\n");
+}
+
+// A search that could not run (out of memory, a worker that died) is said
+// to the player who waits for it; nothing is added, and asking again
+// searches again.
+TEST_F(EditorFigures, ASearchThatCouldNotRunIsSaidAndAskedAgain) {
+  const char* const failed = "解を探せませんでした\r\n\r\nもう一度お試し下さい";
+  struct Case {
+    const char* name;
+    void (*before)(Game&);
+    void (*ask)(Game&);
+  };
+  const Case cases[] = {
+      {"the editor's OK",
+       [](Game& g) {
+         g.メニューエディタ_Click();
+         for (int cell : {0, 1, 2}) g.Image1_Click(cell);  // A, B, C: A-C, B-D
+       },
+       [](Game& g) { g.Command1_Click(); }},
+      {"a code", [](Game&) {}, [](Game& g) { g.OpenStageCode("0000001000200001"); }},
+      {"a new stage", [](Game&) {}, [](Game& g) { g.メニュー新しい面_Click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWith({{"0000 0000 0120 0000"}});
+    screen.onDialog = [](Dialog) { Module1::NewStageStars = 2; };
+    screen.onAsk = [](const std::string&) { return true; };
+    const std::string files = Files();
+    c.before(*game);
+    c.ask(*game);
+    ASSERT_FALSE(searches.jobs.empty());
+    searches.Fail(*game);
+    EXPECT_EQ(screen.messages, std::vector<std::string>{failed});
+    EXPECT_EQ(Module1::StageCount, 1);
+    EXPECT_EQ(Files(), files);
+    if (game->EditorMode == 1) {
+      EXPECT_EQ(Figures(), "||");  // blank, not searching for ever
+    }
+    screen.messages.clear();
+    c.ask(*game);  // again, and this time the search runs
+    ASSERT_FALSE(searches.jobs.empty());
+    searches.Run(*game);
+    EXPECT_TRUE(screen.messages.empty());
+    EXPECT_EQ(Module1::StageCount, 2);
+  }
+  StartWith({{"0000 0000 0120 0000"}});
+  SetLanguage(Language::English);
+  game->OpenStageCode("0000001000200001");
+  searches.Fail(*game);
+  SetLanguage(Language::Japanese);
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"The search could not run.\r\n\r\nPlease try again."});
 }
 
 // A shuttle: L jumps over K to J and back, which never solves the stage;

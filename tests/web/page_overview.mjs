@@ -127,6 +127,34 @@ try {
   await waitIdle(page);
   check(JSON.stringify(await stored(page)) === JSON.stringify(before), 'and nothing changes');
 
+  // --- a search whose worker dies --------------------------------------------
+  // The first worker dies on its first job (as one out of memory does); the
+  // player is told, and the same link asked again gets a new worker.
+  const {identifier} = await page.evaluateOnNewDocument(() => {
+    const Real = window.Worker;
+    let first = true;
+    window.Worker = function (url) {
+      if (!first) return new Real(url);
+      first = false;
+      const dead = {terminate() {}, postMessage() { setTimeout(() => dead.onerror(new Event('error'))); }};
+      return dead;
+    };
+  });
+  await page.goto('about:blank');
+  await openGame(page, server.url + '#stage=0010012000100000');
+  check(await boxText(page) === '解を探せませんでした\n\nもう一度お試し下さい',
+        'a search whose worker dies says so');
+  await key(page, 'Enter');
+  await page.waitForFunction(() => !document.querySelector('.modal'));
+  await waitIdle(page);
+  check(JSON.stringify(await stored(page)) === JSON.stringify(before), 'and adds nothing');
+  await page.evaluate(() => { location.hash = '#stage=0010012000100000'; });
+  check(await boxText(page) === 'この面をライブラリに追加しますか？', 'asked again, a new worker searches it');
+  await key(page, 'Escape');
+  await page.waitForFunction(() => !document.querySelector('.modal'));
+  await waitIdle(page);
+  await page.removeScriptToEvaluateOnNewDocument(identifier);
+
   // --- the editor's figures ----------------------------------------------------
   await menuItem(page, 'メニューオプション', 'メニューエディタ');
   await waitIdle(page);

@@ -251,8 +251,13 @@ try {
       await page.reload();
       await openGame(page, server.url);
       await waitIdle(page);
-      await page.evaluate(() => {  // as a worker whose script cannot be loaded
-        window.Worker = class { constructor() { setTimeout(() => this.onerror(new Event('error'))); } postMessage() {} };
+      await page.evaluate(() => {  // as a worker whose script cannot be loaded, once
+        const Real = window.Worker;
+        window.Worker = class {
+          constructor() { window.Worker = Real; setTimeout(() => this.onerror(new Event('error'))); }
+          postMessage() {}
+          terminate() {}
+        };
       });
     }, 'ヒントを探せませんでした\n\nもう一度お試し下さい'],
   ];
@@ -265,6 +270,15 @@ try {
     await closeBox(page);
     await waitIdle(page);
   }
+  // The worker that would not start is let go: the next hint gets one that
+  // searches (stage 1, after the reload, is the lone piece).
+  await menuItem(page, 'メニューパズル', 'メニューヒント');
+  await page.waitForSelector('.modal', {timeout: 10000});
+  const again = await openBox(page);
+  check(again === 'VELTRIX×この面はスタートから解けませんOK',
+        `after a worker that would not start the next hint is searched: ${again.replace(/\s+/g, ' ')}`);
+  await closeBox(page);
+  await waitIdle(page);
 } finally {
   await browser.close();
   server.close();

@@ -10,5 +10,6 @@ int SolveOne(int argc, char** argv);
 int Generate(int argc, char** argv);
 int AtlasCommand(int argc, char** argv);
 int FiveStars(int argc, char** argv);
+int HintBookCommand(int argc, char** argv);
 
 }  // namespace veltrix::tool

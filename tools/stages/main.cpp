@@ -19,6 +19,7 @@ const char kMainHelp[] =
     "  generate ...    make candidate stages, or a whole library\n"
     "  atlas ...       solve every layout at once and keep the table\n"
     "  five-stars ...  the table of five-star layouts the game picks from\n"
+    "  hint-book ...   the search's answers on a library's optimal lines\n"
     "\n"
     "veltrix-stages COMMAND --help tells more about each;\n"
     "veltrix-stages --version (or -v) prints the version.\n";
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   if (command == "generate") return Generate(argc, argv);
   if (command == "atlas") return AtlasCommand(argc, argv);
   if (command == "five-stars") return FiveStars(argc, argv);
+  if (command == "hint-book") return HintBookCommand(argc, argv);
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kMainHelp;
     return 0;

@@ -93,6 +93,10 @@ export function hint(readable, board, lastLanding, jumpsLeft, start) {
       hintWaiting.delete(data.id);
       if (done) done(data.found);
     }, () => {
+      // A worker that died or never started answers nothing more: the next
+      // hint gets a new one.
+      hintWorker.terminate();
+      hintWorker = null;
       for (const done of hintWaiting.values()) done(-2);
       hintWaiting.clear();
     });
@@ -130,19 +134,28 @@ function pump() {
       const job = running;
       running = null;
       if (job.purpose === WAITED) searching(false);
-      // The job as the game asked it, then what the search found.
-      answers.push([job.kind, job.purpose, job.board | 0, job.stars, ...data.answer]);
+      // The job as the game asked it, what the search found, and that it ran.
+      answers.push([job.kind, job.purpose, job.board | 0, job.stars, ...data.answer, 1]);
       deliverAnswers();
       pump();
     }, () => {
-      // No search can run: what waits for one is told nothing.
-      if (running && running.purpose === WAITED) searching(false);
+      // The worker died or never started: the job it had is answered as not
+      // searched, and the next goes to a new worker.
+      searchWorker.terminate();
+      searchWorker = null;
+      const job = running;
       running = null;
+      if (job) {
+        if (job.purpose === WAITED) searching(false);
+        answers.push([job.kind, job.purpose, job.board | 0, job.stars, 0, 99, 99, 0, 0, 0, 99, 99, 0, 0]);
+        deliverAnswers();
+      }
+      pump();
     });
   }
   running = queue.shift();
   searchWorker.postMessage({search: running});
 }
-// The next answer, as thirteen numbers (web/PageSearches.cpp), or null.
+// The next answer, as fourteen numbers (web/PageSearches.cpp), or null.
 export const takeAnswer = () => answers.shift() || null;
 export const answerWaiting = () => answers.length > 0;
