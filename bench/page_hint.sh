@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The hint in the page's worker against the desktop's search alone on one
-# thread, from the starts of stages 19 and 30: ROUNDS rounds alternating,
-# each the bench's StageStart figures (Google Benchmark's own repetitions)
-# and then the page's (tests/web/hint_times.mjs, 7 answers in one worker).
-# Prints each side's median in milliseconds and the ratio page / desktop.
+# The hint's search in the page's worker against the desktop's search alone
+# on one thread, from the starts of stages 19 and 30: ROUNDS rounds
+# alternating, each the bench's StageStart figures (Google Benchmark's own
+# repetitions) and then the page's (tests/web/hint_times.mjs, 7 answers in
+# one worker, each searched and as the page asks it, from the hint book).
+# Prints each side's median in milliseconds, the ratio page / desktop, and
+# the page's hint as a player gets it.
 #
 #   bench/page_hint.sh BUILD_DIR [ROUNDS]     (3 by default)
 #
@@ -35,19 +37,22 @@ done
 python3 - "$work" "$rounds" <<'PY'
 import json, statistics, sys
 work, rounds = sys.argv[1], int(sys.argv[2])
-desktop, page = {}, {}
+desktop, page, book = {}, {}, {}
 for k in range(rounds):
     for b in json.load(open(f"{work}/desktop.{k}.json"))["benchmarks"]:
         if b.get("run_type") == "iteration":
             desktop.setdefault(b["name"].split("/")[1], []).append(b["real_time"])
             desktop.setdefault("board " + b["name"].split("/")[1], []).append(int(b["board"]))
 for line in open(f"{work}/page"):
-    board, ms, _ = line.split()
+    board, ms, _, asked = line.split()
     page.setdefault(int(board), []).append(float(ms))
+    book.setdefault(int(board), []).append(float(asked))
 with open("/proc/loadavg") as f:
     print("load average at the end:", " ".join(f.read().split()[:3]))
 for stage in ("19", "30"):
     d = statistics.median(desktop[stage])
-    p = statistics.median(page[desktop["board " + stage][0]])
-    print(f"stage {stage}'s start: desktop alone {d:.1f} ms, page's worker {p:.1f} ms: {p / d:.2f} times")
+    board = desktop["board " + stage][0]
+    p = statistics.median(page[board])
+    print(f"stage {stage}'s start: desktop alone {d:.1f} ms, page's worker {p:.1f} ms: {p / d:.2f} times;"
+          f" the page's hint (the hint book) {statistics.median(book[board]):.1f} ms")
 PY

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <chrono>
@@ -26,6 +27,7 @@
 #include "play/Hint.h"
 #include "solver/Atlas.h"
 #include "solver/Cores.h"
+#include "solver/HintBook.h"
 #include "solver/Solver.h"
 #include "stages/Library.h"
 
@@ -225,15 +227,16 @@ HintQuery Position(Board b, int last, int jumpsLeft) {
   return q;
 }
 
-// The hint as the game asks it (FindHint, on a fresh thread of its own),
-// against the same search alone (one thread, no helpers), alternating
-// which goes first (an even number of rounds, so each goes first as often),
-// each position in turn in every round. A position's figure is the median
+// The hint as the game asks it (`ask`, FindHint unless told: on a fresh
+// thread of its own), against the search alone (SolveFrom on one thread,
+// no helpers), alternating which goes first (an even number of rounds, so
+// each goes first as often), each position in turn in every round. A position's figure is the median
 // of its rounds; the slowest position's is what a player waits for at
 // worst. The set's figure against the search alone is the ratio of the
 // positions' medians added up: the hint's threads must never make it
 // slower.
-void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions, int rounds) {
+void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions, int rounds,
+               HintAnswer (*ask)(const HintQuery&) = FindHint) {
   std::vector<std::vector<double>> hint(positions.size()), alone(positions.size());
   std::vector<double> hintTotals, aloneTotals;
   for (auto _ : state) {
@@ -244,9 +247,9 @@ void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions,
         for (int turn = 0; turn < 2; ++turn) {
           const bool asHint = (turn == 0) == (round % 2 == 0);
           const auto start = std::chrono::steady_clock::now();
-          std::thread([&q, asHint] {
+          std::thread([&q, asHint, ask] {
             if (asHint) {
-              benchmark::DoNotOptimize(FindHint(q));
+              benchmark::DoNotOptimize(ask(q));
             } else {
               benchmark::DoNotOptimize(SolveFrom(q.board, q.lastLanding, q.jumpsLeft, 1));
             }
@@ -284,7 +287,7 @@ void TimeHints(benchmark::State& state, const std::vector<HintQuery>& positions,
   state.counters["rounds_vs_alone"] = median(hintTotals) / median(aloneTotals);
 }
 
-void HintOnOptimalLines(benchmark::State& state) {
+std::vector<HintQuery> OptimalLinePositions() {
   std::vector<HintQuery> positions;
   for (Board b : ShippedLayouts()) {
     const Solution sol = Solve(b);
@@ -294,11 +297,64 @@ void HintOnOptimalLines(benchmark::State& state) {
       b = j.after, last = j.to, ++made;
     }
   }
+  return positions;
+}
+
+// The game answers these from its hint book: the hint as the game asks it
+// against the search alone on the same positions; `from_book` counts the
+// positions the book holds.
+void HintOnOptimalLines(benchmark::State& state) {
+  const std::vector<HintQuery> positions = OptimalLinePositions();
   TimeHints(state, positions, 8);
+  HintBook book;
+  ParseHintBook(ShippedHintBook(), book);
+  int fromBook = 0;
+  for (const HintQuery& q : positions) {
+    const BookEntry* e = LookUpHint(book, q.board, q.lastLanding);
+    fromBook += e != nullptr && q.jumpsLeft >= e->optimum.jumps ? 1 : 0;
+  }
+  state.counters["from_book"] = fromBook;
   CheckReadme(state, "all the positions on the optimal lines of the shipped stages (",
               static_cast<double>(positions.size()));
 }
 BENCHMARK(HintOnOptimalLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same positions searched as the hint searches off the book (its
+// helpers and all) against the search alone: what a player one jump off a
+// line waits for, and the shared search's figure on this set.
+void HintSearchOnOptimalLines(benchmark::State& state) {
+  TimeHints(state, OptimalLinePositions(), 8, SearchHint);
+}
+BENCHMARK(HintSearchOnOptimalLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A player who leaves a line at its start: every first jump but the
+// line's, unless the book holds where it lands. The book answers none of
+// these; the hint searches each. (One jump off every position of the lines
+// is some 1,600 positions, too many to time in each pass.)
+void HintOneJumpOffTheStarts(benchmark::State& state) {
+  HintBook book;
+  ParseHintBook(ShippedHintBook(), book);
+  std::vector<HintQuery> positions;
+  for (const HintQuery& on : OptimalLinePositions()) {
+    if (on.lastLanding >= 0) continue;  // a start: no jump made yet
+    const BookEntry* line = LookUpHint(book, on.board, on.lastLanding);
+    for (const Jump& j : ListJumps(on.board)) {
+      if (line != nullptr && j.from == line->from && j.to == line->to) continue;
+      if (IsSolved(j.after) || LookUpHint(book, j.after, j.to) != nullptr) continue;
+      positions.push_back(Position(j.after, j.to, on.jumpsLeft - 1));
+    }
+  }
+  std::sort(positions.begin(), positions.end(), [](const HintQuery& a, const HintQuery& b) {
+    return std::tie(a.board, a.lastLanding) < std::tie(b.board, b.lastLanding);
+  });
+  positions.erase(std::unique(positions.begin(), positions.end(),
+                              [](const HintQuery& a, const HintQuery& b) {
+                                return a.board == b.board && a.lastLanding == b.lastLanding;
+                              }),
+                  positions.end());
+  TimeHints(state, positions, 2);
+}
+BENCHMARK(HintOneJumpOffTheStarts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The hint from random positions of the heaviest piece counts (the most
 // states to search), with a random last landing, and from the hard layouts

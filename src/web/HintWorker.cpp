@@ -14,9 +14,10 @@ using namespace veltrix;
 
 // The position HintPosition copied out; from * 16 + to of the hinted jump,
 // -1 when there is no solution within the jumps left, -3 when the stage
-// has none from its start.
+// has none from its start. With book 0 the search answers even on the hint
+// book's positions (the bench times the search so).
 extern "C" EMSCRIPTEN_KEEPALIVE int vx_hint(int readable, unsigned board, int lastLanding, int jumpsLeft,
-                                            unsigned start) {
+                                            unsigned start, int book) {
   HintQuery asked;
   asked.valid = true;
   asked.readable = readable != 0;
@@ -24,7 +25,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vx_hint(int readable, unsigned board, int la
   asked.lastLanding = lastLanding;
   asked.jumpsLeft = jumpsLeft;
   asked.start = start;
-  const HintAnswer answer = FindHint(asked);
+  const HintAnswer answer = book != 0 ? FindHint(asked) : SearchHint(asked);
   if (answer.solvable) return answer.from * 16 + answer.to;
   return answer.why == HintAnswer::kUnsolvable ? -3 : -1;
 }

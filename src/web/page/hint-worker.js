@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The searches off the page's thread: each message is a position the game
-// copied out for a hint, answered with the jump FindHint gives, or one of
-// the game's other searches, answered with what RunSearch found (hint.js).
+// copied out for a hint, answered with the jump FindHint gives (book: false,
+// the search's even where the hint book holds the position), or one of the
+// game's other searches, answered with what RunSearch found (hint.js).
 'use strict';
 
 const waiting = [];
@@ -9,8 +10,8 @@ let ready = false;
 
 function answer(data) {
   if (!data.search) {
-    const {id, readable, board, lastLanding, jumpsLeft, start} = data;
-    postMessage({id, found: Module._vx_hint(readable, board, lastLanding, jumpsLeft, start)});
+    const {id, readable, board, lastLanding, jumpsLeft, start, book = true} = data;
+    postMessage({id, found: Module._vx_hint(readable, board, lastLanding, jumpsLeft, start, book ? 1 : 0)});
     return;
   }
   const {kind, board, stars, seedLo, seedHi, taken} = data.search;
