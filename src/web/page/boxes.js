@@ -2,7 +2,7 @@
 // Boxes and dialogs: a modal layer over the window that resolves when the
 // player closes it, while the game waits inside Message or OpenDialog.
 import {holdFocus} from './access.js';
-import {el, fit, font, place, px, rgb} from './dom.js';
+import {el, fit, font, place, px, rgb, showWindow} from './dom.js';
 import {text as pageText} from './texts.js';
 import {setPictureOf, textElement} from './window.js';
 
@@ -15,6 +15,7 @@ const idOf = e => (e.id = e.id || 'box-' + ++ids);
 // (a message box an alert), which keeps the focus while it is open: the
 // returned release gives it back.
 function shell(caption, closable, role = 'dialog') {
+  showWindow();
   const over = document.querySelector('.overview');
   const layer = el('div', over ? 'modal floating' : 'modal', over ? document.body : document.getElementById('window'));
   layer.setAttribute('role', role);

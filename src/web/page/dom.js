@@ -29,14 +29,19 @@ export function closeMenus() {
   for (const item of document.querySelectorAll('.menu-item.active')) item.classList.remove('active');
 }
 
-// The whole window, with any box open over it, scaled by one factor down to
-// what is visible. The stage clips what it holds, so the page never lays
-// out wider than the screen (a phone's layout viewport would grow to the
-// unscaled window and the scale stay 1); what is visible is the visual
+// The window is out of the layout while the game builds it (window.js);
+// whatever shows first, the board or a box, brings it in.
+export const showWindow = () => document.getElementById('window').classList.remove('building');
+
+// The whole window shown, with any box open over it, scaled by one factor
+// down to what is visible. The stage clips what it holds, so the page never
+// lays out wider than the screen (a phone's layout viewport would grow to
+// the unscaled window and the scale stay 1); what is visible is the visual
 // viewport, within the root's client box.
 export function fit() {
   const win = document.getElementById('window'), stage = document.getElementById('stage');
   if (!win) return;
+  showWindow();
   let w = win.offsetWidth, h = win.offsetHeight;
   for (const layer of win.querySelectorAll('.modal')) {
     w = Math.max(w, layer.offsetWidth);

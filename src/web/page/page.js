@@ -62,6 +62,11 @@ window.addEventListener('hashchange', () => {
   openStage(link);
 });
 
+// The board's part of the font, which index.html preloads, made ready while
+// the game starts: the board's first layout then finds it in, instead of
+// laying out in a fallback font first and again when it comes.
+document.fonts.load('bold 16px "Veltrix Gothic"').catch(() => {});
+
 // Emscripten's script takes its settings from the global Module.
 globalThis.Module = {
   print: () => {},
@@ -99,13 +104,16 @@ if (typeof WebAssembly !== 'object') {
     win.boardDrawn.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
   }
   // The WebAssembly fetched here, so that one that does not arrive is
-  // noticed (Emscripten's own fetch leaves a failed request unanswered).
+  // noticed (Emscripten's own fetch leaves a failed request unanswered):
+  // the module index.html began to compile, else its bytes fetched again.
   globalThis.Module.instantiateWasm = (imports, received) => {
     const bytes = () => fetch('veltrix.wasm', {credentials: 'same-origin'}).then(r => {
       if (!r.ok) throw new Error(`veltrix.wasm: ${r.status}`);
       return r.arrayBuffer();
     });
-    WebAssembly.instantiateStreaming(fetch('veltrix.wasm', {credentials: 'same-origin'}), imports)
+    Promise.resolve(globalThis.veltrixWasm)
+      .then(module => module ? WebAssembly.instantiate(module, imports).then(instance => ({instance, module}))
+                             : Promise.reject(new Error('not compiled')))
       .catch(() => bytes().then(b => WebAssembly.instantiate(b, imports)))
       .then(r => received(r.instance, r.module), notLoaded);
     return {};

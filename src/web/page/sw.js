@@ -32,7 +32,14 @@ self.addEventListener('install', event => {
       if (!response.ok) throw new Error(file + ': ' + response.status);
       return [file, response];
     });
-  event.waitUntil(Promise.all([caches.open(CACHE), Promise.all(FILES.map(get))])
+  // Where the browser can, it answers from this version's cache itself,
+  // without starting the worker first (a repeat visit's every request waited
+  // for that); an address with a query still comes to the fetch handler.
+  const routed = event.addRoutes
+    ? event.addRoutes({condition: {requestMethod: 'GET', urlPattern: {search: ''}}, source: {cacheName: CACHE}})
+      .catch(() => {})
+    : null;
+  event.waitUntil(Promise.all([caches.open(CACHE), Promise.all(FILES.map(get)), routed])
     .then(([cache, got]) => Promise.all(got.map(([file, response]) => cache.put(file, response)))));
 });
 

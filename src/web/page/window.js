@@ -34,7 +34,10 @@ export function window_(width, height, ground, buttonGround, caption) {
   document.documentElement.style.setProperty('--button-ground', rgb(buttonGround));
   document.addEventListener('click', ev => { if (!ev.target.closest('.menu')) closeMenus(); });
   window.addEventListener('resize', fit);
-  fit();
+  // Out of the page's layout while the game builds it: the browser would
+  // lay out and paint the half-built window at each wait of the start (the
+  // tabs' lock, the records) and again once it is whole (dom.js showWindow).
+  win.classList.add('building');
 }
 
 // --- a text too big for its box ----------------------------------------
