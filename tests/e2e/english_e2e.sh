@@ -30,6 +30,24 @@ keys() {
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   xdotool key --delay 40 "$@"
 }
+# Keys that open the dialog named $1. On a loaded machine the first keys can
+# reach the window before it takes them: they go once more when after 10 s
+# nothing but the main window is up.
+open_by_keys() {
+  local name=$1 t
+  shift
+  keys "$@"
+  for ((t = 0; t < 200; ++t)); do
+    window_named "$name" && return 0
+    sleep 0.05
+  done
+  if found_popup; then
+    wait_for 20 "the dialog \"$name\" ($(xdotool getwindowname "$menu_popup") is up)" window_named "$name"
+  else
+    keys "$@"
+    wait_for 20 "the dialog \"$name\", the keys sent again" window_named "$name"
+  fi
+}
 
 # --- 1. a solve in English writes the bytes a solve in Japanese writes -----
 for language in ja en; do
@@ -57,8 +75,7 @@ dir=$(new_dir)
 write_library "$dir"
 start_game "$dir" env LANGUAGE=en
 wait_main
-keys F10 Down Down Down Return  # Game → Choose a Stage… (F10 lights Game, Down opens it)
-wait_for 10 'the dialog "Choose a Stage"' window_named "Choose a Stage"
+open_by_keys "Choose a Stage" F10 Down Down Down Return  # Game → Choose a Stage… (F10 lights Game, Down opens it)
 shot en-stage-select
 xdotool windowfocus --sync "$named" 2>/dev/null || true
 xdotool key --delay 40 Escape
@@ -66,8 +83,7 @@ wait_for 10 "the stage select to close" no_window_named "Choose a Stage"
 keys F10 Right Down Down Down Down Down Return  # Options → 言語 / Language, the fifth item
 language_kept() { grep -q '^Language=ja' "$settings" 2>/dev/null; }
 wait_for 10 "the language item to keep ja in $settings" language_kept
-keys F10 Down Down Down Return
-wait_for 10 'the dialog "パズル面選択" in Japanese' window_named "パズル面選択"
+open_by_keys "パズル面選択" F10 Down Down Down Return
 shot ja-stage-select
 xdotool windowfocus --sync "$named" 2>/dev/null || true
 xdotool key --delay 40 Escape
@@ -76,8 +92,7 @@ quit_by_menu
 # The choice wins over the locale at the next start.
 start_game "$dir" env LANGUAGE=en
 wait_main
-keys F10 Down Down Down Return
-wait_for 10 'the Japanese stage select though LANGUAGE=en' window_named "パズル面選択"
+open_by_keys "パズル面選択" F10 Down Down Down Return
 xdotool windowfocus --sync "$named" 2>/dev/null || true
 xdotool key --delay 40 Escape
 wait_for 10 "the stage select to close" no_window_named "パズル面選択"
