@@ -26,7 +26,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for ((k = 0; k < rounds; ++k)); do
-  "$build/bench/veltrix_bench" --benchmark_filter='^StageStart/' --benchmark_repetitions=5 \
+  "$build/bench/veltrix_bench" --benchmark_filter='^StageStart/(19|30)$' --benchmark_repetitions=5 \
     --benchmark_format=json >"$work/desktop.$k.json"
   boards=$(python3 -c 'import json, sys
 print(" ".join(str(int(b["board"])) for b in json.load(open(sys.argv[1]))["benchmarks"]

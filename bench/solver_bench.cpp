@@ -209,7 +209,7 @@ void StageStart(benchmark::State& state) {
   Report(state, s);
   state.counters["board"] = static_cast<double>(b);
 }
-BENCHMARK(StageStart)->Arg(19)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(StageStart)->Arg(19)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // The hint's search, as the game runs it, from every position on an optimal
 // line of every shipped stage: the slowest position is what a player waits

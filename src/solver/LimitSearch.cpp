@@ -12,7 +12,8 @@ namespace veltrix::search {
 // with no more JUMPs (a MOVE more is all that one pays to go on as this one
 // would), or taken at this level with this landing cell.
 template <>
-void OptimalSearcher<true>::Take(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
+[[gnu::always_inline]] inline void OptimalSearcher<true>::Take(const Node& node, std::uint32_t r,
+                                                               std::uint32_t m, std::uint32_t j) {
   const std::uint32_t last = node.link & 15u;
   LimitSlot seen = slots_[r];
   if (seen.level != 0 && seen.level < m + 1) {

@@ -5,8 +5,10 @@
 
 namespace veltrix::search {
 
+// Inlined in the batch loops: the call cost a sixth of the search.
 template <>
-void OptimalSearcher<false>::Take(const Node& node, std::uint32_t r, std::uint32_t m, std::uint32_t j) {
+[[gnu::always_inline]] inline void OptimalSearcher<false>::Take(const Node& node, std::uint32_t r,
+                                                                std::uint32_t m, std::uint32_t j) {
   const Slot old = slots_[r];
   Slot now;
   if (!AdmitState(old, node.link & 15u, m, j, now)) return;

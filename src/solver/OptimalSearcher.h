@@ -158,9 +158,10 @@ class OptimalSearcher {
   void TakeStep(std::uint32_t m, std::uint32_t j, std::uint32_t begin, std::uint32_t end) {
 #ifndef __EMSCRIPTEN__
     // A step is shared out when it is big enough to pay for waking the
-    // helpers, by what it holds: its parents make a dozen or more new
-    // states each.
-    if (helperCount_ > 0 && (end - begin) * 12 + follow_.size() >= kShareFrom) {
+    // helpers, by what it holds (its parents make a dozen or more new
+    // states each), unless the helpers found no core free for the steps
+    // offered just before (SearchHelpers::ShouldOffer).
+    if (helperCount_ > 0 && (end - begin) * 12 + follow_.size() >= kShareFrom && helpers_->ShouldOffer()) {
       TakeShared(m, j, begin, end);
       return;
     }
@@ -211,13 +212,15 @@ class OptimalSearcher {
       step->batches = std::make_unique<SharedBatch[]>(step->batchCount);
       step->helpers = helperCount_;
       helpers_->Offer(step);
-      for (std::size_t b = 0; b < step->batchCount && goal_ < 0; ++b) {
+      std::size_t fromHelpers = 0, b = 0;
+      for (; b < step->batchCount && goal_ < 0; ++b) {
         step->ownerAt.store(b, std::memory_order_relaxed);
         SharedBatch& batch = step->batches[b];
         std::uint8_t was = SharedBatch::kFree;
         if (!batch.state.compare_exchange_strong(was, SharedBatch::kOwner, std::memory_order_acquire) &&
             was == SharedBatch::kDone) {
           TakeKept(batch.kept.data(), batch.ranks.data(), batch.kept.size(), m, j);
+          ++fromHelpers;
         } else if (b < step->parentBatches) {
           const auto first = static_cast<std::uint32_t>(begin + b * kBatch);
           TakeNewMovesBatch(first, std::min<std::uint32_t>(first + kBatch, end), m, j);
@@ -227,6 +230,7 @@ class OptimalSearcher {
         }
       }
       helpers_->Withdraw(step);
+      helpers_->Helped(b, fromHelpers);
       follow_.swap(followNext_);
       followNext_.clear();
     }

@@ -126,6 +126,17 @@ inline int Bits32(std::uint32_t x) {
   return static_cast<int>((x * 0x01010101u) >> 24);
 }
 
+// The pieces of an 8-bit row of cells, and of 16 cells: a table read beats
+// the shifts of Bits32 in the searches' innermost loops.
+constexpr std::array<std::uint8_t, 256> MakeBits8() {
+  std::array<std::uint8_t, 256> bits{};
+  for (int v = 0; v < 256; ++v)
+    bits[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::popcount(static_cast<unsigned>(v)));
+  return bits;
+}
+constexpr auto kBits8 = MakeBits8();
+inline int Bits16(std::uint32_t x) { return kBits8[x & 0xFFu] + kBits8[(x >> 8) & 0xFFu]; }
+
 // Packs the even bits of x into the low 16 bits.
 inline std::uint32_t PackEven(std::uint32_t x) {
   x &= kLowBits;
@@ -161,14 +172,14 @@ class Ranker {
     const std::uint32_t faces = rank & ((1u << pieces_) - 1u);
     const std::uint32_t lo = occ & 0xFFu, hi = occ >> 8;
     const std::uint32_t up =
-        t_.scatter8[lo][faces & 0xFFu] | (std::uint32_t{t_.scatter8[hi][(faces >> Bits32(lo)) & 0xFFu]} << 8);
+        t_.scatter8[lo][faces & 0xFFu] | (std::uint32_t{t_.scatter8[hi][(faces >> kBits8[lo]) & 0xFFu]} << 8);
     return occ | (up << 16);
   }
   std::uint32_t operator()(Planar p) const {
     const std::uint32_t occ = p & 0xFFFFu, up = p >> 16;
     const std::uint32_t lo = occ & 0xFFu, hi = occ >> 8;
     const std::uint32_t faces =
-        t_.gather8[lo][up & 0xFFu] | (std::uint32_t{t_.gather8[hi][up >> 8]} << Bits32(lo));
+        t_.gather8[lo][up & 0xFFu] | (std::uint32_t{t_.gather8[hi][up >> 8]} << kBits8[lo]);
     return (std::uint32_t{t_.combRank[occ]} << pieces_) | faces;
   }
 

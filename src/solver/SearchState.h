@@ -21,7 +21,7 @@ using planar::Planar;
 // A jump flips at most two pieces and every face-down piece needs one: no
 // solution from p takes fewer jumps than this.
 inline std::uint32_t JumpsStillNeeded(Planar p) {
-  return (static_cast<std::uint32_t>(planar::Bits32(planar::Occupied(p) & ~(p >> 16))) + 1) / 2;
+  return (static_cast<std::uint32_t>(planar::Bits16(planar::Occupied(p) & ~(p >> 16))) + 1) / 2;
 }
 
 // A state of the optimal search and how it was reached: the board, the cell

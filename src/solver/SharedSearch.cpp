@@ -21,6 +21,8 @@ struct SearchHelpers::Crew {
   std::shared_ptr<SharedStep> offered;
   std::atomic<std::uint32_t> round{0};
   std::vector<std::thread> threads;
+  // Relaxed: searches at once only blur the count.
+  std::atomic<int> skip{0}, backoff{0};
 };
 
 namespace {
@@ -110,6 +112,27 @@ void SearchHelpers::Withdraw(const std::shared_ptr<SharedStep>& step) {
   step->nextClaim.store(step->batchCount, std::memory_order_relaxed);
   const std::unique_lock<std::mutex> hold(crew_->lock, std::try_to_lock);
   if (hold.owns_lock() && crew_->offered == step) crew_->offered.reset();
+}
+
+bool SearchHelpers::ShouldOffer() {
+  if (crew_->skip.load(std::memory_order_relaxed) <= 0) return true;
+  crew_->skip.fetch_sub(1, std::memory_order_relaxed);
+  return false;
+}
+
+void SearchHelpers::Helped(std::size_t batches, std::size_t fromHelpers) {
+  if (fromHelpers * 16 >= batches) {
+    Forget();
+    return;
+  }
+  const int backoff = std::clamp(2 * crew_->backoff.load(std::memory_order_relaxed), 1, kMostSkipped);
+  crew_->backoff.store(backoff, std::memory_order_relaxed);
+  crew_->skip.store(backoff, std::memory_order_relaxed);
+}
+
+void SearchHelpers::Forget() {
+  crew_->backoff.store(0, std::memory_order_relaxed);
+  crew_->skip.store(0, std::memory_order_relaxed);
 }
 
 void LookAhead(const SharedStep& step, std::size_t b) {

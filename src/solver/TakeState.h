@@ -62,7 +62,7 @@ inline const std::uint32_t* FollowState(const planar::JumpLists& lists, int piec
 // face-down.
 inline void LowerBoundFrom(KnownBound& bound, const planar::JumpLists& lists, const Node& node,
                            const std::uint32_t* begins, std::uint32_t m, std::uint32_t j) {
-  if (planar::Bits32(planar::Occupied(node.board) & ~(node.board >> 16)) <= 4)
+  if (planar::Bits16(planar::Occupied(node.board) & ~(node.board >> 16)) <= 4)
     bound.LowerByShortFinish(lists, node.board, begins, node.link & 15u, m, j);
 }
 

@@ -8,6 +8,7 @@
 
 #include "LayoutOf.h"
 #include "TestSeed.h"
+#include "solver/SharedSearch.h"
 #include "solver/Solver.h"
 
 namespace veltrix {
@@ -333,14 +334,40 @@ TEST(Solver, HelpersChangeNothingTheSearchFinds) {
     positions.push_back({b, last});
   }
   for (const Position& p : positions) {
-    // The first searches find the helpers asleep, the later ones awake.
+    // The first searches find the helpers asleep, the later ones awake;
+    // each is offered its first big step even on a busy machine.
     const Solution alone = SolveFrom(p.board, p.last, kJumpLimit);
+    search::SearchHelpers::Get().Forget();
     const Solution shared = SolveFrom(p.board, p.last, kJumpLimit, 4);
     ASSERT_EQ(shared.solvable, alone.solvable) << FormatLayout(p.board) << " last " << p.last;
     EXPECT_EQ(shared.statesSearched, alone.statesSearched) << FormatLayout(p.board) << " last " << p.last;
     EXPECT_EQ(shared.notation, alone.notation) << FormatLayout(p.board) << " last " << p.last;
     EXPECT_TRUE(Ties(shared.optimum, alone.optimum)) << FormatLayout(p.board) << " last " << p.last;
   }
+}
+
+// Helpers that finished almost nothing of a step (no core was free for
+// them) are not offered the steps after it, a doubling run of them; a step
+// they help with ends the run.
+TEST(Solver, HelpersWithoutACoreAreLeftOutOfADoublingRunOfSteps) {
+  search::SearchHelpers& helpers = search::SearchHelpers::Get();
+  helpers.Forget();
+  auto skipped = [&helpers] {
+    int n = 0;
+    while (!helpers.ShouldOffer() && n <= 100) ++n;
+    return n;
+  };
+  helpers.Helped(32, 2);  // a sixteenth of the batches is help
+  EXPECT_EQ(skipped(), 0);
+  for (int expected : {1, 2, 4, 8, 16, 32, 32}) {
+    helpers.Helped(32, 1);
+    EXPECT_EQ(skipped(), expected);
+  }
+  helpers.Helped(32, 2);
+  EXPECT_EQ(skipped(), 0);
+  helpers.Helped(32, 0);
+  EXPECT_EQ(skipped(), 1);
+  helpers.Forget();
 }
 
 TEST(Solver, ContinuingFromALandingCellCostsNoMove) {
