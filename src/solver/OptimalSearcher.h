@@ -159,7 +159,7 @@ class OptimalSearcher {
 #ifndef __EMSCRIPTEN__
     // A step is shared out when it is big enough to pay for waking the
     // helpers, by what it holds (its parents make a dozen or more new
-    // states each), unless the helpers found no core free for the steps
+    // states each), unless no helper found a core free for the steps
     // offered just before (SearchHelpers::ShouldOffer).
     if (helperCount_ > 0 && (end - begin) * 12 + follow_.size() >= kShareFrom && helpers_->ShouldOffer()) {
       TakeShared(m, j, begin, end);
@@ -212,15 +212,13 @@ class OptimalSearcher {
       step->batches = std::make_unique<SharedBatch[]>(step->batchCount);
       step->helpers = helperCount_;
       helpers_->Offer(step);
-      std::size_t fromHelpers = 0, b = 0;
-      for (; b < step->batchCount && goal_ < 0; ++b) {
+      for (std::size_t b = 0; b < step->batchCount && goal_ < 0; ++b) {
         step->ownerAt.store(b, std::memory_order_relaxed);
         SharedBatch& batch = step->batches[b];
         std::uint8_t was = SharedBatch::kFree;
         if (!batch.state.compare_exchange_strong(was, SharedBatch::kOwner, std::memory_order_acquire) &&
             was == SharedBatch::kDone) {
           TakeKept(batch.kept.data(), batch.ranks.data(), batch.kept.size(), m, j);
-          ++fromHelpers;
         } else if (b < step->parentBatches) {
           const auto first = static_cast<std::uint32_t>(begin + b * kBatch);
           TakeNewMovesBatch(first, std::min<std::uint32_t>(first + kBatch, end), m, j);
@@ -229,8 +227,9 @@ class OptimalSearcher {
           TakeBatch(step->follow.data() + first, std::min(kBatchNodes, step->follow.size() - first), m, j);
         }
       }
-      helpers_->Withdraw(step);
-      helpers_->Helped(b, fromHelpers);
+      const bool looked = helpers_->Withdraw(step);
+      // A step cut short by the solution tells nothing of the cores.
+      if (goal_ < 0) helpers_->Helped(looked);
       follow_.swap(followNext_);
       followNext_.clear();
     }

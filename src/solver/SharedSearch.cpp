@@ -108,10 +108,11 @@ void SearchHelpers::Offer(const std::shared_ptr<SharedStep>& step) {
   crew_->round.notify_all();
 }
 
-void SearchHelpers::Withdraw(const std::shared_ptr<SharedStep>& step) {
-  step->nextClaim.store(step->batchCount, std::memory_order_relaxed);
+bool SearchHelpers::Withdraw(const std::shared_ptr<SharedStep>& step) {
+  const bool looked = step->nextClaim.exchange(step->batchCount, std::memory_order_relaxed) != 0;
   const std::unique_lock<std::mutex> hold(crew_->lock, std::try_to_lock);
   if (hold.owns_lock() && crew_->offered == step) crew_->offered.reset();
+  return looked;
 }
 
 bool SearchHelpers::ShouldOffer() {
@@ -120,8 +121,8 @@ bool SearchHelpers::ShouldOffer() {
   return false;
 }
 
-void SearchHelpers::Helped(std::size_t batches, std::size_t fromHelpers) {
-  if (fromHelpers * 16 >= batches) {
+void SearchHelpers::Helped(bool looked) {
+  if (looked) {
     Forget();
     return;
   }

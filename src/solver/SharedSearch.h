@@ -61,14 +61,14 @@ class SearchHelpers {
   int Size() const;
   // Hands the step to the helpers; the owner calls Withdraw when it is over.
   void Offer(const std::shared_ptr<SharedStep>& step);
-  void Withdraw(const std::shared_ptr<SharedStep>& step);
+  // Whether a helper looked at the step at all.
+  bool Withdraw(const std::shared_ptr<SharedStep>& step);
   // Whether to offer the next big step, by what the steps offered before
-  // (in any search) got: when the helpers finished almost none of a step's
-  // batches (no core was free for them), the steps after it are done
-  // alone, a doubling number of them, up to kMostSkipped, before one is
-  // offered again.
+  // (in any search) got: when no helper even looked at a step (no core was
+  // free for them), the steps after it are done alone, a doubling number
+  // of them, up to kMostSkipped, before one is offered again.
   bool ShouldOffer();
-  void Helped(std::size_t batches, std::size_t fromHelpers);
+  void Helped(bool looked);
   // Offers the next step whatever the steps before got.
   void Forget();
   static constexpr int kMostSkipped = 32;

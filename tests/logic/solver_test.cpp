@@ -346,9 +346,9 @@ TEST(Solver, HelpersChangeNothingTheSearchFinds) {
   }
 }
 
-// Helpers that finished almost nothing of a step (no core was free for
-// them) are not offered the steps after it, a doubling run of them; a step
-// they help with ends the run.
+// Helpers that did not even look at a step (no core was free for them)
+// are not offered the steps after it, a doubling run of them; a step they
+// looked at ends the run.
 TEST(Solver, HelpersWithoutACoreAreLeftOutOfADoublingRunOfSteps) {
   search::SearchHelpers& helpers = search::SearchHelpers::Get();
   helpers.Forget();
@@ -357,15 +357,15 @@ TEST(Solver, HelpersWithoutACoreAreLeftOutOfADoublingRunOfSteps) {
     while (!helpers.ShouldOffer() && n <= 100) ++n;
     return n;
   };
-  helpers.Helped(32, 2);  // a sixteenth of the batches is help
+  helpers.Helped(true);
   EXPECT_EQ(skipped(), 0);
   for (int expected : {1, 2, 4, 8, 16, 32, 32}) {
-    helpers.Helped(32, 1);
+    helpers.Helped(false);
     EXPECT_EQ(skipped(), expected);
   }
-  helpers.Helped(32, 2);
+  helpers.Helped(true);
   EXPECT_EQ(skipped(), 0);
-  helpers.Helped(32, 0);
+  helpers.Helped(false);
   EXPECT_EQ(skipped(), 1);
   helpers.Forget();
 }
