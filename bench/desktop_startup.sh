@@ -6,13 +6,14 @@
 # virtual X screen (MapNotify, as it arrives), and its peak memory then
 # (VmHWM). Both run as in a desktop session: a session bus of their own,
 # a player who has seen the guide (session_start in tests/e2e/lib/x11.bash).
-# Prints the medians and the ratios game / bare.
+# Prints the medians (times to a tenth of a millisecond, with their
+# quartiles) and the ratios game / bare.
 #
-#   bench/desktop_startup.sh BUILD_DIR [PAIRS]     (31 by default)
+#   bench/desktop_startup.sh BUILD_DIR [PAIRS]     (41 by default)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: desktop_startup.sh BUILD_DIR [PAIRS]}" && pwd)
-pairs=${2:-31}
+pairs=${2:-41}
 source "$repo/tests/e2e/lib/x11.bash"
 x11_start
 session_start
@@ -21,6 +22,8 @@ mkdir "$dir"
 cp "$build/veltrix" "$repo"/data/*.txt "$dir/"
 bare="$build/bench/veltrix_bare_window"
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+# The quartiles, as "q1-q3".
+quartiles() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 3) / 4)] "-" a[int((3 * NR + 3) / 4)] }'; }
 map_watch_start
 
 # One start: its milliseconds to the window, then its peak KiB, on one line.
@@ -42,11 +45,13 @@ for ((k = 0; k < pairs; ++k)); do
 done
 for what in game bare; do
   cut -d' ' -f1 "$work/$what" | median >"$work/$what.ms"
+  cut -d' ' -f1 "$work/$what" | quartiles >"$work/$what.q"
   cut -d' ' -f2 "$work/$what" | median >"$work/$what.kib"
 done
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "game: median $(cat "$work/game.ms") ms to its window, peak $(cat "$work/game.kib") KiB"
-echo "bare: median $(cat "$work/bare.ms") ms to its window, peak $(cat "$work/bare.kib") KiB"
+for what in game bare; do
+  echo "$what: median $(cat "$work/$what.ms") ms to its window (quartiles $(cat "$work/$what.q")), peak $(cat "$work/$what.kib") KiB"
+done
 awk -v gt="$(cat "$work/game.ms")" -v bt="$(cat "$work/bare.ms")" \
-    -v gm="$(cat "$work/game.kib")" -v bm="$(cat "$work/bare.kib")" \
-    'BEGIN { printf "game / bare: %.2f in time, %.2f in peak memory\n", gt / bt, gm / bm }'
+    -v gm="$(cat "$work/game.kib")" -v bm="$(cat "$work/bare.kib")" -v pairs="$pairs" \
+    'BEGIN { printf "game / bare: %.3f in time, %.3f in peak memory (%d pairs)\n", gt / bt, gm / bm, pairs }'

@@ -1,11 +1,35 @@
 // SPDX-License-Identifier: MIT
 #include "windows/Fonts.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
 #include <QHash>
 #include <QStringList>
+#include <clocale>
+#include <cstddef>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 namespace veltrix {
+
+// assets/fonts/veltrix-gothic.ttf (GameFontBytes.cpp, made by the build).
+extern const unsigned char kGameFont[];
+extern const std::size_t kGameFontSize;
+
+namespace {
+std::jthread& Preparing() {
+  static std::jthread thread;
+  return thread;
+}
+}  // namespace
+
+void PrepareFonts() {
+  // The application sets the locale the configuration is read in; set
+  // here first, the application's own call changes nothing under the thread.
+  std::setlocale(LC_ALL, "");
+  Preparing() = std::jthread([] { FcInit(); });
+}
 
 QString GameFamily() {
   // The game's own font, built into the program: IPAPGothic cut to the
@@ -13,7 +37,9 @@ QString GameFamily() {
   // with it, whatever fonts are installed, at the same size and weight and
   // with Japanese glyph forms in any locale.
   static const QString family = [] {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/veltrix-gothic.ttf"));
+    if (Preparing().joinable()) Preparing().join();
+    const int id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+        reinterpret_cast<const char*>(kGameFont), static_cast<qsizetype>(kGameFontSize)));
     return QFontDatabase::applicationFontFamilies(id).value(0);
   }();
   return family;

@@ -5,6 +5,12 @@
 
 namespace veltrix {
 
+// Starts loading the machine's font configuration on a thread of its own,
+// while the application connects to the display and the main thread
+// mostly waits; the first font asked for would otherwise load it then.
+// Call once, before the application is made; GameFamily() waits for it.
+void PrepareFonts();
+
 // The family of the font the game ships, registered with Qt on the first
 // call; empty if it could not be loaded.
 QString GameFamily();

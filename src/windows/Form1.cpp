@@ -379,8 +379,11 @@ void Form1::ShowClearText(bool on) {
   if (メニュー文字表示) メニュー文字表示->setChecked(on);
   auto recolour = [on](QWidget* label, const LabelDesign& design) {
     if (!label) return;
+    const QColor colour(QRgb(design::TextColor(design.color, on)));
+    // At start the labels already have their colours.
+    if (label->palette().color(QPalette::WindowText) == colour) return;
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(QRgb(design::TextColor(design.color, on))));
+    palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
   };
   for (const LabelDesign& design : design::kLabels)

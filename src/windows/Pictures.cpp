@@ -20,17 +20,17 @@ QImage LoadArt(const QString& path) {
   return image;
 }
 
-PictureList::PictureList() {
-  for (int n = 1; n <= kPictureCount; ++n) pictures_[n - 1] = QImage(art::kXpm[n - 1]);
-}
-
 const PictureList& PictureList::コマ() {
   static const PictureList list;
   return list;
 }
 
+// The first board needs a few of the twenty: each is decoded when first shown.
 const QImage& PictureList::Picture(long long n) const {
-  return n >= 1 && n <= kPictureCount ? pictures_[n - 1] : none_;
+  if (n < 1 || n > kPictureCount) return none_;
+  QImage& picture = pictures_[n - 1];
+  if (picture.isNull()) picture = QImage(art::kXpm[n - 1]);
+  return picture;
 }
 
 const QImage& SolvedMarkImage() {

@@ -16,8 +16,8 @@ class PictureList {
   const QImage& Picture(long long n) const;
 
  private:
-  PictureList();
-  QImage pictures_[kPictureCount];
+  PictureList() = default;
+  mutable QImage pictures_[kPictureCount];
   QImage none_;
 };
 

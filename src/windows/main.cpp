@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   // Chinese locale would otherwise get Chinese forms). The game's own texts
   // use the font it ships.
   ::setenv("FC_LANG", "ja", 1);
+  veltrix::PrepareFonts();
   const std::unique_ptr<QApplication> app = veltrix::OpenApplication(argc, argv);
   // The id of the desktop entry and the AppStream file, so the desktop finds
   // the window's launcher and icon.

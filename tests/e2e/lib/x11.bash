@@ -118,8 +118,8 @@ map_watch_start() {
   sleep 0.5  # xev has selected the root's events
 }
 # map_time_of COMMAND...: starts COMMAND in the background as $game and
-# sets $map_ms to the milliseconds from its start to the first window
-# mapped after.
+# sets $map_ms to the milliseconds (to a tenth) from its start to the first
+# window mapped after.
 map_time_of() {
   local seen start
   seen=$(wc -l <"$work/maps")
@@ -131,7 +131,7 @@ map_time_of() {
     running || fail "$1 ended before its window was mapped"
     sleep 0.01
   done
-  map_ms=$(awk -v a="$start" -v b="$(sed -n "$((seen + 1))p" "$work/maps")" 'BEGIN { printf "%d", (b - a) * 1000 }')
+  map_ms=$(awk -v a="$start" -v b="$(sed -n "$((seen + 1))p" "$work/maps")" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
 }
 
 # start_game DIR [command prefix...]: runs DIR/veltrix in the background.
