@@ -7,13 +7,14 @@
 # (VmHWM). Both run as in a desktop session: a session bus of their own,
 # a player who has seen the guide (session_start in tests/e2e/lib/x11.bash).
 # Prints the medians (times to a tenth of a millisecond, with their
-# quartiles) and the ratios game / bare.
+# quartiles), the ratios of the medians game / bare, and the median of the
+# pairs' own ratios, which the load's drift during a run moves least.
 #
-#   bench/desktop_startup.sh BUILD_DIR [PAIRS]     (41 by default)
+#   bench/desktop_startup.sh BUILD_DIR [PAIRS]     (61 by default)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: desktop_startup.sh BUILD_DIR [PAIRS]}" && pwd)
-pairs=${2:-41}
+pairs=${2:-61}
 source "$repo/tests/e2e/lib/x11.bash"
 x11_start
 session_start
@@ -55,3 +56,6 @@ done
 awk -v gt="$(cat "$work/game.ms")" -v bt="$(cat "$work/bare.ms")" \
     -v gm="$(cat "$work/game.kib")" -v bm="$(cat "$work/bare.kib")" -v pairs="$pairs" \
     'BEGIN { printf "game / bare: %.3f in time, %.3f in peak memory (%d pairs)\n", gt / bt, gm / bm, pairs }'
+paste -d' ' "$work/game" "$work/bare" | awk '{ print $1 / $3 }' | median >"$work/paired.ms"
+paste -d' ' "$work/game" "$work/bare" | awk '{ print $2 / $4 }' | median >"$work/paired.kib"
+printf 'median of the pairs: %.3f in time, %.3f in peak memory\n' "$(cat "$work/paired.ms")" "$(cat "$work/paired.kib")"
