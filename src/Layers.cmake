@@ -9,3 +9,12 @@ function(veltrix_layer target folder scope)
   file(CREATE_LINK ${VELTRIX_SRC}/${folder} ${root}/${folder} SYMBOLIC)
   target_include_directories(${target} ${scope} ${root})
 endfunction()
+
+# A file's bytes compiled in as `extern const unsigned char NAME[]` and
+# its size `NAMESize`, written to OUT (scripts/embed-bytes.cmake).
+function(veltrix_embed_bytes name in out)
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/embed-bytes.cmake)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${in} -DOUT=${out} -DNAME=${name} -P ${script}
+    DEPENDS ${in} ${script} VERBATIM)
+endfunction()
